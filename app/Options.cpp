@@ -1,0 +1,57 @@
+#include "app/Options.h"
+
+#include "platform/core/NumberText.h"
+
+namespace hm::app {
+
+std::string Usage() {
+    return "Usage: hollowmere [options]\n"
+           "  --headless        run without a window: fixed 1/60 s frames, no sleeping\n"
+           "  --frames N        stop after N frames\n"
+           "  --data-dir DIR    keep preferences and saved games in DIR\n"
+           "                    (default: $HOLLOWMERE_DATA_DIR, else $XDG_DATA_HOME/hollowmere)\n"
+           "  --help            show this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](const char* name) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                result.error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--frames") {
+            const std::string* v = value("--frames");
+            if (!v) return result;
+            const auto n = core::ParseInt64(*v);
+            if (!n || *n < 0) {
+                result.error = "--frames takes a whole number of frames, not '" + *v + "'";
+                return result;
+            }
+            o.frames = *n;
+        } else if (arg == "--data-dir") {
+            const std::string* v = value("--data-dir");
+            if (!v) return result;
+            if (v->empty()) {
+                result.error = "--data-dir needs a folder";
+                return result;
+            }
+            o.dataDir = *v;
+        } else {
+            result.error = "unknown option '" + arg + "'";
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace hm::app
