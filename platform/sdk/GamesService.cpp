@@ -1,0 +1,205 @@
+#include "platform/sdk/GamesService.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/core/Log.h"
+
+namespace hm::sdk {
+namespace {
+
+// Writes all bytes to `path` and flushes them to the disk; false on any failure.
+bool WriteDurably(const std::filesystem::path& path, const std::vector<std::uint8_t>& data) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+std::string_view ToString(SavedGameRequestStatus status) {
+    switch (status) {
+        case SavedGameRequestStatus::Success: return "Success";
+        case SavedGameRequestStatus::TimeoutError: return "TimeoutError";
+        case SavedGameRequestStatus::InternalError: return "InternalError";
+        case SavedGameRequestStatus::AuthenticationError: return "AuthenticationError";
+        case SavedGameRequestStatus::BadInputError: return "BadInputError";
+    }
+    return "Unknown";
+}
+
+// -------------------------------------------------------------------------------------------
+// FileGamesService
+
+FileGamesService::FileGamesService(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+bool FileGamesService::IsValidName(std::string_view name) {
+    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::filesystem::path FileGamesService::PathOf(const std::string& name) const { return folder_ / (name + ".savedgame"); }
+
+void FileGamesService::SignIn(SignInCallback callback) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    callback(ec ? kSignInFailed : kSignInSuccess);
+}
+
+void FileGamesService::OpenWithAutomaticConflictResolution(const std::string& name, OpenCallback callback) {
+    if (!IsValidName(name)) {
+        callback(SavedGameRequestStatus::BadInputError, {});
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec) {
+        callback(SavedGameRequestStatus::InternalError, {});
+        return;
+    }
+    // A temporary file left by a commit that never finished is stale: the rename never happened.
+    std::filesystem::remove(PathOf(name).string() + ".tmp", ec);
+    callback(SavedGameRequestStatus::Success, SavedGameMetadata{name, "", true});
+}
+
+void FileGamesService::ReadBinaryData(const SavedGameMetadata& game, ReadCallback callback) {
+    if (!game.isOpen || !IsValidName(game.name)) {
+        callback(SavedGameRequestStatus::BadInputError, {});
+        return;
+    }
+    const auto path = PathOf(game.name);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        callback(SavedGameRequestStatus::Success, {});
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        callback(SavedGameRequestStatus::InternalError, {});
+        return;
+    }
+    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        callback(SavedGameRequestStatus::InternalError, {});
+        return;
+    }
+    callback(SavedGameRequestStatus::Success, data);
+}
+
+void FileGamesService::CommitUpdate(const SavedGameMetadata& game, const std::string& description,
+                                    std::vector<std::uint8_t> data, CommitCallback callback) {
+    if (!game.isOpen || !IsValidName(game.name)) {
+        callback(SavedGameRequestStatus::BadInputError, game);
+        return;
+    }
+    const auto path = PathOf(game.name);
+    const std::filesystem::path temp = path.string() + ".tmp";
+    std::error_code ec;
+    if (!WriteDurably(temp, data) || (std::filesystem::rename(temp, path, ec), ec)) {
+        std::filesystem::remove(temp, ec);
+        callback(SavedGameRequestStatus::InternalError, game);
+        return;
+    }
+    SyncFolder(folder_);
+    callback(SavedGameRequestStatus::Success, SavedGameMetadata{game.name, description, true});
+}
+
+void FileGamesService::Delete(const SavedGameMetadata& game) {
+    if (!IsValidName(game.name)) return;
+    std::error_code ec;
+    std::filesystem::remove(PathOf(game.name), ec);
+    if (ec) core::Log::Warning("GamesService", "Cannot delete saved game '" + game.name + "': " + ec.message());
+}
+
+// -------------------------------------------------------------------------------------------
+// FakeGamesService
+
+void FakeGamesService::Answer_(const Answer& answer, std::function<void()> deliver) {
+    switch (answer.mode) {
+        case Mode::Immediate: deliver(); break;
+        case Mode::Held: held_.push_back(std::move(deliver)); break;
+        case Mode::Never: break;
+    }
+}
+
+void FakeGamesService::SignIn(SignInCallback callback) {
+    const int status = signIn.signInStatus;
+    Answer_(signIn, [callback = std::move(callback), status] { callback(status); });
+}
+
+void FakeGamesService::OpenWithAutomaticConflictResolution(const std::string& name, OpenCallback callback) {
+    const auto status = open.status;
+    Answer_(open, [callback = std::move(callback), status, name] {
+        callback(status, SavedGameMetadata{name, "", status == SavedGameRequestStatus::Success});
+    });
+}
+
+void FakeGamesService::ReadBinaryData(const SavedGameMetadata&, ReadCallback callback) {
+    const auto status = read.status;
+    Answer_(read, [this, callback = std::move(callback), status] {
+        callback(status, status == SavedGameRequestStatus::Success && hasStored ? stored : std::vector<std::uint8_t>{});
+    });
+}
+
+void FakeGamesService::CommitUpdate(const SavedGameMetadata& game, const std::string& description,
+                                    std::vector<std::uint8_t> data, CommitCallback callback) {
+    const auto status = commit.status;
+    Answer_(commit, [this, game, description, data = std::move(data), callback = std::move(callback), status] {
+        if (status == SavedGameRequestStatus::Success) {
+            stored = data;
+            hasStored = true;
+            lastDescription = description;
+            ++commits;
+        }
+        callback(status, SavedGameMetadata{game.name, description, true});
+    });
+}
+
+void FakeGamesService::Delete(const SavedGameMetadata&) {
+    stored.clear();
+    hasStored = false;
+    ++deletes;
+}
+
+int FakeGamesService::DeliverHeld() {
+    int ran = 0;
+    // Answers that hold more answers run in a later call, as a real service would answer them.
+    std::deque<std::function<void()>> now;
+    now.swap(held_);
+    for (auto& deliver : now) {
+        deliver();
+        ++ran;
+    }
+    return ran;
+}
+
+}  // namespace hm::sdk

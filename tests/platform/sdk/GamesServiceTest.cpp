@@ -1,0 +1,96 @@
+#include "platform/sdk/GamesService.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/TempDir.h"
+
+namespace hm::sdk {
+namespace {
+
+struct Service : ::testing::Test {
+    test::TempDir dir;
+    FileGamesService service{dir / "savedgames"};
+
+    SavedGameMetadata Open(const std::string& name, SavedGameRequestStatus expected = SavedGameRequestStatus::Success) {
+        SavedGameMetadata opened;
+        SavedGameRequestStatus status{};
+        service.OpenWithAutomaticConflictResolution(name, [&](SavedGameRequestStatus s, const SavedGameMetadata& m) {
+            status = s;
+            opened = m;
+        });
+        EXPECT_EQ(status, expected) << name;
+        return opened;
+    }
+    std::vector<std::uint8_t> Read(const SavedGameMetadata& game) {
+        std::vector<std::uint8_t> bytes;
+        service.ReadBinaryData(game, [&](SavedGameRequestStatus s, const std::vector<std::uint8_t>& b) {
+            EXPECT_EQ(s, SavedGameRequestStatus::Success);
+            bytes = b;
+        });
+        return bytes;
+    }
+};
+
+TEST_F(Service, CommitThenReadBackAfterReopening) {
+    int signIn = -1;
+    service.SignIn([&](int s) { signIn = s; });
+    EXPECT_EQ(signIn, kSignInSuccess);
+    auto game = Open("autosave");
+    EXPECT_TRUE(Read(game).empty()) << "a new saved game has no data";
+    SavedGameRequestStatus committed{};
+    service.CommitUpdate(game, "Saved game at now", {1, 2, 3},
+                         [&](SavedGameRequestStatus s, const SavedGameMetadata&) { committed = s; });
+    EXPECT_EQ(committed, SavedGameRequestStatus::Success);
+
+    FileGamesService again(dir / "savedgames");
+    SavedGameMetadata reopened;
+    again.OpenWithAutomaticConflictResolution("autosave", [&](auto, const SavedGameMetadata& m) { reopened = m; });
+    std::vector<std::uint8_t> bytes;
+    again.ReadBinaryData(reopened, [&](auto, const std::vector<std::uint8_t>& b) { bytes = b; });
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{1, 2, 3}));
+
+    service.Delete(game);
+    EXPECT_FALSE(std::filesystem::exists(service.PathOf("autosave")));
+}
+
+TEST_F(Service, NamesThatCouldLeaveTheFolderAreBadInput) {
+    for (const char* name : {"", "../escape", "a/b", ".hidden", "x\\y", "sp ace"}) Open(name, SavedGameRequestStatus::BadInputError);
+    EXPECT_TRUE(FileGamesService::IsValidName("autosave"));
+    EXPECT_TRUE(FileGamesService::IsValidName("slot-2.v1"));
+}
+
+TEST_F(Service, AnUnfinishedCommitLeavesTheOldSavedGame) {
+    auto game = Open("autosave");
+    service.CommitUpdate(game, "", {7}, [](auto, auto&) {});
+    // A crash between writing the temporary file and renaming it.
+    { std::ofstream(service.PathOf("autosave").string() + ".tmp", std::ios::binary) << "torn"; }
+    auto reopened = Open("autosave");
+    EXPECT_EQ(Read(reopened), (std::vector<std::uint8_t>{7}));
+    EXPECT_FALSE(std::filesystem::exists(service.PathOf("autosave").string() + ".tmp"));
+}
+
+TEST(FakeGamesService, HeldAndNeverAnswers) {
+    FakeGamesService fake;
+    fake.signIn.mode = FakeGamesService::Mode::Held;
+    fake.open.mode = FakeGamesService::Mode::Never;
+    int signIns = 0;
+    bool opened = false;
+    fake.SignIn([&](int) { ++signIns; });
+    fake.OpenWithAutomaticConflictResolution("autosave", [&](auto, auto&) { opened = true; });
+    EXPECT_EQ(signIns, 0);
+    EXPECT_EQ(fake.DeliverHeld(), 1);
+    EXPECT_EQ(signIns, 1);
+    EXPECT_FALSE(opened);
+
+    fake.commit.status = SavedGameRequestStatus::TimeoutError;
+    SavedGameRequestStatus status{};
+    fake.CommitUpdate({"autosave", "", true}, "d", {1}, [&](SavedGameRequestStatus s, auto&) { status = s; });
+    EXPECT_EQ(status, SavedGameRequestStatus::TimeoutError);
+    EXPECT_FALSE(fake.hasStored);
+    EXPECT_EQ(ToString(status), "TimeoutError");
+}
+
+}  // namespace
+}  // namespace hm::sdk
