@@ -1,0 +1,110 @@
+#include "services/savegame/GameSaver.h"
+
+#include "platform/core/Exceptions.h"
+#include "services/savegame/PlayServicesSaveGame.h"
+#include "services/savegame/PlayerPrefsSaveGame.h"
+#include "services/savegame/SaveGameUtils.h"
+
+namespace Brindlewick::Modules::SaveGame {
+namespace {
+
+struct State {
+    GameSaver::Dependencies dependencies;
+    std::unique_ptr<ISaveGameGateway> gateway;
+    // A gateway replaced from inside one of its own callbacks must outlive that callback.
+    std::vector<std::unique_ptr<ISaveGameGateway>> retired;
+    bool readyToSave = false;
+    bool loadCompleted = false;
+    bool local = false;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+IPlayerPrefs& Prefs() {
+    if (!S().dependencies.prefs) throw hm::core::InvalidOperationException("GameSaver has no preferences: call Configure first");
+    return *S().dependencies.prefs;
+}
+
+void SwitchToLocal() {
+    State& s = S();
+    if (s.local) return;
+    if (s.gateway) s.retired.push_back(std::move(s.gateway));
+    s.gateway = std::make_unique<PlayerPrefsSaveGame>(Prefs());
+    s.local = true;
+}
+
+}  // namespace
+
+void GameSaver::Configure(Dependencies dependencies) {
+    Reset();
+    S().dependencies = std::move(dependencies);
+}
+
+void GameSaver::Reset() {
+    State& s = S();
+    s.gateway.reset();
+    s.retired.clear();
+    s.readyToSave = false;
+    s.loadCompleted = false;
+    s.local = false;
+}
+
+ISaveGameGateway& GameSaver::Gateway() {
+    State& s = S();
+    if (!s.gateway) {
+        if (s.dependencies.gamesService) {
+            s.gateway = std::make_unique<PlayServicesSaveGame>(*s.dependencies.gamesService, Prefs(), s.dependencies.quit);
+        } else {
+            SwitchToLocal();
+        }
+    }
+    return *s.gateway;
+}
+
+void GameSaver::StampRunTime(ISaveGameGateway& gateway) {
+    gateway.SetString(SaveGameUtils::KEY_LAST_RUN, std::to_string(SaveGameUtils::GetUnixEpochTime()));
+}
+
+void GameSaver::Load(std::function<void(bool)> onLoaded) {
+    auto finish = [onLoaded] {
+        State& s = S();
+        if (!s.loadCompleted) {
+            s.loadCompleted = true;
+            if (onLoaded) onLoaded(true);
+        }
+        s.readyToSave = true;
+    };
+    Gateway().Load(
+        [finish] {
+            StampRunTime(Gateway());
+            finish();
+        },
+        [finish] {
+            SwitchToLocal();
+            StampRunTime(Gateway());
+            finish();
+        });
+}
+
+void GameSaver::Save() {
+    StampRunTime(Gateway());
+    Gateway().Save();
+}
+
+void GameSaver::SetString(const std::string& key, const std::string& value) { Gateway().SetString(key, value); }
+bool GameSaver::HasKey(const std::string& key) { return Gateway().HasKey(key); }
+std::string GameSaver::GetString(const std::string& key) { return Gateway().GetString(key); }
+void GameSaver::DeleteKey(const std::string& key) { Gateway().DeleteKey(key); }
+void GameSaver::DeleteSavedData() { Gateway().ResetData(); }
+
+void GameSaver::Poll() {
+    if (S().gateway) S().gateway->Poll();
+}
+
+bool GameSaver::ReadyToSave() { return S().readyToSave; }
+bool GameSaver::IsLocalGateway() { return S().local; }
+
+}  // namespace Brindlewick::Modules::SaveGame

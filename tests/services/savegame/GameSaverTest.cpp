@@ -1,0 +1,240 @@
+#include "services/savegame/GameSaver.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "services/savegame/PlayServicesSaveGame.h"
+#include "services/savegame/SaveGameUtils.h"
+
+namespace Brindlewick::Modules::SaveGame {
+namespace {
+
+using hm::core::LogLevel;
+using hm::sdk::FakeGamesService;
+using hm::sdk::SavedGameRequestStatus;
+
+constexpr std::int64_t kNow = 1'800'000'000;
+const std::string kRunKey = SaveGameUtils::KEY_LAST_RUN;
+
+struct Saver : ::testing::Test {
+    FakeGamesService cloud;
+    MemoryPlayerPrefs prefs;
+    hm::core::ManualClock clock{0.0, hm::core::FromUnixSeconds(kNow)};
+    hm::core::ScopedClocks clocks{clock};
+    hm::core::ScopedLogCapture log;
+    int quits = 0;
+
+    void SetUp() override { GameSaver::Configure({&cloud, &prefs, [this] { ++quits; }}); }
+    void TearDown() override { GameSaver::Reset(); }
+
+    void PutCloud(std::initializer_list<std::pair<const char*, const char*>> pairs) {
+        SavedGameDictionary d;
+        for (auto& [k, v] : pairs) d.Set(k, v);
+        cloud.stored = SaveGameUtils::DataToByteArray(d);
+        cloud.hasStored = true;
+    }
+    bool Load() {
+        bool loaded = false;
+        GameSaver::Load([&](bool ok) { loaded = ok; });
+        return loaded;
+    }
+    SavedGameDictionary CloudData() const { return SaveGameUtils::ParseByteArray(cloud.stored); }
+    const PlayServicesSaveGame& CloudGateway() { return dynamic_cast<const PlayServicesSaveGame&>(GameSaver::Gateway()); }
+};
+
+TEST_F(Saver, MigrateDecision) {
+    const struct {
+        const char* name;
+        bool cloudData;
+        const char* cloudRun;  // nullptr: key absent
+        const char* localRun;
+        bool synced;
+        bool migrate;
+        const char* message;
+    } cases[] = {
+        {"no cloud save", false, nullptr, nullptr, false, true, "PLAY SERVICES: No saved game was found"},
+        {"local newer", true, "100", "200", true, true, "PLAY SERVICES: Local save is more recent"},
+        {"local older", true, "200", "100", true, false, nullptr},
+        {"equal", true, "200", "200", true, false, nullptr},
+        {"cloud has no run time", true, nullptr, "200", true, false, nullptr},
+        {"local not a number", true, "100", "soon", true, false, nullptr},
+        {"cloud not a number", true, "x", "5", true, true, "PLAY SERVICES: Local save is more recent"},
+        {"local never met the cloud", true, "100", "200", false, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        GameSaver::Configure({&cloud, &prefs, {}});
+        prefs.values.clear();
+        cloud.hasStored = false;
+        log.Sink().Clear();
+        if (c.cloudData) {
+            SavedGameDictionary d;
+            d.Set("k", "cloud");
+            if (c.cloudRun) d.Set(kRunKey, c.cloudRun);
+            cloud.stored = SaveGameUtils::DataToByteArray(d);
+            cloud.hasStored = true;
+        }
+        if (c.localRun) prefs.values[kRunKey] = c.localRun;
+        if (c.synced) prefs.values[PlayServicesSaveGame::KEY_CLOUD_SYNCED] = "1";
+        ASSERT_TRUE(Load()) << c.name;
+        EXPECT_EQ(CloudGateway().MigrateFromPlayerPrefs(), c.migrate) << c.name;
+        if (c.message) {
+            EXPECT_TRUE(log.Sink().Contains(c.message)) << c.name;
+        }
+        EXPECT_TRUE(GameSaver::ReadyToSave()) << c.name;
+        EXPECT_FALSE(GameSaver::IsLocalGateway()) << c.name;
+        EXPECT_EQ(prefs.values[kRunKey], std::to_string(kNow)) << c.name << ": the load stamps the run time";
+    }
+}
+
+TEST_F(Saver, MigratingReadsComeFromPreferencesAndAMissingKeyIsStoredEmpty) {
+    prefs.values["a"] = "local";
+    ASSERT_TRUE(Load());  // no cloud save: migrating
+    EXPECT_TRUE(GameSaver::HasKey("a"));
+    EXPECT_EQ(GameSaver::GetString("a"), "local");
+    EXPECT_FALSE(GameSaver::HasKey("missing"));
+    EXPECT_EQ(GameSaver::GetString("missing"), "");
+    ASSERT_NE(CloudGateway().SavedData().Find("missing"), nullptr);
+    EXPECT_EQ(*CloudGateway().SavedData().Find("missing"), "");
+    GameSaver::Save();
+    const SavedGameDictionary uploaded = CloudData();
+    EXPECT_EQ(*uploaded.Find("a"), "local");
+    EXPECT_EQ(*uploaded.Find("missing"), "");
+    EXPECT_EQ(*uploaded.Find(kRunKey), std::to_string(kNow));
+    EXPECT_EQ(cloud.lastDescription.rfind("Saved game at ", 0), 0u) << cloud.lastDescription;
+    EXPECT_TRUE(log.Sink().Contains("PLAY SERVICES: Saved"));
+}
+
+TEST_F(Saver, CloudReadsAndWritesMirrorEveryKeyLocally) {
+    PutCloud({{"gold", "5"}, {kRunKey.c_str(), "1"}});
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(GameSaver::GetString("gold"), "5");
+    GameSaver::SetString("gold", "6");
+    EXPECT_EQ(prefs.values["gold"], "6");
+    GameSaver::DeleteKey("gold");
+    EXPECT_FALSE(GameSaver::HasKey("gold"));
+    EXPECT_FALSE(prefs.HasKey("gold"));
+    const int flushes = prefs.saves;
+    GameSaver::Save();
+    EXPECT_EQ(prefs.saves, flushes + 1) << "a cloud save also writes the local mirror to disk";
+}
+
+TEST_F(Saver, FailuresFallBackToTheLocalGatewayForTheRun) {
+    const struct {
+        const char* message;
+        std::function<void(FakeGamesService&)> breakIt;
+    } cases[] = {
+        {"PLAY SERVICES: Error on authentication", [](FakeGamesService& c) { c.signIn.signInStatus = hm::sdk::kSignInFailed; }},
+        {"PLAY SERVICES: Error opening saved game", [](FakeGamesService& c) { c.open.status = SavedGameRequestStatus::InternalError; }},
+        {"PLAY SERVICES: Error reading data", [](FakeGamesService& c) { c.read.status = SavedGameRequestStatus::TimeoutError; }},
+        {"PLAY SERVICES: Error reading data",  // corrupt bytes
+         [](FakeGamesService& c) {
+             c.stored = {0, 1, 2, 3};
+             c.hasStored = true;
+         }},
+    };
+    for (const auto& c : cases) {
+        FakeGamesService broken;
+        c.breakIt(broken);
+        MemoryPlayerPrefs local;
+        local.values["gold"] = "7";
+        GameSaver::Configure({&broken, &local, {}});
+        log.Sink().Clear();
+        bool loaded = false;
+        GameSaver::Load([&](bool ok) { loaded = ok; });
+        EXPECT_TRUE(loaded) << c.message;
+        EXPECT_TRUE(GameSaver::ReadyToSave()) << c.message;
+        EXPECT_TRUE(log.Sink().Contains(LogLevel::Warning, c.message)) << c.message;
+        EXPECT_TRUE(GameSaver::IsLocalGateway()) << c.message;
+        EXPECT_EQ(GameSaver::GetString("gold"), "7") << c.message;
+        const int flushes = local.saves;
+        GameSaver::Save();
+        EXPECT_EQ(local.saves, flushes + 1) << c.message;
+        EXPECT_EQ(broken.commits, 0) << c.message;
+    }
+}
+
+TEST_F(Saver, AFailedCommitKeepsTheCloudGatewayAndTriesAgainNextTime) {
+    ASSERT_TRUE(Load());
+    cloud.commit.status = SavedGameRequestStatus::TimeoutError;
+    GameSaver::SetString("gold", "9");
+    GameSaver::Save();
+    EXPECT_TRUE(log.Sink().Contains(LogLevel::Warning, "PLAY SERVICES: Error saving - TimeoutError"));
+    EXPECT_FALSE(GameSaver::IsLocalGateway());
+    EXPECT_EQ(prefs.values["gold"], "9");
+    cloud.commit.status = SavedGameRequestStatus::Success;
+    GameSaver::Save();
+    EXPECT_EQ(*CloudData().Find("gold"), "9");
+}
+
+TEST_F(Saver, AFailedSaveOpenSwitchesToLocal) {
+    ASSERT_TRUE(Load());
+    cloud.open.status = SavedGameRequestStatus::AuthenticationError;
+    GameSaver::Save();
+    EXPECT_TRUE(log.Sink().Contains(LogLevel::Warning, "PLAY SERVICES: Error opening saved game"));
+    EXPECT_TRUE(GameSaver::IsLocalGateway());
+}
+
+TEST_F(Saver, AServiceThatNeverAnswersTimesOutIntoTheLocalGateway) {
+    for (auto mode : {&FakeGamesService::signIn, &FakeGamesService::open, &FakeGamesService::read}) {
+        FakeGamesService silent;
+        (silent.*mode).mode = FakeGamesService::Mode::Never;
+        GameSaver::Configure({&silent, &prefs, {}});
+        bool loaded = false;
+        GameSaver::Load([&](bool ok) { loaded = ok; });
+        clock.Advance(PlayServicesSaveGame::kAnswerTimeoutSeconds - 0.5);
+        GameSaver::Poll();
+        EXPECT_FALSE(loaded);
+        clock.Advance(0.5);
+        GameSaver::Poll();
+        EXPECT_TRUE(loaded);
+        EXPECT_TRUE(GameSaver::IsLocalGateway());
+    }
+}
+
+TEST_F(Saver, ALateAnswerAfterTheTimeOutChangesNothing) {
+    cloud.signIn.mode = FakeGamesService::Mode::Held;
+    int completions = 0;
+    GameSaver::Load([&](bool) { ++completions; });
+    clock.Advance(PlayServicesSaveGame::kAnswerTimeoutSeconds);
+    GameSaver::Poll();
+    cloud.DeliverHeld();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(GameSaver::IsLocalGateway());
+}
+
+TEST_F(Saver, AFirstOfflineRunOnANewDeviceNeverReplacesTheCloudProgress) {
+    PutCloud({{"SKERROW__GLOBALS_VARIABLES_gold", "100000"}, {kRunKey.c_str(), std::to_string(kNow - 86400).c_str()}});
+    // Run 1, offline: the local gateway stamps a run time newer than the cloud's.
+    cloud.signIn.signInStatus = hm::sdk::kSignInFailed;
+    ASSERT_TRUE(Load());
+    GameSaver::SetString("SKERROW__GLOBALS_VARIABLES_gold", "10");
+    GameSaver::Save();
+    ASSERT_GT(std::stoll(prefs.values[kRunKey]), kNow - 86400);
+    // Run 2, online.
+    clock.Advance(60);
+    cloud.signIn.signInStatus = hm::sdk::kSignInSuccess;
+    GameSaver::Configure({&cloud, &prefs, {}});
+    ASSERT_TRUE(Load());
+    EXPECT_FALSE(CloudGateway().MigrateFromPlayerPrefs());
+    EXPECT_EQ(GameSaver::GetString("SKERROW__GLOBALS_VARIABLES_gold"), "100000");
+    GameSaver::Save();
+    EXPECT_EQ(*CloudData().Find("SKERROW__GLOBALS_VARIABLES_gold"), "100000");
+    // Run 3, online again: this device has met the cloud, so the ordinary rule applies again.
+    clock.Advance(60);
+    GameSaver::Configure({&cloud, &prefs, {}});
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(GameSaver::GetString("SKERROW__GLOBALS_VARIABLES_gold"), "100000");
+}
+
+TEST_F(Saver, DeleteSavedDataClearsBothSidesAndQuits) {
+    PutCloud({{"gold", "5"}});
+    ASSERT_TRUE(Load());
+    GameSaver::DeleteSavedData();
+    EXPECT_TRUE(prefs.values.empty());
+    EXPECT_FALSE(cloud.hasStored);
+    EXPECT_EQ(quits, 1);
+}
+
+}  // namespace
+}  // namespace Brindlewick::Modules::SaveGame
