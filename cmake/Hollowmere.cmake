@@ -7,6 +7,11 @@ get_filename_component(HM_ROOT ${HM_ROOT} ABSOLUTE)
 add_compile_options(-ffp-contract=off)
 
 set(HM_WARNINGS -Wall -Wextra)
+# GCC 12 reports -Wrestrict on ordinary std::string concatenation at -O2 (a known false positive).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND HM_WARNINGS -Wno-restrict)
+endif()
 if("$ENV{CI}" STREQUAL "true" OR HM_WERROR)
   list(APPEND HM_WARNINGS -Werror)
 endif()

@@ -1,0 +1,72 @@
+// Save and load of a full saved game through the cloud gateway: 2,000 keys of 100 characters,
+// with the file-backed games service (durable commits) underneath.
+#include <benchmark/benchmark.h>
+
+#include "platform/core/Log.h"
+#include "platform/sdk/GamesService.h"
+#include "services/savegame/GameSaver.h"
+#include "services/savegame/PlayerPrefs.h"
+#include "services/savegame/SaveGameUtils.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace Brindlewick::Modules::SaveGame;
+
+constexpr int kKeys = 2000;
+
+std::string Text(int i, char fill) {
+    std::string s = std::to_string(i);
+    s.resize(100, fill);
+    return s;
+}
+
+// The gateway's info lines would be timed too; a normal run passes errors only.
+const bool kQuiet = (hm::core::Log::SetErrorsOnly(true), true);
+
+void Fill() {
+    for (int i = 0; i < kKeys; ++i) GameSaver::SetString(Text(i, 'k'), Text(i, 'v'));
+}
+
+void BM_CloudSave2000Keys(benchmark::State& state) {
+    hm::test::TempDir dir("hm-bench");
+    hm::sdk::FileGamesService service(dir / "savedgames");
+    MemoryPlayerPrefs prefs;
+    GameSaver::Configure({&service, &prefs, {}});
+    GameSaver::Load({});
+    Fill();
+    for (auto _ : state) GameSaver::Save();
+    GameSaver::Reset();
+}
+BENCHMARK(BM_CloudSave2000Keys)->Unit(benchmark::kMillisecond);
+
+void BM_CloudLoad2000Keys(benchmark::State& state) {
+    hm::test::TempDir dir("hm-bench");
+    hm::sdk::FileGamesService service(dir / "savedgames");
+    MemoryPlayerPrefs prefs;
+    GameSaver::Configure({&service, &prefs, {}});
+    GameSaver::Load({});
+    Fill();
+    GameSaver::Save();
+    for (auto _ : state) {
+        GameSaver::Configure({&service, &prefs, {}});
+        bool loaded = false;
+        GameSaver::Load([&](bool ok) { loaded = ok; });
+        benchmark::DoNotOptimize(loaded);
+    }
+    GameSaver::Reset();
+}
+BENCHMARK(BM_CloudLoad2000Keys)->Unit(benchmark::kMillisecond);
+
+void BM_BlobEncodeDecode2000Keys(benchmark::State& state) {
+    SavedGameDictionary d;
+    for (int i = 0; i < kKeys; ++i) d.Set(Text(i, 'k'), Text(i, 'v'));
+    for (auto _ : state) {
+        auto bytes = SaveGameUtils::DataToByteArray(d);
+        auto back = SaveGameUtils::ParseByteArray(bytes);
+        benchmark::DoNotOptimize(back);
+    }
+}
+BENCHMARK(BM_BlobEncodeDecode2000Keys)->Unit(benchmark::kMillisecond);
+
+}  // namespace
