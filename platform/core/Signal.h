@@ -1,0 +1,118 @@
+#pragma once
+// A list of callbacks with subscription tokens: the C++ form of an event field.
+//
+// Handlers run in subscription order. Subscribing or unsubscribing from inside a handler is
+// safe: a handler removed during a call is not run later in that call, one added during a call
+// runs from the next call on. `Invoke` lets a handler's exception through (after which the
+// remaining handlers of that call do not run); `InvokeIsolated` logs each failure with the given
+// tag and goes on with the next handler.
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace hm::core {
+
+using SignalToken = std::uint64_t;
+
+template <typename... Args>
+class Signal {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    SignalToken Subscribe(Handler handler) {
+        const SignalToken token = ++lastToken_;
+        handlers_.push_back({token, std::move(handler), true});
+        return token;
+    }
+
+    // False when the token was not (or no longer) subscribed.
+    bool Unsubscribe(SignalToken token) {
+        for (auto& entry : handlers_) {
+            if (entry.token == token && entry.alive) {
+                entry.alive = false;
+                ++removed_;
+                Compact();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool Empty() const { return handlers_.size() == removed_; }
+    size_t Count() const { return handlers_.size() - removed_; }
+    void Clear() {
+        for (auto& entry : handlers_) entry.alive = false;
+        removed_ = handlers_.size();
+        Compact();
+    }
+
+    void Invoke(Args... args) {
+        Run([&](Handler& handler) { handler(args...); }, nullptr);
+    }
+
+    // Returns how many handlers failed.
+    int InvokeIsolated(const std::string& tag, Args... args) {
+        int failures = 0;
+        Run([&](Handler& handler) { handler(args...); }, [&](const std::exception& e) {
+            ++failures;
+            Log::Error(tag, e.what());
+        });
+        return failures;
+    }
+
+private:
+    // A removed entry keeps its handler until no call is running: it may be the one executing.
+    struct Entry {
+        SignalToken token;
+        Handler handler;
+        bool alive;
+    };
+
+    template <typename Call, typename OnError>
+    void Run(Call&& call, OnError&& onError) {
+        ++depth_;
+        struct Exit {
+            Signal* self;
+            ~Exit() {
+                --self->depth_;
+                self->Compact();
+            }
+        } exit{this};
+        const size_t count = handlers_.size();
+        for (size_t i = 0; i < count; ++i) {
+            // A deque: handlers added meanwhile never move the one running.
+            Entry& entry = handlers_[i];
+            if (!entry.alive) continue;
+            Handler& handler = entry.handler;
+            if constexpr (std::is_same_v<std::decay_t<OnError>, std::nullptr_t>) {
+                call(handler);
+            } else {
+                try {
+                    call(handler);
+                } catch (const std::exception& e) {
+                    onError(e);
+                }
+            }
+        }
+    }
+
+    void Compact() {
+        if (depth_ > 0 || removed_ == 0) return;
+        std::erase_if(handlers_, [](const Entry& e) { return !e.alive; });
+        removed_ = 0;
+    }
+
+    std::deque<Entry> handlers_;
+    SignalToken lastToken_ = 0;
+    size_t removed_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace hm::core
