@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/Exceptions.h"
-#include "services/savegame/SaveGameUtils.h"
+#include "foundation/savegame/SaveGameUtils.h"
 
 using Brindlewick::Modules::SaveGame::SaveGameUtils;
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/sdk/GamesService.h"
-#include "services/savegame/ISaveGameGateway.h"
-#include "services/savegame/PlayerPrefs.h"
+#include "foundation/savegame/ISaveGameGateway.h"
+#include "foundation/savegame/PlayerPrefs.h"
 
 namespace Brindlewick::Modules::SaveGame {
 

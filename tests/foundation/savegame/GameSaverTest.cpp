@@ -1,11 +1,11 @@
-#include "services/savegame/GameSaver.h"
+#include "foundation/savegame/GameSaver.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
-#include "services/savegame/PlayServicesSaveGame.h"
-#include "services/savegame/SaveGameUtils.h"
+#include "foundation/savegame/PlayServicesSaveGame.h"
+#include "foundation/savegame/SaveGameUtils.h"
 
 namespace Brindlewick::Modules::SaveGame {
 namespace {

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "platform/sdk/GamesService.h"
-#include "services/savegame/ISaveGameGateway.h"
-#include "services/savegame/PlayerPrefs.h"
-#include "services/savegame/SavedGameDictionary.h"
+#include "foundation/savegame/ISaveGameGateway.h"
+#include "foundation/savegame/PlayerPrefs.h"
+#include "foundation/savegame/SavedGameDictionary.h"
 
 namespace Brindlewick::Modules::SaveGame {
 

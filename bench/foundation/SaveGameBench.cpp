@@ -4,9 +4,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/sdk/GamesService.h"
-#include "services/savegame/GameSaver.h"
-#include "services/savegame/PlayerPrefs.h"
-#include "services/savegame/SaveGameUtils.h"
+#include "foundation/savegame/GameSaver.h"
+#include "foundation/savegame/PlayerPrefs.h"
+#include "foundation/savegame/SaveGameUtils.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "services/savegame/PlayServicesSaveGame.h"
+#include "foundation/savegame/PlayServicesSaveGame.h"
 
 #include <ctime>
 
@@ -6,7 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
-#include "services/savegame/SaveGameUtils.h"
+#include "foundation/savegame/SaveGameUtils.h"
 
 namespace Brindlewick::Modules::SaveGame {
 namespace {

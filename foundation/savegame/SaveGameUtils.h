@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "services/savegame/SavedGameDictionary.h"
+#include "foundation/savegame/SavedGameDictionary.h"
 
 namespace Brindlewick::Modules::SaveGame {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The local gateway: every operation goes straight to the local preferences.
 
-#include "services/savegame/ISaveGameGateway.h"
-#include "services/savegame/PlayerPrefs.h"
+#include "foundation/savegame/ISaveGameGateway.h"
+#include "foundation/savegame/PlayerPrefs.h"
 
 namespace Brindlewick::Modules::SaveGame {
 

@@ -9,7 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/sdk/GamesService.h"
-#include "services/savegame/GameSaver.h"
+#include "foundation/savegame/GameSaver.h"
 #include "tests/support/TempDir.h"
 
 namespace Brindlewick::Modules::SaveGame {

@@ -1,9 +1,9 @@
-#include "services/savegame/GameSaver.h"
+#include "foundation/savegame/GameSaver.h"
 
 #include "platform/core/Exceptions.h"
-#include "services/savegame/PlayServicesSaveGame.h"
-#include "services/savegame/PlayerPrefsSaveGame.h"
-#include "services/savegame/SaveGameUtils.h"
+#include "foundation/savegame/PlayServicesSaveGame.h"
+#include "foundation/savegame/PlayerPrefsSaveGame.h"
+#include "foundation/savegame/SaveGameUtils.h"
 
 namespace Brindlewick::Modules::SaveGame {
 namespace {

@@ -1,4 +1,4 @@
-#include "services/savegame/SavedGameDictionary.h"
+#include "foundation/savegame/SavedGameDictionary.h"
 
 #include <algorithm>
 #include <array>

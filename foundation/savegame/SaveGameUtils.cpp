@@ -1,4 +1,4 @@
-#include "services/savegame/SaveGameUtils.h"
+#include "foundation/savegame/SaveGameUtils.h"
 
 #include <chrono>
 #include <cstring>
