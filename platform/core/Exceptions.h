@@ -42,9 +42,15 @@ public:
     using Exception::Exception;
 };
 
-class OverflowException : public Exception {
+// A failed arithmetic operation (a number that cannot be brought to form, a result out of range).
+class ArithmeticException : public Exception {
 public:
     using Exception::Exception;
+};
+
+class OverflowException : public ArithmeticException {
+public:
+    using ArithmeticException::ArithmeticException;
 };
 
 class NotSupportedException : public Exception {

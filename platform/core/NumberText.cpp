@@ -16,10 +16,14 @@ struct Decimal {
     int scale = 0;       // position of the decimal point relative to the first digit
 };
 
+// `digits` < 0: the shortest digits that read back to the value; else exactly that many
+// significant digits, correctly rounded.
 template <typename T>
-Decimal ShortestDecimal(T value) {
+Decimal ToDecimal(T value, int digits) {
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    auto result = digits < 0 ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific)
+                             : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                                             digits - 1);
     std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
     Decimal d;
     if (!text.empty() && text.front() == '-') {
@@ -36,12 +40,9 @@ Decimal ShortestDecimal(T value) {
     return d;
 }
 
-template <typename T>
-std::string FormatShortestImpl(T value, int maxDigits) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    if (value == 0) return std::signbit(value) ? "-0" : "0";
-    const Decimal d = ShortestDecimal(value);
+// Plain while the point sits at most `maxDigits` places right of the first digit and at most
+// three zeros to its left; otherwise scientific with a sign and at least two exponent digits.
+std::string Compose(const Decimal& d, int maxDigits) {
     std::string out = d.negative ? "-" : "";
     if (d.scale > maxDigits || d.scale < -3) {
         out += d.digits[0];
@@ -69,6 +70,14 @@ std::string FormatShortestImpl(T value, int maxDigits) {
         out.append(d.digits, static_cast<size_t>(d.scale), std::string::npos);
     }
     return out;
+}
+
+template <typename T>
+std::string FormatShortestImpl(T value, int maxDigits) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0) return std::signbit(value) ? "-0" : "0";
+    return Compose(ToDecimal(value, -1), maxDigits);
 }
 
 bool IsPlainNumber(std::string_view text, bool allowFraction) {
@@ -127,6 +136,15 @@ std::optional<T> ParseFloating(std::string_view text) {
 
 std::string FormatShortest(double value) { return FormatShortestImpl(value, 15); }
 std::string FormatShortest(float value) { return FormatShortestImpl(value, 7); }
+
+std::string FormatGeneral(double value, int significantDigits) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0) return "0";
+    if (significantDigits < 1) significantDigits = 1;
+    if (significantDigits > 17) significantDigits = 17;
+    return Compose(ToDecimal(value, significantDigits), significantDigits);
+}
 
 std::string FormatFixed(double value, int decimals) {
     if (std::isnan(value)) return "NaN";

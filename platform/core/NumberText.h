@@ -4,6 +4,10 @@
 // - `FormatShortest`: the shortest text that reads back to the same value; scientific
 //   ("1E+15", "1E-05", "1.5E+20") once the decimal point would sit more than 15 places
 //   (7 for float) to the right or more than 3 zeros to the left; "NaN", "Infinity", "-Infinity".
+// - `FormatGeneral`: at most `significantDigits` digits (the exact value rounded to nearest,
+//   ties to even), trailing zeros dropped; plain while the decimal exponent lies above -5 and
+//   below `significantDigits`, else scientific ("1.234568E+07", "1E-05"). Zero of either sign
+//   is "0". The saved forms of floats (7 digits) and of big numbers (15 digits).
 // - `FormatFixed`: a fixed number of decimals, ties rounded away from zero on the exact value.
 // Parsing accepts an optional sign, digits with one '.', and an optional exponent; no spaces,
 // no thousands separators, no hex. Out-of-range integers fail rather than wrap.
@@ -17,6 +21,7 @@ namespace hm::core {
 
 std::string FormatShortest(double value);
 std::string FormatShortest(float value);
+std::string FormatGeneral(double value, int significantDigits);
 std::string FormatFixed(double value, int decimals);
 std::string FormatInt(long long value);
 

@@ -34,6 +34,22 @@ TEST(NumberText, ShortestFloatFormsUseFloatDigits) {
     EXPECT_EQ(FormatShortest(3.4028235e38f), "3.4028235E+38");
 }
 
+TEST(NumberText, GeneralFormRoundsToSignificantDigits) {
+    const struct {
+        double value;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {1.0 / 3.0, 15, "0.333333333333333"},   {1500.0, 15, "1500"},      {1.5e20, 15, "1.5E+20"},
+        {123456789012345.0, 15, "123456789012345"}, {1e15, 15, "1E+15"},   {0.0001, 15, "0.0001"},
+        {0.00001, 15, "1E-05"},                 {12345678.0, 7, "1.234568E+07"}, {1234567.0, 7, "1234567"},
+        {9999999.5, 7, "1E+07"},                {0.5, 7, "0.5"},           {-0.0, 7, "0"},
+        {2.5, 1, "2"},                          {3.5, 1, "4"},             {-1.25e-7, 3, "-1.25E-07"},
+        {std::nan(""), 7, "NaN"},               {-std::numeric_limits<double>::infinity(), 15, "-Infinity"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatGeneral(c.value, c.digits), c.text) << c.value;
+}
+
 TEST(NumberText, FixedRoundsTiesAwayFromZero) {
     const struct {
         double value;
