@@ -1,6 +1,10 @@
 #include "platform/tween/TweenRunner.h"
 
+#include "platform/core/Log.h"
+
 #include <algorithm>
+#include <exception>
+#include <string>
 
 namespace hm::tween {
 
@@ -13,7 +17,14 @@ void TweenRunner::Update(float scaledDt, float unscaledDt) {
     const size_t count = tweens_.size();  // tweens made by callbacks start next frame
     for (size_t i = 0; i < count; ++i) {
         auto tween = tweens_[i];  // a callback may kill every tween, including this one
-        if (tween && tween->IsActive()) tween->Advance(tween->unscaled ? unscaledDt : scaledDt);
+        if (!tween || !tween->IsActive()) continue;
+        try {
+            tween->Advance(tween->unscaled ? unscaledDt : scaledDt);
+        } catch (const std::exception& error) {
+            // One broken callback must not stop the other tweens or the frame.
+            hm::core::Log::Error("Tween", std::string("callback failed: ") + error.what());
+            tween->killed = true;
+        }
     }
     std::erase_if(tweens_, [](const auto& tween) { return tween == nullptr || !tween->IsActive(); });
 }

@@ -1,6 +1,7 @@
 #include "platform/tween/Tweens.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Log.h"
 #include "platform/tween/TweenRunner.h"
 #include "tests/platform/tween/TweenFixture.h"
 
@@ -41,6 +42,21 @@ TEST_F(TweenFixture, DelayFromAndRelativeShapeTheRange) {
     EXPECT_FLOAT_EQ(t.euler.z, -90.0f);
 }
 
+TEST_F(TweenFixture, VectorAndColourTweensMoveEveryComponent) {
+    glm::vec4 colour{1, 0, 0, 1};
+    glm::vec2 anchored{-300, 0};
+    To([&] { return colour; }, [&](const glm::vec4& c) { colour = c; }, glm::vec4{0, 0, 1, 0}, 1.0f)
+        .SetEase(Ease::Linear);
+    To([&] { return anchored; }, [&](const glm::vec2& p) { anchored = p; }, glm::vec2{0, 10}, 1.0f)
+        .SetEase(Ease::Linear);
+    Update(0.5f);
+    EXPECT_FLOAT_EQ(colour.r, 0.5f);
+    EXPECT_FLOAT_EQ(colour.b, 0.5f);
+    EXPECT_FLOAT_EQ(colour.a, 0.5f);
+    EXPECT_FLOAT_EQ(anchored.x, -150.0f);
+    EXPECT_FLOAT_EQ(anchored.y, 5.0f);
+}
+
 TEST_F(TweenFixture, KillStopsWhereItIsAndCompleteJumpsToTheEnd) {
     FakeTransform t;
     int completions = 0;
@@ -66,6 +82,17 @@ TEST_F(TweenFixture, KillStopsWhereItIsAndCompleteJumpsToTheEnd) {
     EXPECT_FLOAT_EQ(t.position.x, 9.0f);
     EXPECT_EQ(completions, 2);
     Update(0.1f);
+    EXPECT_EQ(TweenRunner::Default().PlayingCount(), 1u);
+}
+
+TEST_F(TweenFixture, ThrowingCallbackIsLoggedAndOtherTweensGoOn) {
+    core::ScopedLogCapture capture;
+    FakeTransform broken, fine;
+    Move(broken, {1, 0, 0}, 0.1f).OnComplete([] { throw core::InvalidOperationException("label gone"); });
+    Move(fine, {1, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    Update(0.5f);
+    EXPECT_TRUE(capture->Contains(core::LogLevel::Error, "[Tween] callback failed: label gone"));
+    EXPECT_FLOAT_EQ(fine.position.x, 0.5f);
     EXPECT_EQ(TweenRunner::Default().PlayingCount(), 1u);
 }
 
