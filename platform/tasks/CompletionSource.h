@@ -8,7 +8,8 @@
 // Copies share one task. The Try forms return false when the task has already completed; the
 // Set forms throw InvalidOperationException then. Waiters resume inside the completing call.
 // When the last copy goes away before completion, coroutines still waiting are destroyed
-// without resuming. Main thread only.
+// without resuming (a copy kept inside the waiting coroutine itself keeps it waiting for good).
+// Main thread only.
 
 #include "platform/core/Exceptions.h"
 #include "platform/tasks/Task.h"
@@ -22,7 +23,8 @@ namespace hm::tasks {
 template <class T = void>
 class CompletionSource {
 public:
-    CompletionSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
+    CompletionSource()
+        : state_(std::make_shared<detail::TaskState<T>>()), producer_(std::make_shared<Producer>(state_)) {}
 
     hm::tasks::Task<T> Task() const { return hm::tasks::Task<T>(state_); }
     bool IsCompleted() const { return state_->IsDone(); }
@@ -79,7 +81,18 @@ private:
             "An attempt was made to transition a task to a final state when it had already completed.");
     }
 
+    // Waiters hold the task's state, and the state holds the waiters; the producers' count
+    // breaks that cycle when the last copy of the source goes away.
+    struct Producer {
+        explicit Producer(std::shared_ptr<detail::TaskState<T>> s) : state(std::move(s)) {}
+        ~Producer() {
+            if (!state->IsDone()) state->Abandon();
+        }
+        std::shared_ptr<detail::TaskState<T>> state;
+    };
+
     std::shared_ptr<detail::TaskState<T>> state_;
+    std::shared_ptr<Producer> producer_;
 };
 
 }  // namespace hm::tasks

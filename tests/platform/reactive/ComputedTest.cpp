@@ -1,3 +1,4 @@
+#include "platform/core/Exceptions.h"
 #include "platform/reactive/Atom.h"
 #include "platform/reactive/Computed.h"
 #include "platform/reactive/Reaction.h"
@@ -100,6 +101,102 @@ TEST_F(ComputedFixture, UntrackedReadsCreateNoDependency) {
     tracked.SetValue(2);
     EXPECT_EQ(sum.Value(), 2);
     EXPECT_EQ(runs, 2);
+}
+
+TEST_F(ComputedFixture, SetterWritesThroughUnlessEqual) {
+    int stored = 3;
+    int writes = 0;
+    Computed<int> saved(Lifetime::Eternal(), [&] { return stored; }, [&](const int& v) { ++writes; stored = v; },
+                        "unit_revealed", true);
+    Computed<int> reader(Lifetime::Eternal(), [&] { return saved.Value() * 2; });
+    EXPECT_EQ(reader.Value(), 6);
+    saved.SetValue(3);
+    EXPECT_EQ(writes, 0);
+    saved.SetValue(4);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(stored, 4);
+    EXPECT_EQ(saved.Value(), 4);
+    EXPECT_EQ(reader.Value(), 8) << "dependents see the written value";
+
+    Computed<int> readOnly(Lifetime::Eternal(), [] { return 1; }, "Test::ReadOnly");
+    try {
+        readOnly.SetValue(2);
+        FAIL() << "expected InvalidOperationException";
+    } catch (const core::InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "Computed 'Test::ReadOnly' has no setter");
+    }
+    EXPECT_EQ(readOnly.Value(), 1);
+}
+
+TEST_F(ComputedFixture, InvalidateRecomputesValuesReadOutsideTheGraph) {
+    bool ready = false;
+    Computed<bool> available(Lifetime::Eternal(), [&] { return ready; });
+    EXPECT_FALSE(available.Value());
+    ready = true;
+    EXPECT_FALSE(available.Value()) << "cached until invalidated";
+    available.Invalidate();
+    EXPECT_TRUE(available.Value());
+}
+
+TEST_F(ComputedFixture, InPlaceChangeOfAnAtomNeedsInvalidate) {
+    Atom<std::vector<int>> boosts("Boosts", {});
+    Computed<size_t> count(Lifetime::Eternal(), [&] { return boosts.Value().size(); });
+    EXPECT_EQ(count.Value(), 0u);
+    boosts.MutableValue().push_back(7);
+    EXPECT_EQ(count.Value(), 0u);
+    boosts.Invalidate();
+    EXPECT_EQ(count.Value(), 1u);
+}
+
+TEST_F(ComputedFixture, KeepAliveDecidesWhetherAnUnreadValueStaysSubscribed) {
+    Atom<int> level("Level", 1);
+    Computed<int> plain(Lifetime::Eternal(), [&] { return level.Value(); });
+    Computed<int> kept(Lifetime::Eternal(), [&] { return level.Value(); }, "", true);
+    EXPECT_EQ(plain.Value() + kept.Value(), 2);
+    EXPECT_EQ(level.ObserverCount(), 2u);
+    level.SetValue(2);
+    Recompute();
+    EXPECT_EQ(level.ObserverCount(), 1u) << "the unread plain computed let go of its source";
+    EXPECT_EQ(plain.Value(), 2);
+    EXPECT_EQ(kept.Value(), 2);
+    EXPECT_EQ(level.ObserverCount(), 2u);
+}
+
+TEST_F(ComputedFixture, EndOfLifetimeFreezesTheLastValue) {
+    Atom<int> a("A", 1);
+    LifetimeController controller;
+    int runs = 0;
+    Computed<int> c(controller.Lifetime(), [&] { ++runs; return a.Value(); });
+    EXPECT_EQ(c.Value(), 1);
+    controller.Dispose();
+    EXPECT_TRUE(c.IsDisposed());
+    EXPECT_EQ(a.ObserverCount(), 0u);
+    a.SetValue(5);
+    EXPECT_EQ(c.Value(), 1);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(ComputedFixture, ExceptionsReachTheReaderAndTheNextReadRetries) {
+    Atom<int> divisor("Divisor", 0);
+    Computed<int> ratio(Lifetime::Eternal(), [&] {
+        if (divisor.Value() == 0) throw core::ArgumentException("division by zero");
+        return 10 / divisor.Value();
+    });
+    EXPECT_THROW(ratio.Value(), core::ArgumentException);
+    divisor.SetValue(2);
+    EXPECT_EQ(ratio.Value(), 5);
+}
+
+TEST_F(ComputedFixture, ReadingItselfThrows) {
+    Computed<int> self;
+    self = Computed<int>(Lifetime::Eternal(), [&] { return self.Value() + 1; }, "Test::Self");
+    try {
+        (void)self.Value();
+        FAIL() << "expected InvalidOperationException";
+    } catch (const core::InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "Computed 'Test::Self' reads itself");
+    }
+    self = {};
 }
 
 }  // namespace
