@@ -25,14 +25,14 @@ namespace hm::sdk {
 enum class ProductType { Consumable = 0, NonConsumable = 1, Subscription = 2 };
 
 struct CatalogueProduct {
-    std::string id;               // the game's product id (the store's reference id)
-    std::string storeSpecificId;  // empty: same as `id`
+    std::string id{};               // the game's product id (the store's reference id)
+    std::string storeSpecificId{};  // empty: same as `id`
     ProductType type = ProductType::Consumable;
-    Decimal price;
+    Decimal price{};
     std::string isoCurrencyCode = "USD";
-    std::string localizedTitle;
-    std::string localizedDescription;
-    std::string localizedPriceString;  // empty: made from price and currency
+    std::string localizedTitle{};
+    std::string localizedDescription{};
+    std::string localizedPriceString{};  // empty: made from price and currency
     bool availableToPurchase = true;
 };
 

@@ -23,29 +23,29 @@
 namespace hm::sdk {
 
 struct NotificationChannel {
-    std::string id;
-    std::string name;
-    std::string description;
+    std::string id{};
+    std::string name{};
+    std::string description{};
     int importance = 3;  // the channel's notification style as a number (0 none ... 4 popup)
     bool canBypassDnd = false;
     bool canShowBadge = true;
     bool enableLights = false;
     bool enableVibration = true;
-    std::optional<std::vector<int64_t>> vibrationPattern;  // milliseconds
+    std::optional<std::vector<int64_t>> vibrationPattern{};  // milliseconds
     int lockScreenVisibility = 1;                          // -1 secret, 0 private, 1 public
 };
 
 struct LocalNotification {
     int32_t id = 0;  // set by Schedule when it was not given
-    std::string title;
-    std::string body;
-    std::string data;  // handed back when the notification opens the game
-    std::string channelId;
+    std::string title{};
+    std::string body{};
+    std::string data{};  // handed back when the notification opens the game
+    std::string channelId{};
     core::SystemTime fireTime{};  // device local time
-    std::optional<int32_t> badge;
+    std::optional<int32_t> badge{};
     bool autoCancel = true;
-    std::string smallIcon;  // icon resource names; empty: the default icon
-    std::string largeIcon;
+    std::string smallIcon{};  // icon resource names; empty: the default icon
+    std::string largeIcon{};
 };
 
 using NotificationReceivedHandler = std::function<void(const LocalNotification&)>;
