@@ -38,8 +38,8 @@ struct BackendError {
     BackendErrorCode error = BackendErrorCode::InternalError;
     int httpCode = 500;
     std::string httpStatus = "InternalServerError";
-    std::string errorMessage;
-    std::map<std::string, std::vector<std::string>> errorDetails;  // field name -> problems
+    std::string errorMessage{};
+    std::map<std::string, std::vector<std::string>> errorDetails{};  // field name -> problems
 
     // The message and every detail, one per line, for logs.
     std::string GenerateErrorReport() const;
@@ -55,46 +55,46 @@ struct PlayerInfoRequest {
 };
 
 struct StatisticValue {
-    std::string statisticName;
+    std::string statisticName{};
     int32_t value = 0;
     uint32_t version = 0;
 };
 
 struct PlayerProfile {
-    std::string playerId;
-    std::string displayName;  // empty when the player has none
+    std::string playerId{};
+    std::string displayName{};  // empty when the player has none
 };
 
 struct UserAccountInfo {
-    std::string playerId;
+    std::string playerId{};
     long long created = 0;  // Unix seconds
-    std::string customId;   // the custom id the account was created with, if any
+    std::string customId{};   // the custom id the account was created with, if any
 };
 
 struct LoginResult {
-    std::string playerId;
+    std::string playerId{};
     bool newlyCreated = false;
-    std::optional<PlayerProfile> playerProfile;
-    std::optional<std::vector<StatisticValue>> playerStatistics;
-    std::optional<UserAccountInfo> accountInfo;
+    std::optional<PlayerProfile> playerProfile{};
+    std::optional<std::vector<StatisticValue>> playerStatistics{};
+    std::optional<UserAccountInfo> accountInfo{};
 };
 
 struct LeaderboardEntry {
-    std::string playerId;
-    std::string displayName;
+    std::string playerId{};
+    std::string displayName{};
     int position = 0;  // 0-based
     int32_t statValue = 0;
 };
 
 struct LeaderboardResult {
-    std::vector<LeaderboardEntry> leaderboard;
+    std::vector<LeaderboardEntry> leaderboard{};
     uint32_t version = 0;  // the statistic version the entries belong to
 };
 
 struct StatisticUpdate {
-    std::string statisticName;
+    std::string statisticName{};
     int32_t value = 0;
-    std::optional<uint32_t> version;  // none: the current version
+    std::optional<uint32_t> version{};  // none: the current version
 };
 
 // Leaderboard requests return at most this many entries.
