@@ -13,11 +13,11 @@
 namespace hm::sdk {
 
 struct DeviceFacts {
-    std::string deviceId;
-    std::string osVersion;   // e.g. "Linux 6.1.0"
-    std::string model;       // e.g. "ThinkPad X1" or "PC (x86_64)"
-    std::string locale;      // language and region, e.g. "en-US", or "en"
-    std::string appVersion;  // e.g. "0.1.0"
+    std::string deviceId{};
+    std::string osVersion{};   // e.g. "Linux 6.1.0"
+    std::string model{};       // e.g. "ThinkPad X1" or "PC (x86_64)"
+    std::string locale{};      // language and region, e.g. "en-US", or "en"
+    std::string appVersion{};  // e.g. "0.1.0"
 };
 
 class IDeviceInfo {

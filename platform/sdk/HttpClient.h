@@ -27,17 +27,17 @@ enum class HttpMethod { Get, Post };
 
 struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
-    std::string url;
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;                       // sent with POST
-    std::chrono::milliseconds timeout{0};   // 0: the client's default
+    std::string url{};
+    std::vector<std::pair<std::string, std::string>> headers{};
+    std::string body{};  // sent with POST
+    std::chrono::milliseconds timeout{0};  // 0: the client's default
 };
 
 struct HttpResponse {
     bool received = false;  // an HTTP answer came; `statusCode` and `body` hold it
     int statusCode = 0;
-    std::string body;
-    std::string error;  // why nothing usable came, when !received
+    std::string body{};
+    std::string error{};  // why nothing usable came, when !received
 
     bool IsSuccess() const { return received && statusCode >= 200 && statusCode < 300; }
 };
@@ -84,7 +84,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::deque<HttpResponse> script_;
-    std::vector<HttpRequest> requests_;
+    std::vector<HttpRequest> requests_{};
 };
 
 // Whether a header name or value may be sent (no line breaks, names without ':' or spaces).
