@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     problem.clear();
     if (ParseStorePurchases(text, transactions, problem)) {
         std::vector<StoreTransaction> again;
-        if (!ParseStorePurchases(FormatStorePurchases(transactions), again, problem) || again != transactions) std::abort();
+        if (!ParseStorePurchases(FormatStorePurchases(transactions), again, problem) || again != transactions)
+            std::abort();
     } else if (problem.empty()) {
         std::abort();
     }

@@ -45,7 +45,8 @@ AnalyticsRecorder::AnalyticsRecorder(std::filesystem::path file) : file_(std::mo
     const bool torn = EndsInsideLine(file_);
     fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0)
-        throw core::InvalidOperationException("Cannot open " + file_.string() + " for analytics: " + std::strerror(errno));
+        throw core::InvalidOperationException("Cannot open " + file_.string() +
+                                              " for analytics: " + std::strerror(errno));
     if (torn) {
         core::Log::Warning("Analytics", file_.string() + " ended inside a line; the torn line is left as it is");
         if (!WriteAll(fd_, "\n"))

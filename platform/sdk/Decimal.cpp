@@ -55,7 +55,8 @@ std::string Decimal::ToString() const {
     const bool negative = mantissa_ < 0;
     std::string digits = std::to_string(negative ? -mantissa_ : mantissa_);
     if (scale_ > 0) {
-        if (static_cast<int>(digits.size()) <= scale_) digits.insert(0, static_cast<size_t>(scale_ + 1) - digits.size(), '0');
+        if (static_cast<int>(digits.size()) <= scale_)
+            digits.insert(0, static_cast<size_t>(scale_ + 1) - digits.size(), '0');
         digits.insert(digits.size() - static_cast<size_t>(scale_), ".");
     }
     return negative ? "-" + digits : digits;

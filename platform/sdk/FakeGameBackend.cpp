@@ -25,7 +25,9 @@ BackendCallback<T> FakeGameBackend::Later(BackendCallback<T> callback) {
     };
 }
 
-BackendErrorCallback FakeGameBackend::LaterError(BackendErrorCallback callback) { return Later<BackendError>(std::move(callback)); }
+BackendErrorCallback FakeGameBackend::LaterError(BackendErrorCallback callback) {
+    return Later<BackendError>(std::move(callback));
+}
 
 void FakeGameBackend::Login(LoginKind kind, const std::string& id, bool createAccount, const PlayerInfoRequest& info,
                             BackendCallback<LoginResult> onSuccess, BackendErrorCallback onError) {
@@ -45,13 +47,14 @@ void FakeGameBackend::GetPlayerProfile(const std::string& playerId, BackendCallb
     inner_.GetPlayerProfile(playerId, Later(std::move(onSuccess)), LaterError(std::move(onError)));
 }
 
-void FakeGameBackend::UpdatePlayerStatistics(const std::vector<StatisticUpdate>& updates, std::function<void()> onSuccess,
-                                             BackendErrorCallback onError) {
+void FakeGameBackend::UpdatePlayerStatistics(const std::vector<StatisticUpdate>& updates,
+                                             std::function<void()> onSuccess, BackendErrorCallback onError) {
     if (Scripted(BackendCall::UpdatePlayerStatistics, onError)) return;
     auto done = Later<bool>([onSuccess = std::move(onSuccess)](const bool&) {
         if (onSuccess) onSuccess();
     });
-    inner_.UpdatePlayerStatistics(updates, [done] { done(true); }, LaterError(std::move(onError)));
+    inner_.UpdatePlayerStatistics(
+        updates, [done] { done(true); }, LaterError(std::move(onError)));
 }
 
 void FakeGameBackend::GetPlayerStatistics(const std::vector<std::string>& names,

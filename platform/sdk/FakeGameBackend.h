@@ -45,7 +45,8 @@ public:
                           BackendErrorCallback onError) override;
     void UpdatePlayerStatistics(const std::vector<StatisticUpdate>& updates, std::function<void()> onSuccess,
                                 BackendErrorCallback onError) override;
-    void GetPlayerStatistics(const std::vector<std::string>& names, BackendCallback<std::vector<StatisticValue>> onSuccess,
+    void GetPlayerStatistics(const std::vector<std::string>& names,
+                             BackendCallback<std::vector<StatisticValue>> onSuccess,
                              BackendErrorCallback onError) override;
     void GetLeaderboard(const std::string& statisticName, int startPosition, int maxResultsCount,
                         std::optional<uint32_t> version, BackendCallback<LeaderboardResult> onSuccess,

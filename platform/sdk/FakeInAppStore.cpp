@@ -53,14 +53,21 @@ void FakeInAppStore::InitiatePurchase(const std::string& productId) {
         StoreProduct stub;
         stub.id = productId;
         if (!initialized_ || !product) {
-            listener_->OnPurchaseFailed(product ? *product : stub, initialized_ ? PurchaseFailureReason::ProductUnavailable
-                                                                                : PurchaseFailureReason::PurchasingUnavailable);
+            listener_->OnPurchaseFailed(product ? *product : stub, initialized_
+                                                                       ? PurchaseFailureReason::ProductUnavailable
+                                                                       : PurchaseFailureReason::PurchasingUnavailable);
             return;
         }
         switch (answer.outcome) {
-            case Outcome::Deliver: Deliver(*product); break;
-            case Outcome::Cancel: listener_->OnPurchaseFailed(*product, PurchaseFailureReason::UserCancelled); break;
-            case Outcome::Fail: listener_->OnPurchaseFailed(*product, answer.failReason); break;
+            case Outcome::Deliver:
+                Deliver(*product);
+                break;
+            case Outcome::Cancel:
+                listener_->OnPurchaseFailed(*product, PurchaseFailureReason::UserCancelled);
+                break;
+            case Outcome::Fail:
+                listener_->OnPurchaseFailed(*product, answer.failReason);
+                break;
         }
     });
 }

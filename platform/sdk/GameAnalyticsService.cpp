@@ -6,33 +6,48 @@ namespace hm::sdk {
 
 std::string_view ToString(ProgressionStatus status) {
     switch (status) {
-        case ProgressionStatus::Start: return "start";
-        case ProgressionStatus::Complete: return "complete";
-        case ProgressionStatus::Fail: return "fail";
+        case ProgressionStatus::Start:
+            return "start";
+        case ProgressionStatus::Complete:
+            return "complete";
+        case ProgressionStatus::Fail:
+            return "fail";
     }
     return "unknown";
 }
 
 std::string_view ToString(AdAction action) {
     switch (action) {
-        case AdAction::Clicked: return "clicked";
-        case AdAction::Show: return "show";
-        case AdAction::FailedShow: return "failed_show";
-        case AdAction::RewardReceived: return "reward_received";
-        case AdAction::Request: return "request";
-        case AdAction::Loaded: return "loaded";
+        case AdAction::Clicked:
+            return "clicked";
+        case AdAction::Show:
+            return "show";
+        case AdAction::FailedShow:
+            return "failed_show";
+        case AdAction::RewardReceived:
+            return "reward_received";
+        case AdAction::Request:
+            return "request";
+        case AdAction::Loaded:
+            return "loaded";
     }
     return "unknown";
 }
 
 std::string_view ToString(AdType type) {
     switch (type) {
-        case AdType::Video: return "video";
-        case AdType::RewardedVideo: return "rewarded_video";
-        case AdType::Playable: return "playable";
-        case AdType::Interstitial: return "interstitial";
-        case AdType::OfferWall: return "offer_wall";
-        case AdType::Banner: return "banner";
+        case AdType::Video:
+            return "video";
+        case AdType::RewardedVideo:
+            return "rewarded_video";
+        case AdType::Playable:
+            return "playable";
+        case AdType::Interstitial:
+            return "interstitial";
+        case AdType::OfferWall:
+            return "offer_wall";
+        case AdType::Banner:
+            return "banner";
     }
     return "unknown";
 }
@@ -58,7 +73,8 @@ std::string GameAnalyticsService::GetRemoteConfigsValueAsString(const std::strin
 void GameAnalyticsService::NewProgressionEvent(ProgressionStatus status, const std::vector<std::string>& parts,
                                                std::optional<int32_t> score) {
     if (parts.empty() || parts.size() > 3)
-        throw core::ArgumentException("A progression event has one to three parts, not " + std::to_string(parts.size()));
+        throw core::ArgumentException("A progression event has one to three parts, not " +
+                                      std::to_string(parts.size()));
     static constexpr const char* kPartNames[] = {"world", "level", "phase"};
     auto record = Record("progression");
     record.args["status"] = ToString(status);

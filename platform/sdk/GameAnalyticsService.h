@@ -52,7 +52,8 @@ public:
     // Lets the service listen to the ad network's impression-revenue reports itself.
     virtual void SubscribeToImpressionRevenue() = 0;
     virtual bool IsRemoteConfigsReady() const = 0;
-    virtual std::string GetRemoteConfigsValueAsString(const std::string& key, const std::string& defaultValue) const = 0;
+    virtual std::string GetRemoteConfigsValueAsString(const std::string& key,
+                                                      const std::string& defaultValue) const = 0;
     // `parts` holds one to three texts: world, level, phase. Other counts throw ArgumentException.
     virtual void NewProgressionEvent(ProgressionStatus status, const std::vector<std::string>& parts,
                                      std::optional<int32_t> score = std::nullopt) = 0;

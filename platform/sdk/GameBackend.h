@@ -67,8 +67,8 @@ struct PlayerProfile {
 
 struct UserAccountInfo {
     std::string playerId{};
-    long long created = 0;  // Unix seconds
-    std::string customId{};   // the custom id the account was created with, if any
+    long long created = 0;   // Unix seconds
+    std::string customId{};  // the custom id the account was created with, if any
 };
 
 struct LoginResult {

@@ -52,7 +52,8 @@ bool IsSafeHeader(const std::string& name, const std::string& value) {
 // CurlHttpClient
 
 CurlHttpClient::CurlHttpClient(HttpClientSettings settings) : settings_(settings) {
-    if (settings_.defaultTimeout <= std::chrono::milliseconds::zero()) settings_.defaultTimeout = std::chrono::seconds(10);
+    if (settings_.defaultTimeout <= std::chrono::milliseconds::zero())
+        settings_.defaultTimeout = std::chrono::seconds(10);
     if (settings_.maxTimeout < settings_.defaultTimeout) settings_.maxTimeout = settings_.defaultTimeout;
     InitCurlOnce();
 }
@@ -109,7 +110,8 @@ HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
         return Refused("The reply of " + request.url + " is larger than " + std::to_string(body.limit) + " bytes");
     if (result != CURLE_OK) {
         std::string reason = errorText[0] ? errorText : curl_easy_strerror(result);
-        if (result == CURLE_OPERATION_TIMEDOUT) reason = "Timed out after " + std::to_string(timeoutMs) + " ms: " + reason;
+        if (result == CURLE_OPERATION_TIMEDOUT)
+            reason = "Timed out after " + std::to_string(timeoutMs) + " ms: " + reason;
         return Refused(std::move(reason));
     }
     long status = 0;

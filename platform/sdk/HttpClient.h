@@ -29,7 +29,7 @@ struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     std::string url{};
     std::vector<std::pair<std::string, std::string>> headers{};
-    std::string body{};  // sent with POST
+    std::string body{};                    // sent with POST
     std::chrono::milliseconds timeout{0};  // 0: the client's default
 };
 

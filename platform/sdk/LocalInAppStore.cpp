@@ -48,11 +48,14 @@ void LocalInAppStore::LoadFile() {
     std::error_code ec;
     const std::filesystem::path aside = file_.string() + ".corrupt";
     std::filesystem::rename(file_, aside, ec);
-    core::Log::Error(kTag, "Cannot read the purchases file, starting without purchases: " + fileProblem_ +
-                               (ec ? " (and it cannot be moved aside: " + ec.message() + ")" : " (kept as " + aside.string() + ")"));
+    core::Log::Error(
+        kTag, "Cannot read the purchases file, starting without purchases: " + fileProblem_ +
+                  (ec ? " (and it cannot be moved aside: " + ec.message() + ")" : " (kept as " + aside.string() + ")"));
 }
 
-bool LocalInAppStore::SaveFile(std::string* error) { return WriteFileAtomically(file_, FormatStorePurchases(transactions_), error); }
+bool LocalInAppStore::SaveFile(std::string* error) {
+    return WriteFileAtomically(file_, FormatStorePurchases(transactions_), error);
+}
 
 // -------------------------------------------------------------------------------------------
 // Initialization
@@ -104,14 +107,16 @@ void LocalInAppStore::Fail(const std::string& productId, PurchaseFailureReason r
 }
 
 void LocalInAppStore::InitiatePurchase(const std::string& productId) {
-    if (!initialized_) return Fail(productId, PurchaseFailureReason::PurchasingUnavailable, "The store is not initialized");
+    if (!initialized_)
+        return Fail(productId, PurchaseFailureReason::PurchasingUnavailable, "The store is not initialized");
     const StoreProduct* product = WithId(productId);
     if (!product || !product->availableToPurchase)
         return Fail(productId, PurchaseFailureReason::ProductUnavailable, "The product is not available");
     const bool pending = std::any_of(transactions_.begin(), transactions_.end(),
                                      [&](const StoreTransaction& t) { return t.pending && t.productId == productId; });
     if (pending || awaitingDecision_.count(productId))
-        return Fail(productId, PurchaseFailureReason::ExistingPurchasePending, "A purchase of this product is under way");
+        return Fail(productId, PurchaseFailureReason::ExistingPurchasePending,
+                    "A purchase of this product is under way");
     if (IsKept(product->type) && product->hasReceipt)
         return Fail(productId, PurchaseFailureReason::DuplicateTransaction, "The product is already owned");
     awaitingDecision_.insert(productId);
@@ -121,11 +126,14 @@ void LocalInAppStore::InitiatePurchase(const std::string& productId) {
 void LocalInAppStore::OnDecision(const std::string& productId, const ConfirmerAnswer& answer) {
     if (!awaitingDecision_.erase(productId)) return;  // answered twice
     switch (answer.decision) {
-        case PurchaseDecision::Confirm: break;
+        case PurchaseDecision::Confirm:
+            break;
         case PurchaseDecision::Cancel:
             return Fail(productId, PurchaseFailureReason::UserCancelled, "The player cancelled the purchase");
-        case PurchaseDecision::Fail: return Fail(productId, answer.failReason, "The payment failed");
-        case PurchaseDecision::Never: return;
+        case PurchaseDecision::Fail:
+            return Fail(productId, answer.failReason, "The payment failed");
+        case PurchaseDecision::Never:
+            return;
     }
     const StoreProduct* product = WithId(productId);
     if (!product) return Fail(productId, PurchaseFailureReason::ProductUnavailable, "The product is not available");
@@ -171,7 +179,8 @@ void LocalInAppStore::Finish(const std::string& transactionId) {
     }
     std::string error;
     if (!SaveFile(&error))
-        core::Log::Error(kTag, "Cannot record the confirmation of " + transactionId + ", it will be delivered again: " + error);
+        core::Log::Error(
+            kTag, "Cannot record the confirmation of " + transactionId + ", it will be delivered again: " + error);
 }
 
 void LocalInAppStore::ConfirmPendingPurchase(const std::string& productId) {

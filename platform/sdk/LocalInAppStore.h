@@ -35,7 +35,8 @@ struct LocalStoreSettings {
 class LocalInAppStore final : public IInAppStore {
 public:
     // `purchasesFile` is usually <data directory>/store_purchases.json.
-    LocalInAppStore(std::filesystem::path purchasesFile, IPurchaseConfirmer& confirmer, LocalStoreSettings settings = {});
+    LocalInAppStore(std::filesystem::path purchasesFile, IPurchaseConfirmer& confirmer,
+                    LocalStoreSettings settings = {});
 
     void Initialize(std::vector<CatalogueProduct> catalogue, IStoreListener& listener) override;
     bool IsInitialized() const override { return initialized_; }

@@ -32,7 +32,7 @@ struct NotificationChannel {
     bool enableLights = false;
     bool enableVibration = true;
     std::optional<std::vector<int64_t>> vibrationPattern{};  // milliseconds
-    int lockScreenVisibility = 1;                          // -1 secret, 0 private, 1 public
+    int lockScreenVisibility = 1;                            // -1 secret, 0 private, 1 public
 };
 
 struct LocalNotification {

@@ -23,14 +23,22 @@ std::string Lookup(const RemoteValues& active, const RemoteValues& defaults, con
 
 std::string_view ToString(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdateRequired:
+            return "UnavailableUpdateRequired";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -69,7 +77,8 @@ void LocalRemoteConfigService::SetDefaults(RemoteValues defaults, std::function<
     done();
 }
 
-void LocalRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration, std::function<void(const FetchResult&)> done) {
+void LocalRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration,
+                                     std::function<void(const FetchResult&)> done) {
     const double now = core::Clocks::RealTime();
     if (lastFetchTime_ && now - *lastFetchTime_ < static_cast<double>(cacheExpiration.count())) {
         done(FetchResult{true, {}});
@@ -129,7 +138,8 @@ void FakeRemoteConfigService::SetDefaults(RemoteValues defaults, std::function<v
     });
 }
 
-void FakeRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration, std::function<void(const FetchResult&)> done) {
+void FakeRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration,
+                                    std::function<void(const FetchResult&)> done) {
     ThrowIfFailing();
     ++fetches;
     lastCacheExpiration = cacheExpiration;

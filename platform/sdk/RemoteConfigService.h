@@ -65,7 +65,9 @@ public:
     // `overrideFile` is usually <data directory>/remote_config_override.json.
     explicit LocalRemoteConfigService(std::filesystem::path overrideFile) : overrideFile_(std::move(overrideFile)) {}
 
-    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override { done(DependencyStatus::Available); }
+    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override {
+        done(DependencyStatus::Available);
+    }
     void SetDefaults(RemoteValues defaults, std::function<void()> done) override;
     void Fetch(std::chrono::seconds cacheExpiration, std::function<void(const FetchResult&)> done) override;
     void Activate(std::function<void(bool)> done) override;

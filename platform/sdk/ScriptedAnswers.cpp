@@ -6,13 +6,16 @@ ScriptedAnswers::~ScriptedAnswers() { JoinThreads(); }
 
 void ScriptedAnswers::Answer(AnswerMode mode, std::function<void()> answer) {
     switch (mode) {
-        case AnswerMode::Immediate: answer(); break;
+        case AnswerMode::Immediate:
+            answer();
+            break;
         case AnswerMode::Held: {
             std::lock_guard lock(mutex_);
             held_.push_back(std::move(answer));
             break;
         }
-        case AnswerMode::Never: break;
+        case AnswerMode::Never:
+            break;
         case AnswerMode::OtherThread: {
             std::thread thread(std::move(answer));
             std::lock_guard lock(mutex_);

@@ -29,7 +29,8 @@ BackendFailure Failure(BackendErrorCode code, int httpCode, std::string httpStat
 }
 
 BackendFailure InvalidParams(const std::string& field, const std::string& problem) {
-    return Failure(BackendErrorCode::InvalidParams, 400, "BadRequest", "Invalid input parameters", {{field, {problem}}});
+    return Failure(BackendErrorCode::InvalidParams, 400, "BadRequest", "Invalid input parameters",
+                   {{field, {problem}}});
 }
 
 // One prepared statement; values are always bound, never spliced into the text.
@@ -59,7 +60,8 @@ public:
     }
     std::string Text(int column) const {
         const auto* text = sqlite3_column_text(stmt_, column);
-        return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt_, column)))
+        return text ? std::string(reinterpret_cast<const char*>(text),
+                                  static_cast<size_t>(sqlite3_column_bytes(stmt_, column)))
                     : std::string();
     }
     long long Int(int column) const { return sqlite3_column_int64(stmt_, column); }
@@ -165,8 +167,8 @@ std::string BackendError::GenerateErrorReport() const {
 SqliteGameBackend::SqliteGameBackend(const std::filesystem::path& database, MainThreadQueue* answers)
     : answers_(answers) {
     const std::string name = database.string();
-    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         throw core::InvalidOperationException("Cannot open the back-end database " + name + ": " + reason);
@@ -178,20 +180,25 @@ SqliteGameBackend::SqliteGameBackend(const std::filesystem::path& database, Main
         if (found > kSchemaVersion)
             throw core::InvalidOperationException("The back-end database " + name + " is of a newer version (" +
                                                   std::to_string(found) + ")");
-        Exec("CREATE TABLE IF NOT EXISTS players(player_id TEXT PRIMARY KEY, display_name TEXT UNIQUE COLLATE NOCASE,"
-             " created INTEGER NOT NULL, custom_id TEXT)");
-        Exec("CREATE TABLE IF NOT EXISTS logins(kind INTEGER NOT NULL, login_id TEXT NOT NULL,"
-             " player_id TEXT NOT NULL REFERENCES players(player_id), PRIMARY KEY(kind, login_id))");
+        Exec(
+            "CREATE TABLE IF NOT EXISTS players(player_id TEXT PRIMARY KEY, display_name TEXT UNIQUE COLLATE NOCASE,"
+            " created INTEGER NOT NULL, custom_id TEXT)");
+        Exec(
+            "CREATE TABLE IF NOT EXISTS logins(kind INTEGER NOT NULL, login_id TEXT NOT NULL,"
+            " player_id TEXT NOT NULL REFERENCES players(player_id), PRIMARY KEY(kind, login_id))");
         Exec("CREATE TABLE IF NOT EXISTS statistics(name TEXT PRIMARY KEY, version INTEGER NOT NULL)");
-        Exec("CREATE TABLE IF NOT EXISTS statistic_values(name TEXT NOT NULL, version INTEGER NOT NULL,"
-             " player_id TEXT NOT NULL REFERENCES players(player_id), value INTEGER NOT NULL, updated INTEGER NOT NULL,"
-             " PRIMARY KEY(name, version, player_id))");
-        Exec("CREATE INDEX IF NOT EXISTS statistic_rank ON statistic_values(name, version, value DESC, updated, player_id)");
+        Exec(
+            "CREATE TABLE IF NOT EXISTS statistic_values(name TEXT NOT NULL, version INTEGER NOT NULL,"
+            " player_id TEXT NOT NULL REFERENCES players(player_id), value INTEGER NOT NULL, updated INTEGER NOT NULL,"
+            " PRIMARY KEY(name, version, player_id))");
+        Exec(
+            "CREATE INDEX IF NOT EXISTS statistic_rank ON statistic_values(name, version, value DESC, updated, "
+            "player_id)");
         Exec("PRAGMA user_version = 1");
     } catch (const BackendFailure& failure) {
         sqlite3_close(db_);
-        throw core::InvalidOperationException("The back-end database " + name + " cannot be used: " +
-                                              failure.error.errorMessage);
+        throw core::InvalidOperationException("The back-end database " + name +
+                                              " cannot be used: " + failure.error.errorMessage);
     } catch (...) {
         sqlite3_close(db_);
         throw;
@@ -322,9 +329,15 @@ PlayerProfile SqliteGameBackend::DoGetPlayerProfile(const std::string& playerId)
 
 void SqliteGameBackend::UpdatePlayerStatistics(const std::vector<StatisticUpdate>& updates,
                                                std::function<void()> onSuccess, BackendErrorCallback onError) {
-    Run<bool>([&] { DoUpdatePlayerStatistics(updates); return true; },
-              BackendCallback<bool>([onSuccess = std::move(onSuccess)](const bool&) { if (onSuccess) onSuccess(); }),
-              std::move(onError));
+    Run<bool>(
+        [&] {
+            DoUpdatePlayerStatistics(updates);
+            return true;
+        },
+        BackendCallback<bool>([onSuccess = std::move(onSuccess)](const bool&) {
+            if (onSuccess) onSuccess();
+        }),
+        std::move(onError));
 }
 
 void SqliteGameBackend::DoUpdatePlayerStatistics(const std::vector<StatisticUpdate>& updates) {
@@ -335,8 +348,8 @@ void SqliteGameBackend::DoUpdatePlayerStatistics(const std::vector<StatisticUpda
         const uint32_t current = CurrentVersion(update.statisticName);
         if (update.version && *update.version != current)
             throw Failure(BackendErrorCode::StatisticVersionMismatch, 400, "BadRequest",
-                          "Statistic " + update.statisticName + " is at version " + std::to_string(current) +
-                              ", not " + std::to_string(*update.version));
+                          "Statistic " + update.statisticName + " is at version " + std::to_string(current) + ", not " +
+                              std::to_string(*update.version));
         Statement statistic(db_, "INSERT OR IGNORE INTO statistics(name, version) VALUES(?, 0)");
         statistic.Bind(1, update.statisticName);
         statistic.Step();
@@ -355,8 +368,8 @@ void SqliteGameBackend::DoUpdatePlayerStatistics(const std::vector<StatisticUpda
 void SqliteGameBackend::GetPlayerStatistics(const std::vector<std::string>& names,
                                             BackendCallback<std::vector<StatisticValue>> onSuccess,
                                             BackendErrorCallback onError) {
-    Run<std::vector<StatisticValue>>([&] { return DoGetPlayerStatistics(RequirePlayer(), names); }, std::move(onSuccess),
-                                     std::move(onError));
+    Run<std::vector<StatisticValue>>([&] { return DoGetPlayerStatistics(RequirePlayer(), names); },
+                                     std::move(onSuccess), std::move(onError));
 }
 
 std::vector<StatisticValue> SqliteGameBackend::DoGetPlayerStatistics(const std::string& playerId,
@@ -446,7 +459,8 @@ LeaderboardResult SqliteGameBackend::DoGetLeaderboardAroundPlayer(const std::str
         hasValue = true;
     }
     const long long ranked = entries + (hasValue ? 0 : 1);
-    const long long start = std::clamp<long long>(position - (count - 1) / 2, 0, std::max<long long>(0, ranked - count));
+    const long long start =
+        std::clamp<long long>(position - (count - 1) / 2, 0, std::max<long long>(0, ranked - count));
 
     LeaderboardResult result = DoGetLeaderboard(name, static_cast<int>(start), count, at);
     if (!hasValue && start + count > entries) {

@@ -46,7 +46,8 @@ public:
                           BackendErrorCallback onError) override;
     void UpdatePlayerStatistics(const std::vector<StatisticUpdate>& updates, std::function<void()> onSuccess,
                                 BackendErrorCallback onError) override;
-    void GetPlayerStatistics(const std::vector<std::string>& names, BackendCallback<std::vector<StatisticValue>> onSuccess,
+    void GetPlayerStatistics(const std::vector<std::string>& names,
+                             BackendCallback<std::vector<StatisticValue>> onSuccess,
                              BackendErrorCallback onError) override;
     void GetLeaderboard(const std::string& statisticName, int startPosition, int maxResultsCount,
                         std::optional<uint32_t> version, BackendCallback<LeaderboardResult> onSuccess,
@@ -69,7 +70,8 @@ private:
     std::string DoUpdateDisplayName(const std::string& displayName);
     PlayerProfile DoGetPlayerProfile(const std::string& playerId);
     void DoUpdatePlayerStatistics(const std::vector<StatisticUpdate>& updates);
-    std::vector<StatisticValue> DoGetPlayerStatistics(const std::string& playerId, const std::vector<std::string>& names);
+    std::vector<StatisticValue> DoGetPlayerStatistics(const std::string& playerId,
+                                                      const std::vector<std::string>& names);
     LeaderboardResult DoGetLeaderboard(const std::string& name, int start, int count, std::optional<uint32_t> version);
     LeaderboardResult DoGetLeaderboardAroundPlayer(const std::string& name, int count, std::optional<uint32_t> version);
     uint32_t CurrentVersion(const std::string& statisticName);

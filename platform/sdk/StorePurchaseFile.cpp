@@ -18,8 +18,8 @@ bool TextField(const nlohmann::json& object, const char* name, size_t minBytes, 
     }
     const auto& text = found->get_ref<const std::string&>();
     if (text.size() < minBytes || text.size() > maxBytes) {
-        problem = std::string("\"") + name + "\" must be " + std::to_string(minBytes) + " to " + std::to_string(maxBytes) +
-                  " bytes";
+        problem = std::string("\"") + name + "\" must be " + std::to_string(minBytes) + " to " +
+                  std::to_string(maxBytes) + " bytes";
         return false;
     }
     out = text;

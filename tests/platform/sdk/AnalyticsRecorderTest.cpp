@@ -79,9 +79,9 @@ TEST_F(Recorder, ReaderReportsEveryLineThatIsNotARecordAndGoesOn) {
     const auto log = ReadAnalyticsLog(file);
     ASSERT_EQ(log.records.size(), 2u);
     EXPECT_EQ(log.records[1].name, "last");
-    const std::vector<std::string> expected = {
-        "line 2: not a JSON object",          "line 3: no text \"service\"", "line 4: no text \"name\"",
-        "line 5: no object \"args\"",         "line 8: torn (no line break): not valid JSON"};
+    const std::vector<std::string> expected = {"line 2: not a JSON object", "line 3: no text \"service\"",
+                                               "line 4: no text \"name\"", "line 5: no object \"args\"",
+                                               "line 8: torn (no line break): not valid JSON"};
     EXPECT_EQ(log.problems, expected);
     EXPECT_TRUE(ReadAnalyticsLog(dir / "missing.jsonl").records.empty());
 }

@@ -48,48 +48,60 @@ TEST_P(AnalyticsRecords, CallBecomesRecord) {
 INSTANTIATE_TEST_SUITE_P(
     Calls, AnalyticsRecords,
     ::testing::Values(
-        RecordCase{"app analytics with typed parameters",
-                   [](Services& s) {
-                       EventArgs p = EventArgs::object();
-                       p["ad_platform"] = "network";
-                       p["value"] = 0.25;
-                       s.appAnalytics.LogEvent("ad_impression_mediation", p);
-                   },
-                   R"({"service":"app-analytics","name":"ad_impression_mediation","args":{"ad_platform":"network","value":0.25}})"},
+        RecordCase{
+            "app analytics with typed parameters",
+            [](Services& s) {
+                EventArgs p = EventArgs::object();
+                p["ad_platform"] = "network";
+                p["value"] = 0.25;
+                s.appAnalytics.LogEvent("ad_impression_mediation", p);
+            },
+            R"({"service":"app-analytics","name":"ad_impression_mediation","args":{"ad_platform":"network","value":0.25}})"},
         RecordCase{"app analytics without parameters",
                    [](Services& s) { s.appAnalytics.LogEvent("brackwell_app_initialized"); },
                    R"({"service":"app-analytics","name":"brackwell_app_initialized","args":{}})"},
         RecordCase{"attribution values in the order given",
-                   [](Services& s) { s.attribution.SendEvent("ad_view_5", {{"z", "1"}, {"a", "2"}}); },
-                   R"({"service":"attribution","name":"ad_view_5","args":{"z":"1","a":"2"}})"},
-        RecordCase{"app event with a value to sum and a parameter",
                    [](Services& s) {
-                       EventArgs p = EventArgs::object();
-                       p["AdRevenue"] = "> 0.5$";
-                       s.appEvents.LogAppEvent("Ad Revenue", 0.0, p);
+                       s.attribution.SendEvent("ad_view_5", {{"z", "1"}, {"a", "2"}});
                    },
-                   R"({"service":"app-events","name":"Ad Revenue","args":{"valueToSum":0.0,"parameters":{"AdRevenue":"> 0.5$"}}})"},
+                   R"({"service":"attribution","name":"ad_view_5","args":{"z":"1","a":"2"}})"},
+        RecordCase{
+            "app event with a value to sum and a parameter",
+            [](Services& s) {
+                EventArgs p = EventArgs::object();
+                p["AdRevenue"] = "> 0.5$";
+                s.appEvents.LogAppEvent("Ad Revenue", 0.0, p);
+            },
+            R"({"service":"app-events","name":"Ad Revenue","args":{"valueToSum":0.0,"parameters":{"AdRevenue":"> 0.5$"}}})"},
         RecordCase{"app event by name only", [](Services& s) { s.appEvents.LogAppEvent("FirstStart"); },
                    R"({"service":"app-events","name":"FirstStart","args":{"parameters":{}}})"},
         RecordCase{"advertiser tracking", [](Services& s) { s.appEvents.SetAdvertiserTrackingEnabled(false); },
                    R"({"service":"app-events","name":"set_advertiser_tracking_enabled","args":{"enabled":false}})"},
-        RecordCase{"progression with two parts and no score",
-                   [](Services& s) { s.gameAnalytics.NewProgressionEvent(ProgressionStatus::Start, {"City", "3"}); },
-                   R"({"service":"game-analytics","name":"progression","args":{"status":"start","world":"City","level":"3"}})"},
-        RecordCase{"progression with three parts and a score",
-                   [](Services& s) { s.gameAnalytics.NewProgressionEvent(ProgressionStatus::Fail, {"", "", "boss"}, 120); },
-                   R"({"service":"game-analytics","name":"progression","args":{"status":"fail","world":"","level":"","phase":"boss","score":120}})"},
-        RecordCase{"business event",
-                   [](Services& s) {
-                       s.gameAnalytics.NewBusinessEventAndroid({"EUR", 99, "unknown", "gems_1", "unknown", "{}", "sig"});
-                   },
-                   R"({"service":"game-analytics","name":"business","args":{"store":"android","currency":"EUR","amount":99,"itemType":"unknown","itemId":"gems_1","cartType":"unknown","receipt":"{}","signature":"sig"}})"},
+        RecordCase{
+            "progression with two parts and no score",
+            [](Services& s) {
+                s.gameAnalytics.NewProgressionEvent(ProgressionStatus::Start, {"City", "3"});
+            },
+            R"({"service":"game-analytics","name":"progression","args":{"status":"start","world":"City","level":"3"}})"},
+        RecordCase{
+            "progression with three parts and a score",
+            [](Services& s) {
+                s.gameAnalytics.NewProgressionEvent(ProgressionStatus::Fail, {"", "", "boss"}, 120);
+            },
+            R"({"service":"game-analytics","name":"progression","args":{"status":"fail","world":"","level":"","phase":"boss","score":120}})"},
+        RecordCase{
+            "business event",
+            [](Services& s) {
+                s.gameAnalytics.NewBusinessEventAndroid({"EUR", 99, "unknown", "gems_1", "unknown", "{}", "sig"});
+            },
+            R"({"service":"game-analytics","name":"business","args":{"store":"android","currency":"EUR","amount":99,"itemType":"unknown","itemId":"gems_1","cartType":"unknown","receipt":"{}","signature":"sig"}})"},
         RecordCase{"design event with a value",
                    [](Services& s) { s.gameAnalytics.NewDesignEvent("tutorial:done", 2.5); },
                    R"({"service":"game-analytics","name":"design","args":{"eventId":"tutorial:done","value":2.5}})"},
-        RecordCase{"advert event",
-                   [](Services& s) { s.gameAnalytics.NewAdEvent(AdAction::Show, AdType::RewardedVideo, "net", "chest"); },
-                   R"({"service":"game-analytics","name":"ad","args":{"action":"show","type":"rewarded_video","sdkName":"net","placement":"chest"}})"}),
+        RecordCase{
+            "advert event",
+            [](Services& s) { s.gameAnalytics.NewAdEvent(AdAction::Show, AdType::RewardedVideo, "net", "chest"); },
+            R"({"service":"game-analytics","name":"ad","args":{"action":"show","type":"rewarded_video","sdkName":"net","placement":"chest"}})"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(AnalyticsServices, BadInputThrowsAndSendsNothing) {
@@ -99,7 +111,8 @@ TEST(AnalyticsServices, BadInputThrowsAndSendsNothing) {
     EXPECT_THROW(s.attribution.SendEvent("", {}), core::ArgumentException);
     EXPECT_THROW(s.appEvents.LogAppEvent("x", std::nullopt, EventArgs(3)), core::ArgumentException);
     EXPECT_THROW(s.gameAnalytics.NewProgressionEvent(ProgressionStatus::Start, {}), core::ArgumentException);
-    EXPECT_THROW(s.gameAnalytics.NewProgressionEvent(ProgressionStatus::Start, {"a", "b", "c", "d"}), core::ArgumentException);
+    EXPECT_THROW(s.gameAnalytics.NewProgressionEvent(ProgressionStatus::Start, {"a", "b", "c", "d"}),
+                 core::ArgumentException);
     EXPECT_TRUE(s.transport.Records().empty());
 }
 

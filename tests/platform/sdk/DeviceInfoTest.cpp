@@ -36,9 +36,9 @@ TEST(DesktopDeviceInfo, LocaleComesFromTheEnvironmentValue) {
         const char* value;
         const char* locale;
     };
-    for (const auto& c : {Case{"en_US.UTF-8", "en-US"}, Case{"de_DE@euro", "de-DE"}, Case{"fr", "fr"},
-                          Case{"PT_br", "pt-BR"}, Case{"C", ""}, Case{"POSIX", ""}, Case{"C.UTF-8", ""},
-                          Case{"e_x", ""}, Case{"en_US1", ""}, Case{"", ""}})
+    for (const auto& c :
+         {Case{"en_US.UTF-8", "en-US"}, Case{"de_DE@euro", "de-DE"}, Case{"fr", "fr"}, Case{"PT_br", "pt-BR"},
+          Case{"C", ""}, Case{"POSIX", ""}, Case{"C.UTF-8", ""}, Case{"e_x", ""}, Case{"en_US1", ""}, Case{"", ""}})
         EXPECT_EQ(DesktopDeviceInfo::LocaleFromEnvironmentValue(c.value), c.locale) << c.value;
 }
 

@@ -30,7 +30,8 @@ TEST(FakeInAppStore, PurchasesAnswerInsideTheCallLaterOrNeverAsScripted) {
     store.purchaseScript = {{.outcome = FakeInAppStore::Outcome::Deliver, .mode = AnswerMode::Immediate},
                             {.outcome = FakeInAppStore::Outcome::Cancel, .mode = AnswerMode::Held},
                             {.outcome = FakeInAppStore::Outcome::Fail, .mode = AnswerMode::Never},
-                            {.outcome = FakeInAppStore::Outcome::Fail, .mode = AnswerMode::Immediate,
+                            {.outcome = FakeInAppStore::Outcome::Fail,
+                             .mode = AnswerMode::Immediate,
                              .failReason = PurchaseFailureReason::DuplicateTransaction}};
     store.InitiatePurchase("gems");
     EXPECT_EQ(listener.events, (Events{"initialized", "delivered gems"})) << "delivered inside the purchase call";
@@ -59,7 +60,8 @@ TEST(FakeInAppStore, InitializationFailsOrWaitsAndRestoreRedeliversOwnedProducts
     FakeInAppStore store;
     Listener other;
     store.initializeMode = AnswerMode::Held;
-    store.Initialize({{.id = "noads", .type = ProductType::NonConsumable}, {.id = "vip", .type = ProductType::Subscription}}, other);
+    store.Initialize(
+        {{.id = "noads", .type = ProductType::NonConsumable}, {.id = "vip", .type = ProductType::Subscription}}, other);
     EXPECT_FALSE(store.IsInitialized());
     store.DeliverHeld();
     EXPECT_TRUE(store.IsInitialized());

@@ -62,12 +62,15 @@ struct Loopback : ::testing::Test {
     std::shared_future<void> released = release.get_future().share();
 
     void SetUp() override {
-        server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        server.Get("/hello",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
         server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.status = 201;
             res.set_content(req.get_header_value("X-Token") + ":" + req.body, "text/plain");
         });
-        server.Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(4096, 'x'), "text/plain"); });
+        server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(4096, 'x'), "text/plain");
+        });
         server.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
         // Answers only when the test ends, so the client's time-out is what ends the request.
         server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
@@ -77,7 +80,8 @@ struct Loopback : ::testing::Test {
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::yield();  // the socket already listens; this waits for the accept loop
+        while (!server.is_running())
+            std::this_thread::yield();  // the socket already listens; this waits for the accept loop
     }
     void TearDown() override {
         release.set_value();
@@ -94,7 +98,8 @@ TEST_F(Loopback, GetAndPostWithHeadersAndBody) {
     EXPECT_EQ(hello.statusCode, 200);
     EXPECT_EQ(hello.body, "hello");
 
-    const auto echo = client.Send({.method = HttpMethod::Post, .url = Url("/echo"), .headers = {{"X-Token", "t0k"}}, .body = "{\"a\":1}"});
+    const auto echo = client.Send(
+        {.method = HttpMethod::Post, .url = Url("/echo"), .headers = {{"X-Token", "t0k"}}, .body = "{\"a\":1}"});
     ASSERT_TRUE(echo.received) << echo.error;
     EXPECT_EQ(echo.statusCode, 201);
     EXPECT_EQ(echo.body, "t0k:{\"a\":1}");

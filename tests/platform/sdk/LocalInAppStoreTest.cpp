@@ -38,8 +38,11 @@ struct RecordingListener : IStoreListener {
 std::vector<CatalogueProduct> Catalogue() {
     return {
         {.id = "gems", .type = ProductType::Consumable, .price = *Decimal::Parse("4.99"), .localizedTitle = "Gems"},
-        {.id = "noads", .storeSpecificId = "com.example.noads", .type = ProductType::NonConsumable,
-         .price = *Decimal::Parse("2.99"), .isoCurrencyCode = "EUR"},
+        {.id = "noads",
+         .storeSpecificId = "com.example.noads",
+         .type = ProductType::NonConsumable,
+         .price = *Decimal::Parse("2.99"),
+         .isoCurrencyCode = "EUR"},
         {.id = "vip", .type = ProductType::Subscription, .price = *Decimal::Parse("9.99")},
         {.id = "retired", .type = ProductType::Consumable, .availableToPurchase = false},
     };
@@ -166,10 +169,11 @@ TEST_F(Store, APurchaseInterruptedWhileBeingGrantedIsDeliveredAtTheNextStart) {
 }
 
 TEST_F(Store, ADamagedPurchasesFileIsReportedAndSetAsideAndTheStoreStillWorks) {
-    for (const char* damaged : {"{\"version\": 1, \"transactions\": [{\"productId\": \"noads\", \"transac",
-                                "not json", "{\"version\": 2, \"transactions\": []}",
-                                "{\"version\": 1, \"transactions\": [{\"productId\": \"noads\", \"transactionId\": \"t\","
-                                " \"receipt\": \"\", \"state\": \"spent\"}]}"}) {
+    for (const char* damaged :
+         {"{\"version\": 1, \"transactions\": [{\"productId\": \"noads\", \"transac", "not json",
+          "{\"version\": 2, \"transactions\": []}",
+          "{\"version\": 1, \"transactions\": [{\"productId\": \"noads\", \"transactionId\": \"t\","
+          " \"receipt\": \"\", \"state\": \"spent\"}]}"}) {
         { std::ofstream(file, std::ios::binary) << damaged; }
         core::ScopedLogCapture capture;
         Start();
@@ -202,12 +206,12 @@ TEST(StorePurchaseFile, RoundTripsAndRejectsWhatBreaksARule) {
     EXPECT_EQ(read, transactions);
 
     const std::string longId(201, 'x');
-    for (const std::string& bad :
-         {std::string("{\"version\":1}"), std::string("{\"version\":1,\"transactions\":[3]}"),
-          std::string("{\"version\":1,\"transactions\":[{\"productId\":\"\",\"transactionId\":\"t\",\"receipt\":\"\",\"state\":\"owned\"}]}"),
-          "{\"version\":1,\"transactions\":[{\"productId\":\"" + longId +
-              "\",\"transactionId\":\"t\",\"receipt\":\"\",\"state\":\"owned\"}]}",
-          std::string("{\"version\":\"1\",\"transactions\":[]}")}) {
+    for (const std::string& bad : {std::string("{\"version\":1}"), std::string("{\"version\":1,\"transactions\":[3]}"),
+                                   std::string("{\"version\":1,\"transactions\":[{\"productId\":\"\",\"transactionId\":"
+                                               "\"t\",\"receipt\":\"\",\"state\":\"owned\"}]}"),
+                                   "{\"version\":1,\"transactions\":[{\"productId\":\"" + longId +
+                                       "\",\"transactionId\":\"t\",\"receipt\":\"\",\"state\":\"owned\"}]}",
+                                   std::string("{\"version\":\"1\",\"transactions\":[]}")}) {
         problem.clear();
         EXPECT_FALSE(ParseStorePurchases(bad, read, problem)) << bad;
         EXPECT_FALSE(problem.empty()) << bad;

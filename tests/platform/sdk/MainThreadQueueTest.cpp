@@ -17,10 +17,11 @@ TEST(MainThreadQueue, RunsPostsFromOtherThreadsOnTheDrainingThreadInOrder) {
     std::vector<int> ran;
     std::vector<std::thread::id> threads;
     std::thread worker([&] {
-        for (int i = 0; i < 3; ++i) queue.Post([&, i] {
-            ran.push_back(i);
-            threads.push_back(std::this_thread::get_id());
-        });
+        for (int i = 0; i < 3; ++i)
+            queue.Post([&, i] {
+                ran.push_back(i);
+                threads.push_back(std::this_thread::get_id());
+            });
     });
     worker.join();
     EXPECT_EQ(queue.Pending(), 3u);

@@ -16,8 +16,12 @@ template <typename T>
 struct Answer {
     std::optional<T> value;
     std::optional<BackendError> error;
-    BackendCallback<T> OnValue() { return [this](const T& v) { value = v; }; }
-    BackendErrorCallback OnError() { return [this](const BackendError& e) { error = e; }; }
+    BackendCallback<T> OnValue() {
+        return [this](const T& v) { value = v; };
+    }
+    BackendErrorCallback OnError() {
+        return [this](const BackendError& e) { error = e; };
+    }
 };
 
 struct Backend : ::testing::Test {
@@ -34,13 +38,16 @@ struct Backend : ::testing::Test {
                        const std::string& statistic = "LEADERBOARD_LOW") {
         const auto login = Login(id);
         EXPECT_TRUE(login.value) << id;
-        if (!name.empty()) backend->UpdateDisplayName(name, nullptr, [&](const BackendError& e) { ADD_FAILURE() << e.errorMessage; });
+        if (!name.empty())
+            backend->UpdateDisplayName(name, nullptr, [&](const BackendError& e) { ADD_FAILURE() << e.errorMessage; });
         if (score) Post(statistic, *score);
         return login.value ? login.value->playerId : "";
     }
-    std::optional<BackendError> Post(const std::string& statistic, int32_t value, std::optional<uint32_t> version = {}) {
+    std::optional<BackendError> Post(const std::string& statistic, int32_t value,
+                                     std::optional<uint32_t> version = {}) {
         std::optional<BackendError> error;
-        backend->UpdatePlayerStatistics({{statistic, value, version}}, [] {}, [&](const BackendError& e) { error = e; });
+        backend->UpdatePlayerStatistics(
+            {{statistic, value, version}}, [] {}, [&](const BackendError& e) { error = e; });
         return error;
     }
     LeaderboardResult Top(const std::string& statistic, int start, int count, std::optional<uint32_t> version = {}) {
@@ -62,7 +69,8 @@ TEST_F(Backend, LoginCreatesThePlayerOnlyWhenAskedAndFindsItAgainAfterReopening)
     ASSERT_TRUE(missing.error);
     EXPECT_EQ(missing.error->error, BackendErrorCode::AccountNotFound);
 
-    const auto created = Login("device-1", true, {.getPlayerProfile = true, .getPlayerStatistics = true, .getUserAccountInfo = true});
+    const auto created =
+        Login("device-1", true, {.getPlayerProfile = true, .getPlayerStatistics = true, .getUserAccountInfo = true});
     ASSERT_TRUE(created.value);
     EXPECT_TRUE(created.value->newlyCreated);
     EXPECT_EQ(created.value->playerId.size(), 16u);
@@ -119,7 +127,8 @@ TEST_F(Backend, DisplayNamesAreCheckedAndUnique) {
 
     Answer<std::string> invalid;
     backend->UpdateDisplayName("ab", invalid.OnValue(), invalid.OnError());
-    EXPECT_EQ(invalid.error->GenerateErrorReport(), "Invalid input parameters\nDisplayName: must be 3 to 25 characters");
+    EXPECT_EQ(invalid.error->GenerateErrorReport(),
+              "Invalid input parameters\nDisplayName: must be 3 to 25 characters");
 }
 
 TEST_F(Backend, CallsThatNeedAPlayerFailBeforeTheFirstLogin) {
@@ -146,7 +155,8 @@ TEST_F(Backend, LeaderboardsRankByValueThenByTheEarlierUpdate) {
     EXPECT_TRUE(Top("LEADERBOARD_MID", 0, 50).leaderboard.empty());
 
     Answer<LeaderboardResult> bad;
-    backend->GetLeaderboard("LEADERBOARD_LOW", 0, kMaxLeaderboardResults + 1, std::nullopt, bad.OnValue(), bad.OnError());
+    backend->GetLeaderboard("LEADERBOARD_LOW", 0, kMaxLeaderboardResults + 1, std::nullopt, bad.OnValue(),
+                            bad.OnError());
     ASSERT_TRUE(bad.error);
     EXPECT_EQ(bad.error->error, BackendErrorCode::InvalidParams);
 }
