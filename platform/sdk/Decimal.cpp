@@ -54,12 +54,13 @@ std::optional<Decimal> Decimal::Parse(std::string_view text) {
 std::string Decimal::ToString() const {
     const bool negative = mantissa_ < 0;
     std::string digits = std::to_string(negative ? -mantissa_ : mantissa_);
-    if (scale_ > 0) {
-        if (static_cast<int>(digits.size()) <= scale_)
-            digits.insert(0, static_cast<size_t>(scale_ + 1) - digits.size(), '0');
-        digits.insert(digits.size() - static_cast<size_t>(scale_), ".");
-    }
-    return negative ? "-" + digits : digits;
+    const auto scale = static_cast<size_t>(scale_);
+    if (scale > 0 && digits.size() <= scale) digits = std::string(scale + 1 - digits.size(), '0') + digits;
+    std::string text = negative ? "-" : "";
+    // Appends only: GCC 12 warns falsely about inserting into a string at -O2.
+    text.append(digits, 0, digits.size() - scale);
+    if (scale > 0) text.append(".").append(digits, digits.size() - scale, scale);
+    return text;
 }
 
 double Decimal::ToDouble() const {

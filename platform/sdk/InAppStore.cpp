@@ -59,10 +59,12 @@ std::vector<StoreProduct> MakeStoreProducts(const std::vector<CatalogueProduct>&
         product.metadata.isoCurrencyCode = entry.isoCurrencyCode;
         product.metadata.localizedPrice = entry.price;
         product.metadata.localizedPriceString = entry.localizedPriceString;
-        if (product.metadata.localizedPriceString.empty())
-            product.metadata.localizedPriceString = entry.isoCurrencyCode == "USD"
-                                                        ? "$" + entry.price.ToString()
-                                                        : entry.price.ToString() + " " + entry.isoCurrencyCode;
+        if (product.metadata.localizedPriceString.empty()) {
+            std::string& text = product.metadata.localizedPriceString;
+            if (entry.isoCurrencyCode == "USD") text.push_back('$');
+            text += entry.price.ToString();
+            if (entry.isoCurrencyCode != "USD") text.append(" ").append(entry.isoCurrencyCode);
+        }
         products.push_back(std::move(product));
     }
     return products;

@@ -162,7 +162,10 @@ TEST_F(Backend, LeaderboardsRankByValueThenByTheEarlierUpdate) {
 }
 
 TEST_F(Backend, AroundThePlayerCentresOnItsEntryOrPlacesItLastWithZero) {
-    for (int i = 0; i < 6; ++i) Player("p" + std::to_string(i), "Player" + std::to_string(i), 100 - i * 10);
+    for (int i = 0; i < 6; ++i) {
+        const std::string n = std::to_string(i);
+        Player("p" + n, "Player" + n, 100 - i * 10);
+    }
     Login("p3", false);  // 4th best, position 3
     auto Around = [&](int count) {
         Answer<LeaderboardResult> answer;
