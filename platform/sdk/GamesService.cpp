@@ -1,46 +1,13 @@
 #include "platform/sdk/GamesService.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/sdk/AtomicFile.h"
 
 namespace hm::sdk {
-namespace {
-
-// Writes all bytes to `path` and flushes them to the disk; false on any failure.
-bool WriteDurably(const std::filesystem::path& path, const std::vector<std::uint8_t>& data) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-}  // namespace
-
 std::string_view ToString(SavedGameRequestStatus status) {
     switch (status) {
         case SavedGameRequestStatus::Success: return "Success";
@@ -121,15 +88,13 @@ void FileGamesService::CommitUpdate(const SavedGameMetadata& game, const std::st
         callback(SavedGameRequestStatus::BadInputError, game);
         return;
     }
-    const auto path = PathOf(game.name);
-    const std::filesystem::path temp = path.string() + ".tmp";
-    std::error_code ec;
-    if (!WriteDurably(temp, data) || (std::filesystem::rename(temp, path, ec), ec)) {
-        std::filesystem::remove(temp, ec);
+    const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+    std::string error;
+    if (!WriteFileAtomically(PathOf(game.name), bytes, &error)) {
+        core::Log::Warning("GamesService", "Cannot commit saved game '" + game.name + "': " + error);
         callback(SavedGameRequestStatus::InternalError, game);
         return;
     }
-    SyncFolder(folder_);
     callback(SavedGameRequestStatus::Success, SavedGameMetadata{game.name, description, true});
 }
 
