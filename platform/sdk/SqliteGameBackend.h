@@ -20,12 +20,11 @@
 #include <string>
 
 #include "platform/sdk/GameBackend.h"
+#include "platform/sdk/MainThreadQueue.h"
 
 struct sqlite3;
 
 namespace hm::sdk {
-
-class MainThreadQueue;
 
 inline constexpr const char* kBackendFileName = "backend.sqlite";
 

@@ -155,7 +155,7 @@ TEST(AnalyticsServices, AnInitializationAnsweredOnAnotherThreadReachesTheMainThr
     s.transport.JoinThreads();
     EXPECT_TRUE(s.appEvents.IsInitialized());
     EXPECT_EQ(ranOn, std::thread::id{}) << "not run before the main thread drains";
-    EXPECT_EQ(mainThread.Drain(), 1);
+    EXPECT_EQ(mainThread.Drain(), 1u);
     EXPECT_EQ(ranOn, std::this_thread::get_id());
     EXPECT_EQ(s.transport.Names(kAppEventsService), (std::vector<std::string>{"initialize"}));
 }

@@ -24,9 +24,9 @@ TEST(MainThreadQueue, RunsPostsFromOtherThreadsOnTheDrainingThreadInOrder) {
             });
     });
     worker.join();
-    EXPECT_EQ(queue.Pending(), 3u);
+    EXPECT_EQ(queue.Count(), 3u);
     EXPECT_TRUE(ran.empty()) << "nothing runs before the main thread drains";
-    EXPECT_EQ(queue.Drain(), 3);
+    EXPECT_EQ(queue.Drain(), 3u);
     EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
     for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
@@ -38,11 +38,11 @@ TEST(MainThreadQueue, WorkPostedWhileDrainingWaitsAndAFailureDoesNotStopTheRest)
     queue.Post([] { throw std::runtime_error("boom"); });
     queue.Post([&] { ++after; });
     core::ScopedLogCapture capture;
-    EXPECT_EQ(queue.Drain(), 3);
+    EXPECT_EQ(queue.Drain(), 3u);
     EXPECT_EQ(after, 1);
     EXPECT_EQ(later, 0);
     EXPECT_EQ(capture->Count(core::LogLevel::Error), 1u);
-    EXPECT_EQ(queue.Drain(), 1);
+    EXPECT_EQ(queue.Drain(), 1u);
     EXPECT_EQ(later, 1);
 }
 

@@ -218,7 +218,7 @@ TEST_F(Backend, WithAQueueAnswersArriveWhenTheMainThreadDrains) {
     Answer<LoginResult> login;
     queued.Login(LoginKind::CustomId, "x", true, {}, login.OnValue(), login.OnError());
     EXPECT_FALSE(login.value);
-    EXPECT_EQ(queue.Drain(), 1);
+    EXPECT_EQ(queue.Drain(), 1u);
     EXPECT_TRUE(login.value);
 }
 
