@@ -47,7 +47,7 @@ void BM_FrameEnd_50Events_500Variables_10Changing(benchmark::State& state) {
     hm::core::Log::SetErrorsOnly(true);
     MemoryPlayerPrefs prefs;
     GameSaver::Configure({nullptr, &prefs, {}});
-    GameSaver::Load({});
+    GameSaver::Load();
     std::vector<std::unique_ptr<BenchEvent>> events;
     std::vector<std::unique_ptr<GlobalVariableInt>> variables;
     long long delivered = 0;
@@ -87,7 +87,7 @@ void BM_FullSave_2000Variables(benchmark::State& state) {
     hm::core::Log::SetErrorsOnly(true);
     MemoryPlayerPrefs prefs;
     GameSaver::Configure({nullptr, &prefs, {}});
-    GameSaver::Load({});
+    GameSaver::Load();
     std::vector<std::unique_ptr<GlobalVariableBigDouble>> variables;
     for (int i = 0; i < 2000; ++i) {
         variables.push_back(std::make_unique<GlobalVariableBigDouble>(GlobalVariableBigDouble::Setup{
