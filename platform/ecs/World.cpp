@@ -33,10 +33,25 @@ void Entity::ThrowNull() { throw core::InvalidOperationException("[ECS] The enti
 
 // ---- World: life ----
 
+namespace {
+std::vector<std::function<void(World&)>>& CreationHooks() {
+    static std::vector<std::function<void(World&)>> hooks;
+    return hooks;
+}
+}  // namespace
+
+void World::AddCreationHook(std::function<void(World&)> hook) {
+    for (World* world : Runner::Worlds()) hook(*world);
+    CreationHooks().push_back(std::move(hook));
+}
+
+void World::ClearCreationHooks() { CreationHooks().clear(); }
+
 World::World() {
     emptyArchetype_ = FindOrCreateArchetype({});
     eventsGroup_ = &AddSystemsGroup(kEventsGroupOrder);
     Runner::Register(this);
+    for (const auto& hook : CreationHooks()) hook(*this);
 }
 
 World::~World() {

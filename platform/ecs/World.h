@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,6 +99,10 @@ public:
     // Disposes the group's items and deletes it (after the current phase, when called inside one).
     void RemoveSystemsGroup(SystemsGroup& group);
     SystemsGroup& EventsGroup() { return *eventsGroup_; }
+    // Runs `hook` for every live world now and for every world constructed later (after its
+    // events group exists), so the layers above can put their frame-end systems into it.
+    static void AddCreationHook(std::function<void(World&)> hook);
+    static void ClearCreationHooks();
 
     void Update(float deltaTime);
     void FixedUpdate(float deltaTime);
