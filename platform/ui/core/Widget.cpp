@@ -1,0 +1,26 @@
+#include "platform/ui/core/Widget.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "platform/ui/core/Element.h"
+#include "platform/ui/core/StatefulElement.h"
+
+namespace hm::ui {
+
+std::string DemangledName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+std::string Widget::TypeName() const { return DemangledName(typeid(*this)); }
+
+std::shared_ptr<Element> StatelessWidget::CreateElement() { return std::make_shared<ComponentElement>(shared_from_this()); }
+
+std::shared_ptr<Element> StatefulWidget::CreateElement() { return std::make_shared<StatefulElement>(shared_from_this()); }
+
+}  // namespace hm::ui
