@@ -1,0 +1,121 @@
+#pragma once
+// Internals of the reactive graph; include Atom.h, Computed.h or Reaction.h instead.
+//
+// Every atom, computed value and reaction is a node. Sources keep raw pointers to their
+// observers and observers to their sources; a node unlinks itself on both sides when it is
+// destroyed, so no edge outlives either end. A write marks direct observers Dirty and everything
+// further down Check; a read of a Check node first brings its sources up to date and recomputes
+// only if one of them really changed (so a diamond recomputes once, and an equal result stops
+// the wave). Reactions and waits are queued and run at `Recompute()`.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hm::reactive::detail {
+
+enum class NodeState : std::uint8_t { Clean, Check, Dirty };
+
+class Node;
+
+// The computation currently recording what it reads; null outside computations and inside
+// untracked scopes.
+struct TrackingFrame {
+    Node* observer = nullptr;
+    std::vector<Node*> reads;
+};
+inline TrackingFrame* currentFrame = nullptr;
+
+class Node {
+public:
+    explicit Node(std::string debugName) : debugName_(std::move(debugName)) {}
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    const std::string& DebugName() const { return debugName_; }
+    NodeState State() const { return state_; }
+    size_t ObserverCount() const { return observers_.size(); }
+    size_t SourceCount() const { return sources_.size(); }
+
+    // Records this node as a source of the running computation.
+    void ReportRead();
+    // This node's value changed: direct observers must recompute.
+    void NotifyChanged();
+    // Brings a Check or Dirty node up to date; no-op for atoms.
+    virtual void Actualize() {}
+    // Queued by QueueRelease(): drop the sources if still unobserved and Dirty.
+    virtual void ReleaseIfUnobserved() {}
+
+    void MarkDirty();
+    void MarkCheck();
+
+protected:
+    // Called when the node leaves Clean: computeds pass Check on, reactions get queued.
+    virtual void OnStale() {}
+    // Runs `body` recording its reads, then makes those reads this node's sources.
+    template <class F>
+    void Track(F&& body);
+    void Relink(std::vector<Node*>& reads);
+    void UnlinkSources();
+    void UnlinkObservers();
+    void PropagateCheck();
+
+    std::vector<Node*> observers_;
+    std::vector<Node*> sources_;
+    NodeState state_ = NodeState::Clean;
+    std::string debugName_;
+
+private:
+    void RemoveObserver(Node* observer);
+};
+
+template <class F>
+void Node::Track(F&& body) {
+    TrackingFrame frame{this, {}};
+    frame.reads.reserve(sources_.size());
+    TrackingFrame* saved = currentFrame;
+    currentFrame = &frame;
+    try {
+        body();
+    } catch (...) {
+        currentFrame = saved;
+        Relink(frame.reads);
+        throw;
+    }
+    currentFrame = saved;
+    Relink(frame.reads);
+}
+
+// Observers that run at the per-frame recompute: reactions and reactive waits.
+class ScheduledNode : public Node {
+public:
+    using Node::Node;
+    ~ScheduledNode() override;
+    // Called by Recompute() for a queued node. May destroy the node when it returns.
+    virtual void Execute() = 0;
+
+protected:
+    void OnStale() override { Schedule(); }
+    // Settles a Check by bringing the sources up to date; true when the node must run.
+    bool ResolveStale();
+    void Schedule();
+    void Unschedule();
+
+private:
+    friend struct Runtime;
+    bool scheduled_ = false;
+    size_t slot_ = 0;
+    std::uint64_t lastPass_ = 0;
+};
+
+// Computeds that may drop their sources while nobody observes them (see Computed.h).
+void QueueRelease(Node* node);
+void CancelRelease(Node* node);
+
+// Reactions are owned by the runtime until their lifetime ends or ResetForTests().
+void Own(std::shared_ptr<Node> node);
+void Disown(Node* node);
+
+}  // namespace hm::reactive::detail
