@@ -34,6 +34,10 @@ Widget& State::WidgetBase() const {
 
 std::string State::TypeName() const { return DemangledName(typeid(*this)); }
 
+void State::MarkNeedsBuild() {
+    if (element_) element_->RequestBuild();
+}
+
 ChildState& State::CreateChild(WidgetBuilder builder) {
     if (!builder) throw core::ArgumentNullException("builder");
     children_.push_back(std::make_unique<ChildState>(std::move(builder)));

@@ -80,6 +80,9 @@ public:
     std::string TypeName() const;
 
     ChildState& CreateChild(WidgetBuilder builder);
+
+    // Builds again at the next reactive recompute, for changes that are not reactive values.
+    void MarkNeedsBuild();
     const std::vector<std::unique_ptr<ChildState>>& Children() const { return children_; }
 
 private:

@@ -11,6 +11,8 @@
 
 namespace hm::ui {
 
+StatefulElement::StatefulElement(WidgetPtr widget) : Element(std::move(widget)) {}
+
 StatefulElement::~StatefulElement() = default;
 
 hm::reactive::Lifetime StatefulElement::Lifetime() const { return state_ ? state_->Lifetime() : Element::Lifetime(); }
@@ -116,6 +118,7 @@ void StatefulElement::Rebuild() {
         buildLifetime_.Lifetime(),
         [this] {
             UiRuntime::BuildScope scope(Runtime());
+            buildRequests_.Value();
             WidgetPtr next;
             try {
                 next = state_->Build(*this);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/reactive/Atom.h"
 #include "platform/reactive/Lifetime.h"
 #include "platform/ui/core/Element.h"
 #include "platform/ui/views/ViewReference.h"
@@ -17,7 +18,7 @@ class ViewStateBase;
 
 class StatefulElement final : public Element {
 public:
-    explicit StatefulElement(WidgetPtr widget) : Element(std::move(widget)) {}
+    explicit StatefulElement(WidgetPtr widget);
     ~StatefulElement() override;
 
     State* OwnState() const override { return state_.get(); }
@@ -32,6 +33,7 @@ public:
     void DetachChild(Element& child) override;
 
     void BuildChildState(ChildState& child);
+    void RequestBuild() { buildRequests_.SetValue(buildRequests_.UntrackedValue() + 1); }
 
 protected:
     void OnMount() override;
@@ -49,6 +51,7 @@ private:
     bool failed_ = false;  // the state could not be created or initialised: shows nothing
 
     std::shared_ptr<Element> buildChild_;
+    hm::reactive::Atom<uint64_t> buildRequests_{"hm::ui::StatefulElement::BuildRequests", 0};
     hm::reactive::LifetimeController buildLifetime_;
 
     hm::reactive::LifetimeController viewWatchLifetime_;

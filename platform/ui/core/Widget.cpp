@@ -9,13 +9,21 @@
 
 namespace hm::ui {
 
-std::string DemangledName(const std::type_info& type) {
+namespace {
+
+std::string Demangle(const char* mangled) {
     int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
     return name;
 }
+
+}  // namespace
+
+std::string DemangledName(const std::type_info& type) { return Demangle(type.name()); }
+
+std::string DemangledName(std::type_index type) { return Demangle(type.name()); }
 
 std::string Widget::TypeName() const { return DemangledName(typeid(*this)); }
 

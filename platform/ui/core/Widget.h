@@ -63,5 +63,6 @@ public:
 
 // Readable name of a C++ type.
 std::string DemangledName(const std::type_info& type);
+std::string DemangledName(std::type_index type);
 
 }  // namespace hm::ui

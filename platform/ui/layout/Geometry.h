@@ -12,6 +12,9 @@ namespace hm::ui {
 inline constexpr float kReferenceWidth = 1080.0f;   // layout units across the design canvas
 inline constexpr float kReferenceHeight = 1920.0f;  // layout units down the design canvas
 
+// Where children sit along an axis; Stretch gives them the whole axis.
+enum class Align { Start, Center, End, Stretch };
+
 struct Vec2 {
     float x = 0;
     float y = 0;

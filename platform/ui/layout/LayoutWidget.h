@@ -29,6 +29,8 @@ public:
     virtual bool Clips() const { return false; }
     // False for a child that stays mounted but is neither shown nor reachable (offstage).
     virtual bool ChildShown(size_t index) const { (void)index; return true; }
+    // False for a shown child that takes no input (routes under the top one).
+    virtual bool ChildTakesInput(size_t index) const { (void)index; return true; }
 
     std::shared_ptr<Element> CreateElement() override;
 };

@@ -16,6 +16,8 @@ float Offset(Align align, float free) {
 
 }  // namespace
 
+Container::Container() : Container(Setup{}) {}
+
 Container::Container(Setup setup) : setup_(std::move(setup)) {
     if (setup_.child) children_.push_back(setup_.child);
 }

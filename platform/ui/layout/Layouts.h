@@ -18,12 +18,13 @@ namespace hm::ui {
 class Container final : public LayoutWidget {
 public:
     struct Setup {
-        std::optional<float> width;   // layout units; none = all the room
-        std::optional<float> height;  // layout units; none = all the room
-        std::optional<Color> color;
-        WidgetPtr child;
+        std::optional<float> width{};   // layout units; none = all the room
+        std::optional<float> height{};  // layout units; none = all the room
+        std::optional<Color> color{};
+        WidgetPtr child{};
     };
-    explicit Container(Setup setup = {});
+    Container();
+    explicit Container(Setup setup);
 
     const Setup& Settings() const { return setup_; }
     const std::vector<WidgetPtr>& Children() const override { return children_; }
@@ -54,7 +55,7 @@ class Flex : public LayoutWidget {
 public:
     enum class Axis { Horizontal, Vertical };
     struct Setup {
-        std::vector<WidgetPtr> children;
+        std::vector<WidgetPtr> children{};
         Align mainAlign = Align::Start;    // Stretch counts as Start
         Align crossAlign = Align::Start;   // Stretch gives every child the whole cross size
         AxisSize mainSize = AxisSize::Max;

@@ -29,7 +29,7 @@ public:
 
     bool IsEmpty() const { return template_ == nullptr; }
     const ViewTemplatePtr& Template() const { return template_; }
-    std::unique_ptr<View> CreateView() const { return factory_ ? factory_() : nullptr; }
+    std::unique_ptr<View> CreateView() const;
 
     bool operator==(const ViewReference& other) const {
         return template_ == other.template_ && factory_ == other.factory_;

@@ -36,7 +36,6 @@ namespace hm::ui {
 
 enum class NodeKind { Panel, Text, Image, Slider, Toggle, Button, InputField, Host };
 enum class LayoutKind { Column, Row, Stack };
-enum class Align { Start, Center, End, Stretch };
 enum class TextAlign { Left, Center, Right };
 enum class StyleProperty { Active, Color, Sprite, Text, LocalizedText, TextColor, Compose };
 
