@@ -101,7 +101,7 @@ bool ViewNode::Fire(Signal<>& signal) {
 }
 
 bool ViewNode::Click() {
-    if (!CanReceiveInput()) return false;
+    if (!CanReceiveInput() || (Kind() != NodeKind::Button && Kind() != NodeKind::Toggle)) return false;
     if (Kind() == NodeKind::Toggle) return UserSetToggle(!isOn_);
     return Fire(onClick_);
 }

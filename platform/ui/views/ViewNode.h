@@ -86,6 +86,7 @@ public:
     Signal<const std::string&>& OnTextSubmitted() { return onTextSubmitted_; }
 
     bool CanReceiveInput() const;
+    // Buttons fire their click, toggles flip; other kinds take no clicks (false).
     bool Click();
     bool UserSetValue(float value);
     bool UserSetToggle(bool on);

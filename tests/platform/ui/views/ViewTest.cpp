@@ -1,0 +1,232 @@
+#include "platform/ui/views/View.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Log.h"
+#include "platform/reactive/Atom.h"
+#include "platform/reactive/Runtime.h"
+#include "platform/ui/backends/RecordingBackend.h"
+#include "platform/ui/core/StateProvider.h"
+#include "platform/ui/core/UiRuntime.h"
+#include "platform/ui/core/ViewPanel.h"
+#include "platform/ui/text/Localization.h"
+#include "platform/ui/views/TemplateLibrary.h"
+#include "platform/ui/views/ViewState.h"
+
+namespace hm::ui {
+namespace {
+
+int g_renders = 0;  // renders of every CounterView, reset by the fixture
+
+class ICounterState {
+public:
+    virtual ~ICounterState() = default;
+    virtual int Amount() const = 0;
+    virtual void Increment() = 0;
+};
+
+class CounterWidget final : public StatefulWidget {
+public:
+    std::unique_ptr<State> CreateState() override { return StateProvider::Create<CounterWidget>(); }
+};
+
+class CounterState final : public ViewState<CounterWidget>, public ICounterState {
+public:
+    CounterState(ViewReference view, hm::reactive::Atom<int> count) : ViewState(std::move(view)), count_(std::move(count)) {}
+    int Amount() const override { return count_.Value(); }
+    void Increment() override { count_.SetValue(count_.UntrackedValue() + 1); }
+
+private:
+    hm::reactive::Atom<int> count_;
+};
+
+class CounterView final : public ViewOf<ICounterState> {
+protected:
+    void Awake() override {
+        Node("increment", NodeKind::Button).OnClick().Add([this] {
+            if (Current()) Current()->Increment();
+        });
+    }
+    void Render(ICounterState& state) override {
+        ++g_renders;
+        Context().TrySetString("amount", std::to_string(state.Amount()));
+        Node("bar").SetFillAmount(static_cast<float>(state.Amount()) / 10.0f);
+    }
+};
+
+// A view that needs a node its template does not have.
+class NeedsMissingNode final : public ViewOf<ICounterState> {
+protected:
+    void Awake() override { Node("progressSlider"); }
+    void Render(ICounterState&) override {}
+};
+
+class ViewTest : public ::testing::Test {
+protected:
+    ViewTest() : templates(TemplateLibrary::FromFolder(HM_TEST_DATA_DIR "/ui")) { g_renders = 0; }
+    void TearDown() override {
+        apps.Dispose();
+        StateProvider::Reset();
+        Localization::Reset();
+        hm::reactive::ResetForTests();
+    }
+    template <class TView>
+    void RegisterCounter(const char* templateName) {
+        ViewReference view = ViewReference::Of<TView>(templates.Get(templateName));
+        StateProvider::Register<CounterWidget>([view, count = count] { return std::make_unique<CounterState>(view, count); });
+    }
+
+    TemplateLibrary templates;
+    hm::reactive::Atom<int> count{"count", 3};
+    UiRuntime ui;
+    RecordingBackend screen{ui};
+    hm::reactive::LifetimeController apps;
+};
+
+TEST_F(ViewTest, RendersAgainOnlyWhenWhatItReadChanged) {
+    RegisterCounter<CounterView>("CounterView");
+    ui.Panel().RunApp(std::make_shared<CounterWidget>(), apps.Lifetime());
+    EXPECT_EQ(screen.Text("CounterView", "value"), "Bones: 3");
+    EXPECT_EQ(g_renders, 1);
+
+    hm::reactive::Atom<int> unrelated("unrelated", 0);
+    unrelated.SetValue(5);
+    ui.Frame(0.016f);
+    EXPECT_EQ(g_renders, 1);
+
+    count.SetValue(4);
+    count.SetValue(5);  // two writes in one frame: one render
+    ui.Frame(0.016f);
+    EXPECT_EQ(g_renders, 2);
+    EXPECT_EQ(screen.Text("CounterView", "value"), "Bones: 5");
+    EXPECT_FLOAT_EQ(screen.FindView("CounterView")->Node("bar")->fillAmount, 0.5f);
+
+    count.SetValue(5);
+    ui.Frame(0.016f);
+    EXPECT_EQ(g_renders, 2);
+}
+
+TEST_F(ViewTest, ClickReachesTheStatesActionAndTheRenderFollows) {
+    RegisterCounter<CounterView>("CounterView");
+    ui.Panel().RunApp(std::make_shared<CounterWidget>(), apps.Lifetime());
+    ASSERT_TRUE(screen.Click("increment"));
+    EXPECT_EQ(count.UntrackedValue(), 4);
+    ui.Frame(0.016f);
+    EXPECT_EQ(screen.Text("CounterView", "value"), "Bones: 4");
+
+    EXPECT_FALSE(screen.Click("noSuchButton"));
+    EXPECT_FALSE(screen.Click("value"));  // texts take no clicks
+}
+
+TEST_F(ViewTest, TwoMountedWidgetsGetTwoStatesSharingTheInjectedValue) {
+    RegisterCounter<CounterView>("CounterView");
+    ui.Panel().RunApp(std::make_shared<CounterWidget>(), apps.Lifetime());
+    ui.Panel().RunApp(std::make_shared<CounterWidget>(), apps.Lifetime());
+    const auto views = screen.Views();
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_NE(views[0].state, views[1].state);
+    screen.Click("increment");  // the topmost one
+    ui.Frame(0.016f);
+    for (const RecordedView& view : screen.Views()) EXPECT_EQ(view.Node("value")->text, "Bones: 4");
+}
+
+TEST_F(ViewTest, MissingTemplateOrNodeIsAnErrorNamingIt) {
+    try {
+        templates.Get("NoSuchView");
+        FAIL() << "expected an error";
+    } catch (const core::KeyNotFoundException& error) {
+        EXPECT_NE(std::string(error.what()).find("View template 'NoSuchView' not found"), std::string::npos) << error.what();
+    }
+    try {
+        templates.Get("BadNodeType");
+        FAIL() << "expected an error";
+    } catch (const core::FormatException& error) {
+        EXPECT_EQ(std::string(error.what()), "View template 'BadNodeType': node 'caption': unknown node type 'label'");
+    }
+
+    core::ScopedLogCapture capture;
+    RegisterCounter<NeedsMissingNode>("CounterView");
+    ui.Panel().RunApp(std::make_shared<CounterWidget>(), apps.Lifetime());
+    EXPECT_TRUE(capture->ContainsFragment("View template 'CounterView' has no node 'progressSlider'")) << screen.Dump();
+    EXPECT_FALSE(screen.Shows("CounterView"));
+}
+
+TEST(ViewTemplate, RejectsWhatWouldBreakAtRunTime) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"root": {"type": "text", "name": "t", "fillAmount": 1}})",
+         "View template 'T': node 't': unknown property 'fillAmount' for a text"},
+        {R"({"root": {"type": "panel", "styles": [{"name": "s", "target": "nope", "property": "active", "names": ["A"], "values": [true]}]}})",
+         "View template 'T': node 'root': style 's' targets the missing node 'nope'"},
+        {R"({"root": {"type": "image", "name": "i", "color": "red"}})",
+         "View template 'T': node 'i': color: 'red' is not \"#RRGGBB\" or \"#RRGGBBAA\""},
+        {R"({"root": {"type": "slider", "name": "s", "min": 2, "max": 1}})", "View template 'T': node 's': \"max\" is below \"min\""},
+        {R"({"root": {"type": "panel"}, "extra": 1})", "View template 'T': unknown field 'extra'"},
+        {R"({"root": )", nullptr},
+    };
+    for (const Case& c : cases) {
+        try {
+            ViewTemplate::Parse("T", c.json);
+            ADD_FAILURE() << "accepted " << c.json;
+        } catch (const core::FormatException& error) {
+            if (c.message) EXPECT_EQ(std::string(error.what()), c.message);
+            else EXPECT_NE(std::string(error.what()).find("View template 'T': not valid JSON"), std::string::npos);
+        }
+    }
+}
+
+// Variables, styles and localization on one template: the alert's title comes from a localized style.
+class IAlertState {
+public:
+    virtual ~IAlertState() = default;
+    virtual std::string Style() const = 0;
+    virtual std::string Message() const = 0;
+};
+
+class AlertWidget final : public StatefulWidget {
+public:
+    std::unique_ptr<State> CreateState() override { return StateProvider::Create<AlertWidget>(); }
+};
+
+class AlertState final : public ViewState<AlertWidget>, public IAlertState {
+public:
+    using ViewState::ViewState;
+    std::string Style() const override { return "Not_Enough_Gems"; }
+    std::string Message() const override { return "<color=#F5BA30>5</color> gems"; }
+};
+
+class AlertView final : public ViewOf<IAlertState> {
+protected:
+    void Render(IAlertState& state) override {
+        Context().TrySetString("style", state.Style());
+        Context().TrySetString("message", state.Message());
+        StyleSlot& style = Style("style");
+        style.Apply(*style.IndexOf("Default"));
+        Node("closeRoot").SetActive(false);
+    }
+};
+
+TEST_F(ViewTest, VariablesStylesAndLocalizationMakeTheShownText) {
+    Localization::SetCallback([](const TextBuilder& key) {
+        return key.Text() == "ALERT_Not_Enough_Gems_TITLE" ? std::string("Not enough gems ({style})") : key.Text();
+    });
+    ViewReference view = ViewReference::Of<AlertView>(templates.Get("AlertView"));
+    StateProvider::Register<AlertWidget>([view] { return std::make_unique<AlertState>(view); });
+    ui.Panel().RunApp(std::make_shared<AlertWidget>(), apps.Lifetime());
+
+    const auto alert = screen.FindView("AlertView");
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->Node("title")->text, "Not enough gems (Not_Enough_Gems)");
+    EXPECT_EQ(alert->Node("message")->text, "<color=#F5BA30>5</color> gems");
+    EXPECT_EQ(alert->Node("message")->plainText, "5 gems");
+    EXPECT_FALSE(alert->Node("closeButton")->shown);
+    EXPECT_FALSE(screen.Click("closeButton"));
+    EXPECT_TRUE(alert->Node("okButton")->shown);
+}
+
+}  // namespace
+}  // namespace hm::ui
