@@ -6,32 +6,26 @@
 #include "platform/ui/core/Element.h"
 #include "platform/ui/layout/LayoutPass.h"
 #include "platform/ui/layout/Layouts.h"
-#include "platform/ui/navigation/Transitions.h"
 
 namespace hm::ui {
 namespace {
 
 constexpr float kDismissFraction = 1.0f / 3.0f;  // of the sheet's height, dragged down
 
-// Gives its child a key of the cross-fade's own, whatever key the child has.
-class Slot final : public StatelessWidget {
+// One layer of a cross-fade: the incoming child follows the fade, the outgoing one its inverse.
+// Both kinds are this one type, so a child keeps its element when it turns from incoming to outgoing.
+class FadeLayer final : public LayoutWidget {
 public:
-    explicit Slot(WidgetPtr child) : child_(std::move(child)) {}
-    WidgetPtr Build(BuildContext&) override { return child_; }
-
-private:
-    WidgetPtr child_;
-};
-
-// The faded-out copy of the old child; reads the fade at draw time.
-class FadeOut final : public LayoutWidget {
-public:
-    FadeOut(std::shared_ptr<AnimationController> fade, WidgetPtr child) : fade_(std::move(fade)) { children_.push_back(std::move(child)); }
+    FadeLayer(std::shared_ptr<AnimationController> fade, bool outgoing, WidgetPtr child)
+        : fade_(std::move(fade)), outgoing_(outgoing) {
+        children_.push_back(std::move(child));
+    }
     const std::vector<WidgetPtr>& Children() const override { return children_; }
-    float Opacity() const override { return 1.0f - fade_->UntrackedValue(); }
+    float Opacity() const override { return outgoing_ ? 1.0f - fade_->UntrackedValue() : fade_->UntrackedValue(); }
 
 private:
     std::shared_ptr<AnimationController> fade_;
+    bool outgoing_;
     std::vector<WidgetPtr> children_;
 };
 
@@ -106,10 +100,8 @@ bool CrossFadeState::IsFading() const { return previous_ != nullptr; }
 
 WidgetPtr CrossFadeState::Build(BuildContext&) {
     std::vector<WidgetPtr> layers;
-    if (previous_)
-        layers.push_back(std::make_shared<FadeOut>(fade_, Keyed<Slot>(Key("slot" + std::to_string(1 - slot_)), previous_)));
-    if (Widget().Child())
-        layers.push_back(std::make_shared<FadeTransition>(fade_, Keyed<Slot>(Key("slot" + std::to_string(slot_)), Widget().Child())));
+    if (previous_) layers.push_back(Keyed<FadeLayer>(Key("slot" + std::to_string(1 - slot_)), fade_, true, previous_));
+    if (Widget().Child()) layers.push_back(Keyed<FadeLayer>(Key("slot" + std::to_string(slot_)), fade_, false, Widget().Child()));
     return std::make_shared<Stack>(std::move(layers));
 }
 

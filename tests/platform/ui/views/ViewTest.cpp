@@ -228,5 +228,125 @@ TEST_F(ViewTest, VariablesStylesAndLocalizationMakeTheShownText) {
     EXPECT_TRUE(alert->Node("okButton")->shown);
 }
 
+// A page that holds a counter as a child state and shows it in its host node while `open` is true.
+class PageWidget final : public StatefulWidget {
+public:
+    std::unique_ptr<State> CreateState() override { return StateProvider::Create<PageWidget>(); }
+};
+
+class PageState final : public ViewState<PageWidget> {
+public:
+    PageState(ViewReference view, hm::reactive::Atom<bool> open) : ViewState(std::move(view)), open_(std::move(open)) {
+        content_ = &CreateChild([this](BuildContext&) -> WidgetPtr {
+            if (!open_.Value()) return nullptr;
+            return std::make_shared<CounterWidget>();
+        });
+    }
+    const ChildState& Content() const { return *content_; }
+
+private:
+    hm::reactive::Atom<bool> open_;
+    ChildState* content_ = nullptr;
+};
+
+class PageView final : public ViewOf<PageState> {
+protected:
+    void Render(PageState& state) override {
+        Context().TrySetString("title", state.Content().Value() ? "Open" : "Closed");
+        Show(Node("content"), state.Content());
+    }
+};
+
+TEST_F(ViewTest, ChildStatesShowInHostNodesAndFollowTheirBuilder) {
+    RegisterCounter<CounterView>("CounterView");
+    hm::reactive::Atom<bool> open("open", true);
+    ViewReference page = ViewReference::Of<PageView>(templates.Get("PageView"));
+    StateProvider::Register<PageWidget>([page, open] { return std::make_unique<PageState>(page, open); });
+    ui.Panel().RunApp(std::make_shared<PageWidget>(), apps.Lifetime());
+
+    auto views = screen.Views();
+    ASSERT_EQ(views.size(), 2u) << screen.Dump();
+    EXPECT_EQ(views[0].templateName, "PageView");
+    EXPECT_EQ(views[0].Node("title")->text, "Open");
+    EXPECT_EQ(views[1].templateName, "CounterView");
+    EXPECT_TRUE(screen.Click("CounterView", "increment"));
+
+    open.SetValue(false);
+    ui.Frame(0.016f);
+    ui.Frame(0.016f);  // the page renders again once its child has gone
+    views = screen.Views();
+    ASSERT_EQ(views.size(), 1u) << screen.Dump();
+    EXPECT_EQ(views[0].Node("title")->text, "Closed");
+}
+
+// Two copies of one part in a template, each rendered by its own sub-view.
+class PanelsWidget final : public StatefulWidget {
+public:
+    std::unique_ptr<State> CreateState() override { return StateProvider::Create<PanelsWidget>(); }
+};
+
+class PanelsState final : public ViewState<PanelsWidget> {
+public:
+    PanelsState(ViewReference view, hm::reactive::Atom<int> left, hm::reactive::Atom<int> right)
+        : ViewState(std::move(view)), left_(std::move(left)), right_(std::move(right)) {}
+    class Side final : public State, public ICounterState {
+    public:
+        explicit Side(hm::reactive::Atom<int> value) : value_(std::move(value)) {}
+        int Amount() const override { return value_.Value(); }
+        void Increment() override { value_.SetValue(value_.UntrackedValue() + 1); }
+
+    private:
+        hm::reactive::Atom<int> value_;
+    };
+    Side left_;
+    Side right_;
+};
+
+class SideView final : public ViewOf<ICounterState> {
+protected:
+    void Awake() override {
+        Node("increment").OnClick().Add([this] {
+            if (Current()) Current()->Increment();
+        });
+    }
+    void Render(ICounterState& state) override { Context().TrySetString("amount", std::to_string(state.Amount())); }
+};
+
+class PanelsView final : public ViewOf<PanelsState> {
+protected:
+    void Awake() override {
+        left_ = &SubView<SideView>("left");
+        right_ = &SubView<SideView>("right");
+    }
+    void Render(PanelsState& state) override {
+        ++g_renders;
+        RenderSubView(*left_, &state.left_);
+        RenderSubView(*right_, &state.right_);
+    }
+
+private:
+    SideView* left_ = nullptr;
+    SideView* right_ = nullptr;
+};
+
+TEST_F(ViewTest, SubViewsRenderTheirPartInsideTheParentsRender) {
+    hm::reactive::Atom<int> left("left", 1), right("right", 2);
+    ViewReference view = ViewReference::Of<PanelsView>(templates.Get("PanelsView"));
+    StateProvider::Register<PanelsWidget>([view, left, right] { return std::make_unique<PanelsState>(view, left, right); });
+    ui.Panel().RunApp(std::make_shared<PanelsWidget>(), apps.Lifetime());
+    auto texts = [&] {
+        std::vector<std::string> shown;
+        const auto view = screen.FindView("PanelsView");
+        for (const RecordedNode& node : view->nodes)
+            if (node.name == "value") shown.push_back(node.text);
+        return shown;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"1", "2"}));
+    right.SetValue(5);
+    ui.Frame(0.016f);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"1", "5"}));
+    EXPECT_EQ(g_renders, 2);  // a read in a sub-view renders the whole view again
+}
+
 }  // namespace
 }  // namespace hm::ui
