@@ -172,7 +172,9 @@ void DrawRichText(ImDrawList& draw, ImFont* font, const Rect& box, float scale, 
             if (piece.kind == RichTextRun::Kind::Text) {
                 draw.AddText(font, piece.size, ImVec2(x, top), ToU32(c, alpha), piece.text.data(), piece.text.data() + piece.text.size());
             } else if (piece.kind == RichTextRun::Kind::Sprite) {
-                const ImTextureID texture = sprites ? sprites("#" + std::to_string(piece.sprite)) : ImTextureID{};
+                std::string name = "#";
+                name += std::to_string(piece.sprite);  // inline sprites are asked for as "#<index>"
+                const ImTextureID texture = sprites ? sprites(name) : ImTextureID{};
                 if (texture) draw.AddImage(texture, ImVec2(x, top), ImVec2(x + piece.size, top + piece.size), ImVec2(0, 0), ImVec2(1, 1), ToU32(c, alpha));
                 else draw.AddCircleFilled(ImVec2(x + piece.size * 0.5f, top + piece.size * 0.5f), piece.size * 0.35f, ToU32(c, alpha));
             }

@@ -20,7 +20,9 @@ TemplateLibrary::TemplateLibrary(Source source, std::string description)
     : source_(std::move(source)), description_(std::move(description)) {}
 
 TemplateLibrary TemplateLibrary::FromFolder(std::filesystem::path folder) {
-    const std::string where = "'" + folder.string() + "'";
+    std::string where = "'";
+    where += folder.string();
+    where += "'";
     return TemplateLibrary(
         [folder = std::move(folder)](std::string_view name) -> std::optional<std::string> {
             if (!IsPlainName(name)) return std::nullopt;

@@ -103,6 +103,7 @@ TEST_F(WidgetTree, LocalKeysKeepEachStateWithItsWidget) {
     MountBoard(true);
     const std::vector<TileState*> before = Tiles();
     ASSERT_EQ(before.size(), 3u);
+    const hm::reactive::Lifetime goneLifetime = before[1]->Lifetime();
 
     ids.SetValue({"c", "a", "d"});
     ui.Frame(0.016f);
@@ -114,6 +115,8 @@ TEST_F(WidgetTree, LocalKeysKeepEachStateWithItsWidget) {
     EXPECT_EQ(after[2]->bornAs, "d");
     EXPECT_EQ(log.created, 4);
     EXPECT_EQ(log.disposed, 1);  // only "b" went
+    EXPECT_TRUE(goneLifetime.IsDisposed());
+    EXPECT_FALSE(after[0]->Lifetime().IsDisposed());
 }
 
 TEST_F(WidgetTree, UnkeyedChildrenKeepTheirStatesByPosition) {
@@ -188,10 +191,14 @@ TEST_F(WidgetTree, GlobalKeyCarriesTheStateToAnotherParent) {
     EXPECT_EQ(log.disposed, 3);
 }
 
-// A widget whose state comes from the registry, and that finds its ancestors.
+// A widget whose state comes from the registry, that hands the state its callback when the state is
+// of the expected type, and whose state finds its ancestors.
+class RegisteredState;
+
 class Registered final : public StatefulWidget {
 public:
-    std::unique_ptr<State> CreateState() override { return StateProvider::Create<Registered>(); }
+    std::unique_ptr<State> CreateState() override;
+    std::function<void()> onDone = [] {};
 };
 
 class RegisteredState final : public StateOf<Registered> {
@@ -200,7 +207,14 @@ public:
     void InitState() override { board = Context().FindState<BoardState>(); }
     int injected;
     BoardState* board = nullptr;
+    std::function<void()> onDone;
 };
+
+std::unique_ptr<State> Registered::CreateState() {
+    std::unique_ptr<State> state = StateProvider::Create<Registered>();
+    if (auto* registered = dynamic_cast<RegisteredState*>(state.get())) registered->onDone = onDone;
+    return state;
+}
 
 class Holder final : public StatefulWidget {
 public:
@@ -227,6 +241,7 @@ TEST_F(WidgetTree, RegistryMakesStatesAndReportsWhatIsMissing) {
     auto* state = dynamic_cast<RegisteredState*>(holder.DisplayChild()->OwnState());
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->injected, 42);
+    EXPECT_TRUE(state->onDone);
     EXPECT_EQ(state->board, nullptr);
     EXPECT_EQ(state->Context().FindState<HolderState>(), holder.OwnState());
 }

@@ -55,6 +55,17 @@ protected:
     }
 };
 
+// Creeps its bar on by 5 % of its length per second of unscaled time, like a loading bar.
+class CreepingView final : public ViewOf<ICounterState> {
+protected:
+    void OnActivate() override { Node("bar").SetFillAmount(0); }
+    void Render(ICounterState&) override {}
+    void Update(const UiFrame& frame) override {
+        ViewNode& bar = Node("bar");
+        bar.SetFillAmount(bar.FillAmount() + frame.unscaledDeltaTime * 0.05f);
+    }
+};
+
 // A view that needs a node its template does not have.
 class NeedsMissingNode final : public ViewOf<ICounterState> {
 protected:
@@ -117,6 +128,16 @@ TEST_F(ViewTest, ClickReachesTheStatesActionAndTheRenderFollows) {
 
     EXPECT_FALSE(screen.Click("noSuchButton"));
     EXPECT_FALSE(screen.Click("value"));  // texts take no clicks
+}
+
+TEST_F(ViewTest, PerFrameStepRunsWhileTheViewShowsAState) {
+    RegisterCounter<CreepingView>("CounterView");
+    ui.Panel().RunApp(std::make_shared<CounterWidget>(), apps.Lifetime());
+    for (int i = 0; i < 4; ++i) ui.Frame(0.5f);
+    EXPECT_FLOAT_EQ(screen.FindView("CounterView")->Node("bar")->fillAmount, 0.1f);
+    EXPECT_EQ(ui.ActiveViewCount(), 1u);
+    apps.Dispose();
+    EXPECT_EQ(ui.ActiveViewCount(), 0u);
 }
 
 TEST_F(ViewTest, TwoMountedWidgetsGetTwoStatesSharingTheInjectedValue) {
