@@ -51,7 +51,6 @@ private:
     std::shared_ptr<Element> element_;
     hm::reactive::Atom<State*> current_;
     hm::reactive::LifetimeController builderLifetime_;
-    StatefulElement* owner_ = nullptr;
     bool built_ = false;
 };
 

@@ -40,7 +40,8 @@ void StatefulElement::OnMount() {
         return;
     }
     state_->element_ = this;
-    state_->widget_ = hm::reactive::Atom<WidgetPtr>(state_->TypeName() + "::Widget", CurrentWidget());
+    name_ = state_->TypeName();
+    state_->widget_ = hm::reactive::Atom<WidgetPtr>(name_ + "::Widget", CurrentWidget());
     viewState_ = dynamic_cast<ViewStateBase*>(state_.get());
     hm::reactive::UntrackedScope untracked;
     try {
@@ -128,13 +129,12 @@ void StatefulElement::Rebuild() {
             hm::reactive::UntrackedScope untracked;
             buildChild_ = UpdateChild(*this, buildChild_, next);
         },
-        state_->TypeName() + "::Build");
+        name_ + "::Build");
 }
 
 void StatefulElement::BuildChildState(ChildState& child) {
     if (child.built_ || !state_) return;
     child.built_ = true;
-    child.owner_ = this;
     hm::reactive::Reaction::Create(
         child.builderLifetime_.Lifetime(),
         [this, &child] {
@@ -149,7 +149,7 @@ void StatefulElement::BuildChildState(ChildState& child) {
             child.element_ = UpdateChild(*this, child.element_, next);
             child.current_.SetValue(child.element_ ? child.element_->OwnState() : nullptr);
         },
-        state_->TypeName() + "::Child");
+        name_ + "::Child");
 }
 
 void StatefulElement::WatchView() {
@@ -168,7 +168,7 @@ void StatefulElement::WatchView() {
             hm::reactive::UntrackedScope untracked;
             if (!shownReference_ || !(*shownReference_ == reference)) ShowView(reference);
         },
-        state_->TypeName() + "::View");
+        name_ + "::View");
 }
 
 void StatefulElement::ShowView(const ViewReference& reference) {
@@ -215,7 +215,7 @@ void StatefulElement::StartRender() {
                 core::Log::Error("[UI] " + view_->Name() + " failed to render: " + error.what());
             }
         },
-        state_->TypeName() + "::Render");
+        name_ + "::Render");
 }
 
 }  // namespace hm::ui

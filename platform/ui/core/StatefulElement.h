@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/reactive/Atom.h"
 #include "platform/reactive/Lifetime.h"
@@ -48,6 +49,7 @@ private:
 
     std::unique_ptr<State> state_;
     ViewStateBase* viewState_ = nullptr;
+    std::string name_;  // the state's type name, for reaction names and messages
     bool failed_ = false;  // the state could not be created or initialised: shows nothing
 
     std::shared_ptr<Element> buildChild_;

@@ -84,6 +84,8 @@ void CrossFadeState::InitState() {
     });
 }
 
+void CrossFadeState::Dispose() { fade_->Stop(); }
+
 void CrossFadeState::DidUpdateWidget(const hm::ui::Widget& oldWidget) {
     const WidgetPtr& before = static_cast<const CrossFade&>(oldWidget).Child();
     const WidgetPtr& now = Widget().Child();

@@ -80,6 +80,7 @@ private:
 class CrossFadeState final : public StateOf<CrossFade> {
 public:
     void InitState() override;
+    void Dispose() override;
     void DidUpdateWidget(const hm::ui::Widget& oldWidget) override;
     WidgetPtr Build(BuildContext& context) override;
     // True while an old child is still fading out.

@@ -42,6 +42,11 @@ void AnimationController::SetValue(float value) {
     }
 }
 
+void AnimationController::Stop() {
+    if (ticking_) runtime_.RemoveTicker(this);
+    ticking_ = false;
+}
+
 void AnimationController::Run(bool forward) {
     const float target = forward ? 1.0f : 0.0f;
     const float duration = forward ? duration_ : reverseDuration_;

@@ -41,6 +41,8 @@ public:
     void Reverse();
     // Jumps to `value` (clamped to [0, 1]) and stops.
     void SetValue(float value);
+    // Stops where it is.
+    void Stop();
 
     Signal<AnimationStatus>& StatusChanged() { return statusChanged_; }
 

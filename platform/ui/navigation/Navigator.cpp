@@ -86,6 +86,9 @@ void NavigatorState::Dispose() {
     entries.swap(entries_);
     for (const RoutePtr& route : entries) {
         route->leaving_ = true;
+        // A route may outlive the UI (a flow can hold it); its animations must not tick any more.
+        route->animations_.animation->Stop();
+        route->animations_.secondaryAnimation->Stop();
         auto completion = route->completion_;
         Runtime().AfterBuild([completion] { completion.TrySetCanceled(); });
     }

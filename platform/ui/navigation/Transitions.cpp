@@ -5,8 +5,14 @@
 
 namespace hm::ui {
 
-FadeTransition::FadeTransition(std::shared_ptr<AnimationController> opacity, WidgetPtr child) : opacity_(std::move(opacity)) {
+FadeTransition::FadeTransition(std::shared_ptr<AnimationController> opacity, WidgetPtr child, bool inverse)
+    : opacity_(std::move(opacity)), inverse_(inverse) {
     if (child) children_.push_back(std::move(child));
+}
+
+float FadeTransition::Opacity() const {
+    const float value = opacity_ ? opacity_->UntrackedValue() : 1.0f;
+    return inverse_ ? 1.0f - value : value;
 }
 
 SlideTransition::SlideTransition(std::shared_ptr<AnimationController> position, Vec2 begin, Vec2 end, WidgetPtr child)

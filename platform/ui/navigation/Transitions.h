@@ -1,7 +1,7 @@
 #pragma once
 // Transition widgets driven by an animation, read when the frame is laid out and shown (so an
 // animating route never rebuilds), and the transition builders routes use:
-//   FadeTransition   the child's opacity is the animation's value
+//   FadeTransition   the child's opacity is the animation's value (or 1 minus it)
 //   SlideTransition  the child is moved by begin..end (in units of its own size) as the value runs 0..1
 // `Transitions::Fade()` and `Transitions::Slide(from)` make route transition builders; a route
 // without a builder shows its page as it is.
@@ -17,12 +17,14 @@ namespace hm::ui {
 
 class FadeTransition final : public LayoutWidget {
 public:
-    FadeTransition(std::shared_ptr<AnimationController> opacity, WidgetPtr child);
+    // `inverse`: the opacity is 1 minus the value (to fade a page out as a secondary animation runs).
+    FadeTransition(std::shared_ptr<AnimationController> opacity, WidgetPtr child, bool inverse = false);
     const std::vector<WidgetPtr>& Children() const override { return children_; }
-    float Opacity() const override { return opacity_ ? opacity_->UntrackedValue() : 1.0f; }
+    float Opacity() const override;
 
 private:
     std::shared_ptr<AnimationController> opacity_;
+    bool inverse_;
     std::vector<WidgetPtr> children_;
 };
 

@@ -246,5 +246,30 @@ TEST_F(WidgetTree, RegistryMakesStatesAndReportsWhatIsMissing) {
     EXPECT_EQ(state->Context().FindState<HolderState>(), holder.OwnState());
 }
 
+// A state whose build fails, next to a sibling that builds.
+class Failing final : public StatefulWidget {
+public:
+    std::unique_ptr<State> CreateState() override;
+};
+
+class FailingState final : public StateOf<Failing> {
+public:
+    WidgetPtr Build(BuildContext&) override { throw core::KeyNotFoundException("No row 'Location'"); }
+};
+
+std::unique_ptr<State> Failing::CreateState() { return std::make_unique<FailingState>(); }
+
+TEST_F(WidgetTree, AFailingBuildIsLoggedAndShowsNothingWhileItsSiblingsStay) {
+    core::ScopedLogCapture capture;
+    ui.Panel().RunApp(std::make_shared<Column>(Column::Setup{.children = {std::make_shared<Failing>(), std::make_shared<Tile>("ok", log)}}),
+                      lifetime.Lifetime());
+    EXPECT_TRUE(capture->Contains(core::LogLevel::Error,
+                                  "[UI] Building 'hm::ui::(anonymous namespace)::FailingState' failed: No row 'Location'"));
+    const Element& column = *ui.Panel().Apps().front()->DisplayChild();
+    ASSERT_EQ(column.LayoutChildren().size(), 2u);
+    EXPECT_EQ(column.LayoutChildren()[0]->Display(), DisplayKind::Nothing);
+    EXPECT_EQ(log.created, 1);
+}
+
 }  // namespace
 }  // namespace hm::ui
