@@ -17,6 +17,11 @@
 // exception nobody observed (by co_await, Result() or Exception()) is reported to the
 // unobserved-exception hook when its last handle goes away; call Forget() to drop a task on
 // purpose. Canceled tasks are never reported. Main thread only.
+//
+// Compiler caveat (g++ 12): a lambda or aggregate temporary written inside a co_await expression
+// is destroyed twice. Lambdas there must capture only `this`, pointers, references or plain
+// values; name anything that owns resources first (`auto p = [atom] {...}; co_await WaitUntil(p);`).
+// WaitUntil rejects such temporaries at compile time.
 
 #include "platform/core/Exceptions.h"
 #include "platform/tasks/detail/TaskState.h"

@@ -15,6 +15,7 @@ struct Runtime {
     std::vector<Node*> releases;
     std::unordered_map<Node*, std::shared_ptr<Node>> owned;
     std::uint64_t pass = 0;
+    bool running = false;
 
     static void Enqueue(ScheduledNode* node) {
         node->scheduled_ = true;
@@ -137,14 +138,16 @@ void ScheduledNode::Unschedule() {
 }
 
 void QueueRelease(Node* node) {
+    if (node->releaseSlot_ != Node::kNoSlot) return;
     auto& releases = Runtime::Get().releases;
-    if (std::find(releases.begin(), releases.end(), node) == releases.end()) releases.push_back(node);
+    node->releaseSlot_ = releases.size();
+    releases.push_back(node);
 }
 
 void CancelRelease(Node* node) {
-    auto& releases = Runtime::Get().releases;
-    if (releases.empty()) return;
-    EraseOne(releases, node);
+    if (node->releaseSlot_ == Node::kNoSlot) return;
+    Runtime::Get().releases[node->releaseSlot_] = nullptr;
+    node->releaseSlot_ = Node::kNoSlot;
 }
 
 void Own(std::shared_ptr<Node> node) {
@@ -161,13 +164,20 @@ void Disown(Node* node) {
 }
 
 void Runtime::Run() {
+    if (running) return;  // called from inside a reaction: the running pass covers it
+    running = true;
+    TrackingFrame* savedFrame = currentFrame;
+    currentFrame = nullptr;
     ++pass;
     // Releasing may queue further releases (a source losing its last observer).
-    while (!releases.empty()) {
-        Node* node = releases.back();
-        releases.pop_back();
+    for (size_t i = 0; i < releases.size(); ++i) {
+        Node* node = releases[i];
+        if (node == nullptr) continue;
+        releases[i] = nullptr;
+        node->releaseSlot_ = Node::kNoSlot;
         node->ReleaseIfUnobserved();
     }
+    releases.clear();
     // Nodes that already ran in this pass stay queued for the next one.
     for (size_t i = 0; i < pending.size(); ++i) {
         ScheduledNode* node = pending[i];
@@ -179,6 +189,8 @@ void Runtime::Run() {
             node->Execute();
         } catch (const std::exception& error) {
             hm::core::Log::Error("Reactive", "'" + node->DebugName() + "' failed: " + error.what());
+        } catch (...) {
+            hm::core::Log::Error("Reactive", "'" + node->DebugName() + "' failed with an unknown exception");
         }
     }
     size_t kept = 0;
@@ -188,6 +200,8 @@ void Runtime::Run() {
         pending[kept++] = node;
     }
     pending.resize(kept);
+    currentFrame = savedFrame;
+    running = false;
 }
 
 void Runtime::Reset() {
@@ -198,8 +212,12 @@ void Runtime::Reset() {
     auto reactions = std::move(owned);
     owned.clear();
     reactions.clear();
+    for (auto* node : releases) {
+        if (node != nullptr) node->releaseSlot_ = Node::kNoSlot;
+    }
     releases.clear();
     currentFrame = nullptr;
+    running = false;
 }
 
 }  // namespace hm::reactive::detail

@@ -68,7 +68,12 @@ protected:
     std::string debugName_;
 
 private:
+    friend struct Runtime;
+    friend void QueueRelease(Node* node);
+    friend void CancelRelease(Node* node);
     void RemoveObserver(Node* observer);
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    size_t releaseSlot_ = kNoSlot;  // place in the runtime's release list
 };
 
 template <class F>

@@ -108,7 +108,6 @@ TEST_F(ComputedFixture, SetterWritesThroughUnlessEqual) {
     int writes = 0;
     Computed<int> saved(Lifetime::Eternal(), [&] { return stored; }, [&](const int& v) { ++writes; stored = v; },
                         "unit_revealed", true);
-    int seen = 0;
     Computed<int> reader(Lifetime::Eternal(), [&] { return saved.Value() * 2; });
     EXPECT_EQ(reader.Value(), 6);
     saved.SetValue(3);
@@ -117,8 +116,7 @@ TEST_F(ComputedFixture, SetterWritesThroughUnlessEqual) {
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(stored, 4);
     EXPECT_EQ(saved.Value(), 4);
-    seen = reader.Value();
-    EXPECT_EQ(seen, 8);
+    EXPECT_EQ(reader.Value(), 8) << "dependents see the written value";
 
     Computed<int> readOnly(Lifetime::Eternal(), [] { return 1; }, "Test::ReadOnly");
     try {
