@@ -92,8 +92,8 @@ void LayoutPass::Place(const Element& element, Rect rect) {
             Rect place = rect;
             if (def.width) place.width = std::min(*def.width, rect.width);
             if (def.height) place.height = std::min(*def.height, rect.height);
-            place.x = rect.x + (rect.width - place.width) * def.anchorX + def.offset.x;
-            place.y = rect.y + (rect.height - place.height) * def.anchorY + def.offset.y;
+            place.x = rect.x + (rect.width - place.width) * def.anchorX + root.Offset().x;
+            place.y = rect.y + (rect.height - place.height) * def.anchorY + root.Offset().y;
             PlaceNode(root, place);
             break;
         }
@@ -185,8 +185,8 @@ void LayoutPass::ArrangeNodeChildren(const ViewNode& node, Rect content) {
             Rect place = content;
             if (c.width) place.width = *c.width;
             if (c.height) place.height = *c.height;
-            place.x = content.x + (content.width - place.width) * c.anchorX + c.offset.x;
-            place.y = content.y + (content.height - place.height) * c.anchorY + c.offset.y;
+            place.x = content.x + (content.width - place.width) * c.anchorX + child->Offset().x;
+            place.y = content.y + (content.height - place.height) * c.anchorY + child->Offset().y;
             PlaceNode(*child, place);
         }
         return;

@@ -14,6 +14,7 @@ ViewNode::ViewNode(const TemplateNode& def, ViewNode* parent, ViewInstance& inst
       parent_(parent),
       instance_(&instance),
       active_(def.active),
+      offset_(def.offset),
       color_(def.color),
       sprite_(def.sprite),
       fillAmount_(def.fillAmount),

@@ -49,6 +49,11 @@ public:
     void SetActive(bool active) { active_ = active; }
     bool ActiveInHierarchy() const;
 
+    // Where the node sits from its anchor inside a stack parent (or, for a view's root, inside the
+    // place its element got), in layout units; views move nodes with it (toasts, markers).
+    Vec2 Offset() const { return offset_; }
+    void SetOffset(Vec2 offset) { offset_ = offset; }
+
     // Background of panels and buttons, tint of images.
     const std::optional<Color>& GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
@@ -116,6 +121,7 @@ private:
     std::vector<StyleSlot*> styles_;  // owned by the instance
 
     bool active_;
+    Vec2 offset_;
     std::optional<Color> color_;
     std::string sprite_;
     float fillAmount_;

@@ -228,6 +228,7 @@ protected:
         StyleSlot& style = Style("style");
         style.Apply(*style.IndexOf("Default"));
         Node("closeRoot").SetActive(false);
+        Node("box").SetOffset(Vec2{0, -100});
     }
 };
 
@@ -247,6 +248,10 @@ TEST_F(ViewTest, VariablesStylesAndLocalizationMakeTheShownText) {
     EXPECT_FALSE(alert->Node("closeButton")->shown);
     EXPECT_FALSE(screen.Click("closeButton"));
     EXPECT_TRUE(alert->Node("okButton")->shown);
+    // The 800 by 500 box sits centred in the full-screen stack, moved up by the view.
+    EXPECT_FLOAT_EQ(alert->Node("box")->rect.x, (1080 - 800) / 2.0f);
+    EXPECT_FLOAT_EQ(alert->Node("box")->rect.y, (1920 - 500) / 2.0f - 100);
+    EXPECT_FLOAT_EQ(alert->Node("okButton")->rect.width, 800 - 2 * 32);
 }
 
 // A page that holds a counter as a child state and shows it in its host node while `open` is true.
