@@ -86,7 +86,8 @@ void ViewNode::SetWholeNumbers(bool wholeNumbers) {
 void ViewNode::SetValue(float value) {
     if (std::isnan(value)) value = min_;
     value = std::clamp(value, min_, max_);
-    if (wholeNumbers_) value = std::clamp(std::round(value), std::ceil(min_), std::floor(max_));
+    // A range with no whole number inside keeps the plain clamp (std::clamp needs low <= high).
+    if (wholeNumbers_ && std::ceil(min_) <= std::floor(max_)) value = std::clamp(std::round(value), std::ceil(min_), std::floor(max_));
     value_ = value;
 }
 
