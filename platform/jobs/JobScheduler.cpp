@@ -29,6 +29,12 @@ struct Scheduler {
     // leaving it can strand the next one's first job.
     std::map<int, std::unique_ptr<oneapi::tbb::task_arena>> arenas;
 
+    // At exit a worker may still be between waking the waiter and its last touch of a state:
+    // the states and arenas must outlive it.
+    ~Scheduler() {
+        while (inFlight.load() > 0) std::this_thread::yield();
+    }
+
     oneapi::tbb::task_arena& Arena() {
         if (!arena) {
             if (threads <= 0) threads = oneapi::tbb::info::default_concurrency();
