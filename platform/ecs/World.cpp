@@ -272,23 +272,19 @@ void World::Place(EntityID id, Record& record) {
     record.pending = -1;
 }
 
-detail::Archetype* World::WithType(detail::Archetype* from, ComponentTypeId type) {
-    if (from->Contains(type)) return from;
-    if (detail::Archetype* cached = from->AddEdge(type)) return cached;
+detail::Archetype* World::NewEdge(detail::Archetype* from, ComponentTypeId type, bool add) {
     std::vector<ComponentTypeId> types = from->Types();
-    types.insert(std::upper_bound(types.begin(), types.end(), type), type);
+    if (add) {
+        types.insert(std::upper_bound(types.begin(), types.end(), type), type);
+    } else {
+        types.erase(std::find(types.begin(), types.end(), type));
+    }
     detail::Archetype* to = FindOrCreateArchetype(std::move(types));
-    from->SetAddEdge(type, to);
-    return to;
-}
-
-detail::Archetype* World::WithoutType(detail::Archetype* from, ComponentTypeId type) {
-    if (!from->Contains(type)) return from;
-    if (detail::Archetype* cached = from->RemoveEdge(type)) return cached;
-    std::vector<ComponentTypeId> types = from->Types();
-    types.erase(std::find(types.begin(), types.end(), type));
-    detail::Archetype* to = FindOrCreateArchetype(std::move(types));
-    from->SetRemoveEdge(type, to);
+    if (add) {
+        from->SetAddEdge(type, to);
+    } else {
+        from->SetRemoveEdge(type, to);
+    }
     return to;
 }
 
