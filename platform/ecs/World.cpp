@@ -331,13 +331,12 @@ SystemsGroup& World::AddSystemsGroup(int order) {
 
 void World::RemoveSystemsGroup(SystemsGroup& group) {
     for (auto* list : {&groups_, &addedGroups_}) {
-        for (Group& entry : *list) {
-            if (entry.group.get() != &group || entry.removed) continue;
-            entry.removed = true;
-            entry.group->Dispose();
+        for (size_t i = 0; i < list->size(); ++i) {
+            if ((*list)[i].group.get() != &group || (*list)[i].removed) continue;
+            (*list)[i].removed = true;
+            group.Dispose();  // may add groups: no reference into the list is held
         }
     }
-    Refresh();
     if (runningPhases_ == 0) ApplyGroupChanges();
 }
 
