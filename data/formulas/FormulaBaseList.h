@@ -9,7 +9,7 @@
 //
 // Failures (`operator[]`):
 // - a negative index: `hm::core::ArgumentOutOfRangeException` "index must be positive"
-//   (parameter "index"); nothing is cached;
+//   (on the parameter "index"); nothing is cached;
 // - no texts: `hm::core::InvalidOperationException` "Has no formula or formula invalid";
 // - a text that does not compile: `ExpressionException` naming the list and the text, with the
 //   package's reason; that level stays uncached and the next read tries again.
@@ -46,7 +46,7 @@ public:
     bool IsValid() const { return !expressions.empty(); }
 
     TValue operator[](int index) {
-        if (index < 0) throw hm::core::ArgumentOutOfRangeException("index must be positive (Parameter 'index')");
+        if (index < 0) throw hm::core::ArgumentOutOfRangeException("index must be positive");
         const auto at = static_cast<size_t>(index);
         if (at < values.size() && values[at]) return *values[at];
         if (!IsValid()) throw hm::core::InvalidOperationException("Has no formula or formula invalid");

@@ -65,7 +65,7 @@ TEST(FormulaLists, NegativeIndexAndEmptyListFail) {
     EXPECT_EQ(FailureOf([&] { (void)empty[3]; }), "Has no formula or formula invalid");
     FormulaFloatList list({"n"});
     EXPECT_THROW((void)list[-1], hm::core::ArgumentOutOfRangeException);
-    EXPECT_EQ(FailureOf([&] { (void)list[-1]; }), "index must be positive (Parameter 'index')");
+    EXPECT_EQ(FailureOf([&] { (void)list[-1]; }), "index must be positive");
     EXPECT_EQ(list[0], 0.0f) << "nothing went wrong with the list";
 }
 
