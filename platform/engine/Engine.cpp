@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
+#include "platform/engine/prefs/Preferences.h"
 
 namespace hm::engine {
 namespace {
@@ -40,6 +41,15 @@ Engine& Engine::Instance() {
 }
 
 Engine* Engine::Current() { return g_current; }
+
+Preferences& Engine::Prefs() {
+    if (!prefs_) {
+        const auto& folder = application_.PersistentDataPath();
+        prefs_ = std::make_unique<Preferences>(folder.empty() ? std::filesystem::path(Preferences::kInMemory)
+                                                              : folder / kPreferencesFile);
+    }
+    return *prefs_;
+}
 
 void Engine::RegisterEngineComponents() {}
 
@@ -90,6 +100,13 @@ void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     application_.NotifyQuitting();
+    if (prefs_) {
+        try {
+            prefs_->Save();
+        } catch (const std::exception& error) {
+            core::Log::Exception(error);
+        }
+    }
     scenes_->UnloadEverything();
     lifecycle_.ProcessDestroyQueue();
     backend_->Detach(*this);

@@ -9,7 +9,7 @@
 // One engine exists at a time; while it lives it is `Engine::Instance()` and its scaled game time
 // is `core::Clocks::Game()`. A frame runs the phases of FrameLoop.h; other layers add their work
 // with `Loop().AddHook(phase, order, name, fn)`. Destroying the engine shuts it down: `Quitting`
-// is raised and every scene is unloaded (OnDisable / OnDestroy run).
+// is raised, preferences are saved and every scene is unloaded (OnDisable / OnDestroy run).
 
 #include <filesystem>
 #include <memory>
@@ -30,13 +30,17 @@
 
 namespace hm::engine {
 
+class Preferences;
+
 struct EngineOptions {
     std::filesystem::path assetsDir;
-    ApplicationFacts application;
+    ApplicationFacts application;  // persistentDataPath: where prefs.sqlite lives
 };
 
 class Engine {
 public:
+    static constexpr const char* kPreferencesFile = "prefs.sqlite";
+
     // Throws core::InvalidOperationException while another engine exists.
     Engine(EngineOptions options, std::unique_ptr<IBackend> backend);
     ~Engine();
@@ -58,12 +62,14 @@ public:
     Application& GetApplication() { return application_; }
     IBackend& Backend() { return *backend_; }
     IAudioDevice& AudioDevice() { return *audio_; }
+    // Opened at first use from the persistent data folder (in memory when there is none).
+    Preferences& Prefs();
 
     // One frame through every phase.
     void RunFrame();
     // Frames until a quit is requested or the window closes, at most `maxFrames`; returns how many ran.
     long long Run(std::optional<long long> maxFrames = std::nullopt);
-    // Raises Quitting and unloads every scene; later calls do nothing.
+    // Raises Quitting, saves preferences, unloads every scene; later calls do nothing.
     void Shutdown();
 
 private:
@@ -82,6 +88,7 @@ private:
     std::unique_ptr<IBackend> backend_;
     std::unique_ptr<IAudioDevice> audio_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Preferences> prefs_;
     std::vector<Connection> hooks_;
     const core::ITimeSource* previousGameClock_ = nullptr;
     bool shutDown_ = false;
