@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
+#include "platform/engine/camera/Camera.h"
 #include "platform/engine/prefs/Preferences.h"
 
 namespace hm::engine {
@@ -51,7 +52,7 @@ Preferences& Engine::Prefs() {
     return *prefs_;
 }
 
-void Engine::RegisterEngineComponents() {}
+void Engine::RegisterEngineComponents() { components_.Register<Camera>("Camera"); }
 
 void Engine::AddEngineHooks() {
     hooks_.push_back(loop_.AddHook(FramePhase::Update, HookOrder::kSceneLoading, "scene loading",

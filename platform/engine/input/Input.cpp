@@ -66,8 +66,24 @@ void Input::BeginFrame() {
 
     std::vector<int> changedFingers;
     std::vector<int> changedButtons;
-    // Events keep their order: once one must wait for the next frame, all later ones wait too.
-    while (!pending_.empty() && Apply(pending_.front(), changedFingers, changedButtons)) pending_.pop_front();
+    // Once an event of a finger or button must wait for the next frame, the later events of that
+    // finger or button wait behind it; pointer moves and the wheel never wait.
+    std::vector<int> waitingFingers;
+    std::vector<int> waitingButtons;
+    std::deque<Event> later;
+    for (const Event& e : pending_) {
+        const bool finger = e.kind == Kind::FingerDown || e.kind == Kind::FingerMove || e.kind == Kind::FingerUp ||
+                            e.kind == Kind::FingerCancel;
+        const bool button = e.kind == Kind::ButtonDown || e.kind == Kind::ButtonUp;
+        std::vector<int>* waiting = finger ? &waitingFingers : button ? &waitingButtons : nullptr;
+        if (waiting && (Contains(*waiting, e.key) || !Apply(e, changedFingers, changedButtons))) {
+            if (!Contains(*waiting, e.key)) waiting->push_back(e.key);
+            later.push_back(e);
+            continue;
+        }
+        if (!waiting) Apply(e, changedFingers, changedButtons);
+    }
+    pending_ = std::move(later);
 }
 
 bool Input::Apply(const Event& e, std::vector<int>& changedFingers, std::vector<int>& changedButtons) {

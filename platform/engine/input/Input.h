@@ -7,7 +7,8 @@
 // frame, Moved or Stationary while held, Ended or Canceled on its last frame), and each mouse
 // button its down / held / up edges. A finger or button changes state at most once per frame: a
 // press and release that arrive between two frames are reported over two frames, so no tap is
-// lost. Positions are screen pixels with (0, 0) at the lower-left corner.
+// lost (the finger's or button's later events wait with it; pointer moves and the wheel do not).
+// Positions are screen pixels with (0, 0) at the lower-left corner.
 //
 // "Over UI" is a question for whoever draws the UI: the UI layer installs a query; without one,
 // nothing is over UI. On the desktop the mouse also acts as finger 0.
