@@ -3,6 +3,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/engine/camera/Camera.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/prefs/Preferences.h"
 
 namespace hm::engine {
@@ -22,6 +25,7 @@ Engine::Engine(EngineOptions options, std::unique_ptr<IBackend> backend)
     core::Clocks::SetGame(&time_.GameClock());
 
     audio_ = backend_->CreateAudioDevice();
+    physics_ = std::make_unique<Physics>();
     scenes_ = std::make_unique<SceneManager>(assets_, components_, layers_, lifecycle_, time_);
     RegisterEngineComponents();
     AddEngineHooks();
@@ -32,6 +36,7 @@ Engine::~Engine() {
     Shutdown();
     hooks_.clear();
     scenes_.reset();
+    physics_.reset();
     core::Clocks::SetGame(previousGameClock_);
     g_current = nullptr;
 }
@@ -52,7 +57,11 @@ Preferences& Engine::Prefs() {
     return *prefs_;
 }
 
-void Engine::RegisterEngineComponents() { components_.Register<Camera>("Camera"); }
+void Engine::RegisterEngineComponents() {
+    components_.Register<Camera>("Camera");
+    components_.Register<Rigidbody>("Rigidbody");
+    components_.Register<BoxCollider>("BoxCollider");
+}
 
 void Engine::AddEngineHooks() {
     hooks_.push_back(loop_.AddHook(FramePhase::Update, HookOrder::kSceneLoading, "scene loading",
@@ -61,6 +70,8 @@ void Engine::AddEngineHooks() {
                                    [this] { lifecycle_.RunStartsAndUpdates(); }));
     hooks_.push_back(loop_.AddHook(FramePhase::FixedUpdate, HookOrder::kSceneObjects, "scene objects",
                                    [this] { lifecycle_.RunFixedUpdates(); }));
+    hooks_.push_back(loop_.AddHook(FramePhase::FixedUpdate, HookOrder::kPhysicsStep, "physics step",
+                                   [this] { physics_->Simulate(time_.FixedDeltaTime()); }));
     hooks_.push_back(loop_.AddHook(FramePhase::LateUpdate, HookOrder::kSceneObjects, "scene objects",
                                    [this] { lifecycle_.RunLateUpdates(); }));
     hooks_.push_back(loop_.AddHook(FramePhase::EndOfFrame, HookOrder::kDestroyObjects, "destroy objects",

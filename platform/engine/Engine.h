@@ -30,6 +30,7 @@
 
 namespace hm::engine {
 
+class Physics;
 class Preferences;
 
 struct EngineOptions {
@@ -62,6 +63,7 @@ public:
     Application& GetApplication() { return application_; }
     IBackend& Backend() { return *backend_; }
     IAudioDevice& AudioDevice() { return *audio_; }
+    Physics& GetPhysics() { return *physics_; }
     // Opened at first use from the persistent data folder (in memory when there is none).
     Preferences& Prefs();
 
@@ -87,6 +89,7 @@ private:
     Application application_;
     std::unique_ptr<IBackend> backend_;
     std::unique_ptr<IAudioDevice> audio_;
+    std::unique_ptr<Physics> physics_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Preferences> prefs_;
     std::vector<Connection> hooks_;
