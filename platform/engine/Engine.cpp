@@ -2,11 +2,16 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/prefs/Preferences.h"
+#include "platform/engine/render/LineRenderer.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/render/Renderer.h"
 
 namespace hm::engine {
 namespace {
@@ -61,6 +66,11 @@ void Engine::RegisterEngineComponents() {
     components_.Register<Camera>("Camera");
     components_.Register<Rigidbody>("Rigidbody");
     components_.Register<BoxCollider>("BoxCollider");
+    components_.Register<Animator>("Animator");
+    components_.Register<AudioSource>("AudioSource");
+    components_.Register<Renderer>("Renderer");
+    components_.Register<ParticleSystem>("ParticleSystem");
+    components_.Register<LineRenderer>("LineRenderer");
 }
 
 void Engine::AddEngineHooks() {

@@ -5,16 +5,31 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/engine/audio/MixerAudioDevice.h"
 #include "platform/engine/audio/SilentAudioDevice.h"
+#include "platform/engine/camera/Camera.h"
+#include "platform/engine/render/WorldDrawList.h"
 
 namespace hm::engine {
 namespace {
 
 constexpr double kFirstFrameTime = 1.0 / 60.0;  // seconds, before any frame was measured
 constexpr float kFontSize = 16.0f;              // points
+// Without a camera in the scenes the world is seen from straight above the origin.
+constexpr float kDefaultViewHeight = 100.0f;    // world units above the ground
+constexpr float kDefaultViewSize = 30.0f;       // world units from the centre to the top edge
+const ImU32 kBackground = IM_COL32(28, 34, 30, 255);
+
+ImU32 ToImGui(glm::vec4 c) {
+    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
 
 int EngineButton(Uint8 sdlButton) {
     switch (sdlButton) {
@@ -80,17 +95,43 @@ void DesktopBackend::Attach(Engine& engine) {
     if (const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION)))
         engine.GetApplication().SetGraphicsDeviceVersion(version);
     lastCounter_ = 0;
-    worldHook_ = engine.Loop().AddHook(FramePhase::Render, HookOrder::kWorld, "world", [this, &engine] {
-        const ImVec2 size = ImGui::GetIO().DisplaySize;
-        ImDrawList* draw = ImGui::GetBackgroundDrawList();
-        draw->AddRectFilled(ImVec2(0, 0), size, IM_COL32(28, 34, 30, 255));
-        (void)engine;
-        (void)this;
-    });
+    defaultView_ = SceneObject::CreateDetached("Default View");
+    defaultView_->GetTransform().SetPosition({0.0f, kDefaultViewHeight, 0.0f});
+    defaultView_->GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    defaultView_->AddComponent<Camera>().SetOrthographicSize(kDefaultViewSize);
+    worldHook_ = engine.Loop().AddHook(FramePhase::Render, HookOrder::kWorld, "world",
+                                       [this, &engine] { PaintWorld(engine); });
+}
+
+void DesktopBackend::PaintWorld(Engine& engine) {
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    draw->AddRectFilled(ImVec2(0, 0), ImGui::GetIO().DisplaySize, kBackground);
+    const Camera* camera = Camera::Main();
+    if (!camera) camera = defaultView_->GetComponent<Camera>();
+    // Screen pixels (origin lower-left) to ImGui's points (origin upper-left).
+    auto at = [this](glm::vec2 p) {
+        return ImVec2(p.x / pixelScale_, (static_cast<float>(pixelHeight_) - p.y) / pixelScale_);
+    };
+    for (const DrawShape& shape : BuildWorldDrawList(engine.Scenes(), *camera, engine.GetTime().UnscaledTime())) {
+        const ImU32 color = ToImGui(shape.color);
+        std::vector<ImVec2> points;
+        for (glm::vec2 p : shape.points) points.push_back(at(p));
+        switch (shape.kind) {
+            case DrawShape::Kind::Polygon:
+                draw->AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), color);
+                break;
+            case DrawShape::Kind::Circle: draw->AddCircleFilled(points[0], shape.radius / pixelScale_, color); break;
+            case DrawShape::Kind::Line:
+                draw->AddPolyline(points.data(), static_cast<int>(points.size()), color, ImDrawFlags_None,
+                                  std::max(shape.thickness / pixelScale_, 1.0f));
+                break;
+        }
+    }
 }
 
 void DesktopBackend::Detach(Engine& engine) {
     worldHook_.Reset();
+    defaultView_.reset();
     engine.GetInput().SetPointerOverUiQuery(nullptr);
 }
 
@@ -202,6 +243,11 @@ void DesktopBackend::Present(Engine&) {
     SDL_GL_SwapWindow(window_);
 }
 
-std::unique_ptr<IAudioDevice> DesktopBackend::CreateAudioDevice() { return std::make_unique<SilentAudioDevice>(); }
+std::unique_ptr<IAudioDevice> DesktopBackend::CreateAudioDevice() {
+    std::string error;
+    if (auto mixer = MixerAudioDevice::TryOpen(error)) return mixer;
+    core::Log::Warning("Audio", error + "; playing silently");
+    return std::make_unique<SilentAudioDevice>();
+}
 
 }  // namespace hm::engine

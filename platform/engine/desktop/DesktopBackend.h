@@ -18,6 +18,7 @@
 
 #include "platform/engine/Backend.h"
 #include "platform/engine/Signal.h"
+#include "platform/engine/scene/SceneObject.h"
 
 namespace hm::engine {
 
@@ -44,6 +45,7 @@ public:
 private:
     DesktopBackend() = default;
     void UpdateScreen(Engine& engine);
+    void PaintWorld(Engine& engine);
     // SDL window coordinates (top-left origin, points) to screen pixels (bottom-left origin).
     float ToScreenX(int x) const;
     float ToScreenY(int y) const;
@@ -56,6 +58,7 @@ private:
     float pixelScale_ = 1.0f;
     int pixelHeight_ = kWindowHeight;
     Connection worldHook_;
+    std::unique_ptr<SceneObject> defaultView_;  // a camera over the origin when the scenes have none
 };
 
 }  // namespace hm::engine
