@@ -74,6 +74,8 @@ void Engine::RegisterEngineComponents() {
 }
 
 void Engine::AddEngineHooks() {
+    hooks_.push_back(loop_.AddHook(FramePhase::Input, HookOrder::kColliderPointer, "collider pointer",
+                                   [this] { colliderPointer_.Update(*this); }));
     hooks_.push_back(loop_.AddHook(FramePhase::Update, HookOrder::kSceneLoading, "scene loading",
                                    [this] { scenes_->Step(); }));
     hooks_.push_back(loop_.AddHook(FramePhase::Update, HookOrder::kSceneObjects, "scene objects",

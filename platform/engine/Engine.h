@@ -23,6 +23,7 @@
 #include "platform/engine/audio/AudioDevice.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/Screen.h"
+#include "platform/engine/physics/ColliderPointer.h"
 #include "platform/engine/scene/ComponentRegistry.h"
 #include "platform/engine/scene/Layers.h"
 #include "platform/engine/scene/Lifecycle.h"
@@ -34,8 +35,8 @@ class Physics;
 class Preferences;
 
 struct EngineOptions {
-    std::filesystem::path assetsDir;
-    ApplicationFacts application;  // persistentDataPath: where prefs.sqlite lives
+    std::filesystem::path assetsDir{};
+    ApplicationFacts application{};  // persistentDataPath: where prefs.sqlite lives
 };
 
 class Engine {
@@ -58,6 +59,8 @@ public:
     ComponentRegistry& Components() { return components_; }
     Layers& GetLayers() { return layers_; }
     SceneManager& Scenes() { return *scenes_; }
+    // The component callbacks' runner (for engine parts that send callbacks).
+    Lifecycle& Objects() { return lifecycle_; }
     Input& GetInput() { return input_; }
     Screen& GetScreen() { return screen_; }
     Application& GetApplication() { return application_; }
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Preferences> prefs_;
+    ColliderPointer colliderPointer_;
     std::vector<Connection> hooks_;
     const core::ITimeSource* previousGameClock_ = nullptr;
     bool shutDown_ = false;

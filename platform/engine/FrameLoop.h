@@ -3,7 +3,8 @@
 //
 // A frame runs its phases in this order; within a phase, hooks run by ascending order key, equal
 // keys in registration order:
-//   Input        backend events, then touch and mouse state for the frame
+//   Input        backend events, touch and mouse state for the frame, then mouse presses on
+//                colliders (order kColliderPointer)
 //   Update       scene loads (order kSceneLoading), scene-object Start and Update (order 0), then
 //                whatever registers later: the ECS runner, task resumes ...
 //   FixedUpdate  once per due fixed step (50 per second of scaled time): scene-object FixedUpdate
@@ -32,6 +33,7 @@ const char* FramePhaseName(FramePhase phase);
 
 // Order keys of the engine's own hooks.
 struct HookOrder {
+    static constexpr int kColliderPointer = 1000;
     static constexpr int kSceneLoading = -1000;
     static constexpr int kSceneObjects = 0;
     static constexpr int kAnimators = -1000;

@@ -21,11 +21,11 @@ struct ApplicationFacts {
     std::string version = "0.0.0";
     std::string platform = "Linux";
     std::string identifier = "hollowmere";
-    std::string installerName;
-    std::string graphicsDeviceVersion;
+    std::string installerName{};
+    std::string graphicsDeviceVersion{};
     std::string deviceModel = "desktop";
     bool isMobilePlatform = false;
-    std::filesystem::path persistentDataPath;
+    std::filesystem::path persistentDataPath{};
 };
 
 class Application {

@@ -25,9 +25,9 @@ public:
     enum class SimulationSpace { Local, World, Custom };
 
     struct EmitParams {
-        std::optional<glm::vec3> position;  // in the simulation space; the system's origin when empty
-        std::optional<glm::vec4> startColor;
-        std::optional<float> startSize;
+        std::optional<glm::vec3> position{};  // in the simulation space; the system's origin when empty
+        std::optional<glm::vec4> startColor{};
+        std::optional<float> startSize{};
     };
 
     struct Emitted {

@@ -9,7 +9,10 @@
 // - Start: once, before the first Update, at the next Update phase after the first OnEnable;
 // - Update, LateUpdate: every frame while enabled and active, once started;
 // - FixedUpdate: every fixed step while enabled and active, once started;
-// - OnDestroy: once, when the component or its object is destroyed, if Awake ran.
+// - OnDestroy: once, when the component or its object is destroyed, if Awake ran;
+// - OnMouseDown / OnMouseUp / OnMouseUpAsButton: the left mouse button went down on the object's
+//   collider (seen through the main camera), went up after that, or went up over the same
+//   collider it went down on (enabled components only).
 // On a new object or a loaded scene, each component gets Awake then OnEnable before the next
 // component does; objects go parent first. An exception from a callback is logged and the
 // engine goes on.
@@ -59,6 +62,9 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnMouseDown() {}
+    virtual void OnMouseUp() {}
+    virtual void OnMouseUpAsButton() {}
 
 private:
     friend class Lifecycle;

@@ -12,8 +12,9 @@ namespace hm::engine {
 namespace {
 
 const char* CallbackName(int callback) {
-    static const char* const kNames[] = {"Awake",       "OnEnable",   "Start",     "Update",
-                                         "FixedUpdate", "LateUpdate", "OnDisable", "OnDestroy"};
+    static const char* const kNames[] = {"Awake",     "OnEnable",    "Start",     "Update",
+                                         "FixedUpdate", "LateUpdate", "OnDisable", "OnDestroy",
+                                         "OnMouseDown", "OnMouseUp",  "OnMouseUpAsButton"};
     return kNames[callback];
 }
 
@@ -44,6 +45,9 @@ void Lifecycle::Invoke(Component& component, Callback callback) {
             case Callback::LateUpdate: component.LateUpdate(); break;
             case Callback::OnDisable: component.OnDisable(); break;
             case Callback::OnDestroy: component.OnDestroy(); break;
+            case Callback::OnMouseDown: component.OnMouseDown(); break;
+            case Callback::OnMouseUp: component.OnMouseUp(); break;
+            case Callback::OnMouseUpAsButton: component.OnMouseUpAsButton(); break;
         }
     } catch (const std::exception& error) {
         core::Log::Error("Engine", std::string(CallbackName(static_cast<int>(callback))) + " of '" +
@@ -179,6 +183,14 @@ void Lifecycle::ProcessDestroyQueue() {
         for (const auto& ref : objects)
             if (SceneObject* o = ref.Get()) DestroyNow(*o);
     }
+}
+
+void Lifecycle::SendMouse(SceneObject& object, Mouse which) {
+    const Callback callback = which == Mouse::Down ? Callback::OnMouseDown
+                              : which == Mouse::Up ? Callback::OnMouseUp
+                                                   : Callback::OnMouseUpAsButton;
+    for (const Ref<Component>& ref : ComponentRefs(object))
+        if (Component* c = ref.Get(); c && c->live_) Invoke(*c, callback);
 }
 
 bool Lifecycle::Current(const Entry& entry) const {

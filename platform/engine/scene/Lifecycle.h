@@ -35,6 +35,10 @@ public:
     void DestroyNow(SceneObject& object);
     void DestroyNow(Component& component);
 
+    enum class Mouse { Down, Up, UpAsButton };
+    // Sends a mouse callback to the enabled components of a live object.
+    void SendMouse(SceneObject& object, Mouse which);
+
     // ---- frame steps
     void RunStartsAndUpdates();
     void RunFixedUpdates();
@@ -46,7 +50,10 @@ private:
         Ref<Component> component;
         unsigned generation = 0;
     };
-    enum class Callback { Awake, OnEnable, Start, Update, FixedUpdate, LateUpdate, OnDisable, OnDestroy };
+    enum class Callback {
+        Awake, OnEnable, Start, Update, FixedUpdate, LateUpdate, OnDisable, OnDestroy,
+        OnMouseDown, OnMouseUp, OnMouseUpAsButton
+    };
 
     void Invoke(Component& component, Callback callback);
     void Wake(Component& component);

@@ -42,6 +42,9 @@ protected:
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
+    void OnMouseDown() override { Note("OnMouseDown"); }
+    void OnMouseUp() override { Note("OnMouseUp"); }
+    void OnMouseUpAsButton() override { Note("OnMouseUpAsButton"); }
 
 private:
     void Note(const char* callback) {
