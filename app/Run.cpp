@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/GameRuntime.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Engine.h"
@@ -55,6 +56,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     engineOptions.application.persistentDataPath = dataDir;
     engine::Engine engine(std::move(engineOptions), ChooseBackend(options, err));
     const bool headless = engine.Backend().IsHeadless();
+    GameRuntime runtime(engine, dataDir);
 
     long long frames = 0;
     while (!(options.frames && frames >= *options.frames) && !g_stopRequested &&

@@ -1,0 +1,73 @@
+#include "app/GameRuntime.h"
+
+#include "foundation/globals/GlobalsSaveControl.h"
+#include "foundation/globals/GlobalsUpdater.h"
+#include "foundation/globals/ProcessEventsSystem.h"
+#include "foundation/savegame/GameSaver.h"
+#include "platform/ecs/Runner.h"
+#include "platform/ecs/World.h"
+#include "platform/reactive/Runtime.h"
+#include "platform/tasks/Scheduler.h"
+#include "platform/tween/TweenRunner.h"
+
+namespace hm::app {
+
+using Brindlewick::Modules::SaveGame::GameSaver;
+using engine::FramePhase;
+
+GameRuntime::GameRuntime(engine::Engine& engine, const std::filesystem::path& dataDir)
+    : engine_(engine), gamesService_(dataDir / "savedgames"), prefs_(engine.Prefs()) {
+    GameSaver::Configure({&gamesService_, &prefs_, [&engine] { engine.GetApplication().Quit(); }});
+    Skerrow::Globals::ECS::ProcessEventsSystem::InstallIntoAllWorlds();
+    if (!engine.Backend().IsHeadless()) drawing_ = std::make_unique<ui::ImGuiBackend>(ui_);
+    Wire();
+}
+
+GameRuntime::~GameRuntime() {
+    connections_.clear();
+    tasks::Scheduler::ResetForTests();
+    tween::TweenRunner::Default().ResetForTests();
+    ecs::World::ClearCreationHooks();
+    ecs::World::ResetDefault();
+    Skerrow::Globals::GlobalsSaveControl::Reset();
+    Skerrow::Globals::GlobalsUpdater::Reset();
+    GameSaver::Reset();
+}
+
+void GameRuntime::Wire() {
+    engine::FrameLoop& loop = engine_.Loop();
+    engine::Time& time = engine_.GetTime();
+    connections_.push_back(loop.AddHook(FramePhase::Update, kTasksOrder, "tasks", [&time] {
+        tasks::Scheduler::Update({time.FrameCount(), time.DeltaTime(), time.UnscaledDeltaTime(), time.TimeSinceStart(),
+                                  time.UnscaledTime()});
+        tween::TweenRunner::Default().Update(time.DeltaTime(), time.UnscaledDeltaTime());
+        GameSaver::Poll();
+    }));
+    connections_.push_back(
+        loop.AddHook(FramePhase::Update, kWorldsOrder, "ecs", [&time] { ecs::Runner::Update(time.DeltaTime()); }));
+    connections_.push_back(loop.AddHook(FramePhase::FixedUpdate, kWorldsOrder, "ecs.fixed",
+                                        [&time] { ecs::Runner::FixedUpdate(time.FixedDeltaTime()); }));
+    connections_.push_back(loop.AddHook(FramePhase::LateUpdate, kWorldsOrder, "ecs.late",
+                                        [&time] { ecs::Runner::LateUpdate(time.DeltaTime()); }));
+    connections_.push_back(loop.AddHook(FramePhase::EndOfFrame, kRecomputeOrder, "reactive", [this, &time] {
+        ui_.Update(time.UnscaledDeltaTime());
+        reactive::Recompute();
+        ui_.LateUpdate();
+    }));
+    if (drawing_) {
+        connections_.push_back(loop.AddHook(FramePhase::Render, kUiRenderOrder, "ui", [this] { drawing_->Render(); }));
+        engine_.GetInput().SetPointerOverUiQuery([this](int, glm::vec2) { return drawing_->IsPointerOverUi(); });
+    }
+
+    // A phone may kill a paused app without another frame: write the game now, not in a second.
+    engine::Application& application = engine_.GetApplication();
+    connections_.push_back(application.Paused.Connect([](bool paused) {
+        if (paused) Skerrow::Globals::GlobalsSaveControl::SaveNow();
+    }));
+    connections_.push_back(application.FocusChanged.Connect([](bool focused) {
+        if (!focused) Skerrow::Globals::GlobalsSaveControl::SaveNow();
+    }));
+    connections_.push_back(application.Quitting.Connect([] { Skerrow::Globals::GlobalsSaveControl::SaveNow(); }));
+}
+
+}  // namespace hm::app
