@@ -5,12 +5,8 @@
 // order; a name used twice (also across the arrays) fails the build with "Variable <name>
 // already registered".
 //
-// Written over the variable kinds, which need only a `Value()` reader: the game instantiates it
-// with its global-variable kinds,
-//   using GlobalsExpressionContext = BasicGlobalsExpressionContext<GlobalVariableBool,
-//                                                                  GlobalVariableInt,
-//                                                                  GlobalVariableFloat>;
-// and tests with stand-ins. Because each read goes through the variable's `Value()`, an
+// Written over the variable kinds, which need only a `Value()` reader: `GlobalsExpressionContext`
+// below is the game's, over its global-variable kinds; tests may use stand-ins. Because each read goes through the variable's `Value()`, an
 // evaluation inside a reactive computation depends on the globals it read.
 
 #include <memory>
@@ -18,6 +14,7 @@
 #include <vector>
 
 #include "data/global_expressions/ExpressionContext.h"
+#include "foundation/globals/GlobalVariables.h"
 #include "platform/core/Exceptions.h"
 
 namespace Code {
@@ -66,5 +63,10 @@ private:
         }
     }
 };
+
+// The context the game's assets use: entries name global variables.
+using GlobalsExpressionContext = BasicGlobalsExpressionContext<Skerrow::Globals::GlobalVariableBool,
+                                                               Skerrow::Globals::GlobalVariableInt,
+                                                               Skerrow::Globals::GlobalVariableFloat>;
 
 }  // namespace Code
