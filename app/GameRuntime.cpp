@@ -1,5 +1,6 @@
 #include "app/GameRuntime.h"
 
+#include "foundation/globals/GlobalListeners.h"
 #include "foundation/globals/GlobalsSaveControl.h"
 #include "foundation/globals/GlobalsUpdater.h"
 #include "foundation/globals/ProcessEventsSystem.h"
@@ -19,6 +20,7 @@ GameRuntime::GameRuntime(engine::Engine& engine, const std::filesystem::path& da
     : engine_(engine), gamesService_(dataDir / "savedgames"), prefs_(engine.Prefs()) {
     GameSaver::Configure({&gamesService_, &prefs_, [&engine] { engine.GetApplication().Quit(); }});
     Skerrow::Globals::ECS::ProcessEventsSystem::InstallIntoAllWorlds();
+    Skerrow::Globals::RegisterGlobalComponents(engine.Components());
     if (!engine.Backend().IsHeadless()) drawing_ = std::make_unique<ui::ImGuiBackend>(ui_);
     Wire();
 }
