@@ -1,5 +1,5 @@
 #pragma once
-// The table asset loader: a JSON value (or a .json file) into a TabrelTable<T>.
+// The table asset loader: JSON text, a file, or a JSON value into a TabrelTable<T>.
 //
 // A table asset is one JSON object:
 //   {
@@ -16,87 +16,127 @@
 // default. An unknown member or a value of the wrong type throws TabrelLoadException naming the
 // table, the row key and the field.
 //
-// References are asset names, resolved through the given resolver. A variant, base table or
-// variant global that the resolver does not know is a missing reference, as the tables treat a
-// deleted asset: left null (a missing variant is skipped by the readers and reported by
-// HasInvalidVariants) and logged as a warning naming the table and the reference.
+// References are asset names, resolved through the given resolver once the asset is read. A
+// variant, base table or variant global that the resolver does not know is a missing reference,
+// as the tables treat a deleted asset: left null (a missing variant is skipped by the readers and
+// reported by HasInvalidVariants) and logged as a warning naming the table and the reference.
+//
+// Every read replaces what the table held; on failure the table is left as it was.
 
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "data/tabrel/ITabrelAssetResolver.h"
-#include "data/tabrel/TabrelJsonReader.h"
+#include "data/tabrel/TabrelEventReader.h"
 #include "data/tabrel/TabrelTable.h"
+#include "data/tabrel/TabrelValueReader.h"
 
 namespace Skerrow::TabrelEditorV2 {
 
 namespace detail {
 
-// What a table asset holds besides its rows, with references already resolved.
-struct TabrelAssetHeader {
-    std::string globalsClassName;
-    bool isCustomSheetName = false;
-    std::string customSheetName;
-    bool isCustomSheetVariant = false;
-    TabrelTableBase* baseTable = nullptr;
-    std::vector<TabrelTableBase::ItemOverride> overrides;
-    const IVariantNameSource* variantGlobal = nullptr;
-    std::vector<std::pair<TabrelTableBase*, bool>> variants;  // table (null: missing), IsCustomSheetVariant
-    const nlohmann::json* items = nullptr;                    // the "items" list, or null
+struct TabrelVariantEntry {
+    std::string variant{};  // asset name
+    bool IsCustomSheetVariant = false;
+    static constexpr auto TabrelFields() {
+        return std::tuple{TabrelField("variant", &TabrelVariantEntry::variant),
+                          TabrelField("IsCustomSheetVariant", &TabrelVariantEntry::IsCustomSheetVariant)};
+    }
 };
 
-// Checks the top-level members and resolves the references.
-TabrelAssetHeader ReadTabrelAssetHeader(const nlohmann::json& asset, TabrelReadContext& context);
-// Moves the editing-tool settings into the table.
-void ApplyTabrelAssetHeader(TabrelTableBase& table, TabrelAssetHeader& header);
+// Everything of an asset but its rows, references still by name.
+struct TabrelAssetHeader {
+    std::string type{};
+    std::string variantName{};
+    std::vector<TabrelVariantEntry> variants{};
+    std::string globalsClassName{};
+    bool isCustomSheetName = false;
+    std::string customSheetName{};
+    bool isCustomSheetVariant = false;
+    std::string baseTable{};
+    std::vector<TabrelTableBase::ItemOverride> overrides{};
+};
 
-std::string TabrelRowLabel(const nlohmann::json& row, size_t index);
+template <typename Row>
+struct TabrelAsset : TabrelAssetHeader {
+    std::vector<Row> items{};
+    static constexpr auto TabrelFields() {
+        using H = TabrelAssetHeader;
+        return std::tuple{TabrelField("type", &H::type),
+                          TabrelField("variantName", &H::variantName),
+                          TabrelField("variants", &H::variants),
+                          TabrelField("items", &TabrelAsset::items),
+                          TabrelField("globalsClassName", &H::globalsClassName),
+                          TabrelField("isCustomSheetName", &H::isCustomSheetName),
+                          TabrelField("customSheetName", &H::customSheetName),
+                          TabrelField("isCustomSheetVariant", &H::isCustomSheetVariant),
+                          TabrelField("baseTable", &H::baseTable),
+                          TabrelField("overrides", &H::overrides)};
+    }
+};
+
+struct TabrelResolvedReferences {
+    const IVariantNameSource* variantGlobal = nullptr;
+    std::vector<std::pair<TabrelTableBase*, bool>> variants;  // table (null: missing), IsCustomSheetVariant
+    TabrelTableBase* baseTable = nullptr;
+};
+
+// Resolves the references by name, warning about each missing one.
+TabrelResolvedReferences ResolveTabrelReferences(const TabrelAssetHeader& header, const std::string& table,
+                                                 const ITabrelAssetResolver& resolver);
+// Moves the editing-tool settings into the table.
+void ApplyTabrelSettings(TabrelTableBase& table, TabrelAssetHeader& header, TabrelTableBase* baseTable);
+
+template <typename TTable>
+void CommitTabrelAsset(TTable& table, TabrelAsset<typename TTable::Row>& asset, const ITabrelAssetResolver& resolver) {
+    const TabrelResolvedReferences references = ResolveTabrelReferences(asset, table.name(), resolver);
+    std::vector<typename TTable::TableVariant> variants;
+    variants.reserve(references.variants.size());
+    for (const auto& [variant, isCustom] : references.variants) variants.push_back({variant, isCustom});
+    ApplyTabrelSettings(table, asset, references.baseTable);
+    table.SetVariantGlobal(references.variantGlobal);
+    table.MutableVariants() = std::move(variants);
+    table.MutableItems() = std::move(asset.items);
+}
 
 }  // namespace detail
 
-// Fills `table` (already named after its asset) from its asset JSON, replacing what it held.
-// On failure the table is left as it was.
+// Fills `table` (already named after its asset) from the asset's JSON text.
 template <typename TTable>
-void ReadTabrelTable(TTable& table, const nlohmann::json& asset, const ITabrelAssetResolver& resolver) {
-    using Row = typename TTable::Row;
-    static_assert(TabrelRecord<Row>, "the row type must declare its fields (TabrelFields)");
+void ReadTabrelTableText(TTable& table, std::string_view text, const ITabrelAssetResolver& resolver) {
+    static_assert(TabrelRecord<typename TTable::Row>, "the row type must declare its fields (TabrelFields)");
+    detail::TabrelAsset<typename TTable::Row> asset;
     TabrelReadContext context(table.name(), resolver);
-    detail::TabrelAssetHeader header = detail::ReadTabrelAssetHeader(asset, context);
-
-    std::vector<Row> items;
-    if (header.items != nullptr) {
-        items.resize(header.items->size());
-        for (size_t i = 0; i < items.size(); ++i) {
-            const nlohmann::json& row = (*header.items)[i];
-            context.SetRow(detail::TabrelRowLabel(row, i));
-            TabrelValueReader<Row>::Read(row, items[i], context);
-        }
-    }
-
-    std::vector<typename TTable::TableVariant> variants;
-    variants.reserve(header.variants.size());
-    for (const auto& [variant, isCustom] : header.variants) variants.push_back({variant, isCustom});
-
-    detail::ApplyTabrelAssetHeader(table, header);
-    table.SetVariantGlobal(header.variantGlobal);
-    table.MutableVariants() = std::move(variants);
-    table.MutableItems() = std::move(items);
+    ReadTabrelText(text, TabrelSlotFor(asset), context);
+    detail::CommitTabrelAsset(table, asset, resolver);
 }
 
-// Reads and parses a table asset file. Throws TabrelLoadException naming the asset (the file's
-// stem) when the file cannot be read or is not JSON.
-nlohmann::json ReadTabrelAssetFile(const std::filesystem::path& file);
+// Fills `table` (already named after its asset) from the asset as a JSON value.
+template <typename TTable>
+void ReadTabrelTable(TTable& table, const nlohmann::json& asset, const ITabrelAssetResolver& resolver) {
+    static_assert(TabrelRecord<typename TTable::Row>, "the row type must declare its fields (TabrelFields)");
+    detail::TabrelAsset<typename TTable::Row> content;
+    TabrelReadContext context(table.name(), resolver);
+    ReadTabrelJson(asset, TabrelSlotFor(content), context);
+    detail::CommitTabrelAsset(table, content, resolver);
+}
+
+// The text of an asset file. Throws TabrelLoadException naming the asset (the file's stem) when
+// the file cannot be read.
+std::string ReadTabrelAssetText(const std::filesystem::path& file);
 
 // A new table named after the file's stem, filled from the file.
 template <typename TTable>
 std::unique_ptr<TTable> LoadTabrelTable(const std::filesystem::path& file, const ITabrelAssetResolver& resolver) {
     auto table = std::make_unique<TTable>();
     table->SetName(file.stem().string());
-    ReadTabrelTable(*table, ReadTabrelAssetFile(file), resolver);
+    ReadTabrelTableText(*table, ReadTabrelAssetText(file), resolver);
     return table;
 }
 

@@ -1,21 +1,30 @@
 #include "data/tabrel/TabrelTableSet.h"
 
 #include <algorithm>
+#include <set>
 #include <system_error>
 
+#include "data/tabrel/TabrelEventReader.h"
 #include "data/tabrel/TabrelJson.h"
 
 namespace Skerrow::TabrelEditorV2 {
 
+struct TabrelTableSet::Pending {
+    const TabrelTableTypes::Type* type = nullptr;
+    std::unique_ptr<TabrelTableBase> table;
+    std::function<void(const Pending&, const ITabrelAssetResolver&)> fill;
+};
+
 // Answers from the assets being loaded first, then from the set.
 class TabrelTableSet::PendingResolver final : public ITabrelAssetResolver {
 public:
-    PendingResolver(const TabrelTableSet& set, const std::map<std::string, TabrelTableBase*, std::less<>>& pending)
-        : set_(set), pending_(pending) {}
+    PendingResolver(const TabrelTableSet& set, const std::vector<Pending>& pending) : set_(set) {
+        for (const Pending& entry : pending) byName_.emplace(entry.table->name(), entry.table.get());
+    }
 
     TabrelTableBase* FindTable(std::string_view assetName) const override {
-        const auto found = pending_.find(assetName);
-        return found != pending_.end() ? found->second : set_.FindTable(assetName);
+        const auto found = byName_.find(assetName);
+        return found != byName_.end() ? found->second : set_.FindTable(assetName);
     }
     const IVariantNameSource* FindVariantGlobal(std::string_view assetName) const override {
         return set_.FindVariantGlobal(assetName);
@@ -23,7 +32,7 @@ public:
 
 private:
     const TabrelTableSet& set_;
-    const std::map<std::string, TabrelTableBase*, std::less<>>& pending_;
+    std::map<std::string, TabrelTableBase*, std::less<>> byName_;
 };
 
 TabrelTableSet::TabrelTableSet(const TabrelTableTypes& types, GlobalResolver globals)
@@ -39,44 +48,58 @@ void TabrelTableSet::LoadDirectory(const std::filesystem::path& folder) {
         throw hm::core::ArgumentException("Cannot list the table folder " + folder.string() + ": " + error.message());
     }
     std::sort(files.begin(), files.end());
-    std::vector<std::pair<std::string, nlohmann::json>> assets;
+    std::vector<std::pair<std::string, std::string>> assets;
     assets.reserve(files.size());
-    for (const auto& file : files) assets.emplace_back(file.stem().string(), ReadTabrelAssetFile(file));
-    Load(std::move(assets));
+    for (const auto& file : files) assets.emplace_back(file.stem().string(), ReadTabrelAssetText(file));
+    LoadTexts(assets);
 }
 
-void TabrelTableSet::Load(std::vector<std::pair<std::string, nlohmann::json>> assets) {
-    struct Pending {
-        const TabrelTableTypes::Type* type;
-        std::unique_ptr<TabrelTableBase> table;
-        const nlohmann::json* asset;
-    };
+TabrelTableSet::Pending TabrelTableSet::MakePending(const std::string& name, const std::string& typeName) const {
+    if (name.empty()) throw TabrelLoadException(name, "", "", "a table asset needs a name");
+    if (tables_.contains(name)) throw TabrelLoadException(name, "", "", "a table asset of this name is already loaded");
+    if (typeName.empty()) throw TabrelLoadException(name, "", "type", "expected the name of a table type");
+    const TabrelTableTypes::Type* type = types_.Find(typeName);
+    if (type == nullptr) throw TabrelLoadException(name, "", "type", "no table type '" + typeName + "' is registered");
+    Pending pending{.type = type, .table = type->create(), .fill = {}};
+    pending.table->SetName(name);
+    return pending;
+}
+
+void TabrelTableSet::LoadTexts(const std::vector<std::pair<std::string, std::string>>& assets) {
     std::vector<Pending> pending;
-    std::map<std::string, TabrelTableBase*, std::less<>> byName;
     pending.reserve(assets.size());
-    for (auto& [name, asset] : assets) {
-        if (name.empty()) throw TabrelLoadException(name, "", "", "a table asset needs a name");
-        if (tables_.contains(name) || byName.contains(name)) {
-            throw TabrelLoadException(name, "", "", "a table asset of this name is already loaded");
-        }
-        const auto typeName = asset.is_object() ? asset.find("type") : asset.end();
-        if (!asset.is_object() || typeName == asset.end() || !typeName->is_string()) {
-            throw TabrelLoadException(name, "", "type", "expected the name of a table type");
-        }
-        const TabrelTableTypes::Type* type = types_.Find(typeName->get_ref<const std::string&>());
-        if (type == nullptr) {
-            throw TabrelLoadException(name, "", "type",
-                                      "no table type '" + typeName->get<std::string>() + "' is registered");
-        }
-        auto table = type->create();
-        table->SetName(name);
-        byName.emplace(name, table.get());
-        pending.push_back({type, std::move(table), &asset});
+    for (const auto& [name, text] : assets) {
+        pending.push_back(MakePending(name, FindTabrelAssetType(text, name)));
+        pending.back().fill = [&text = text](const Pending& entry, const ITabrelAssetResolver& resolver) {
+            entry.type->readText(*entry.table, text, resolver);
+        };
     }
+    LoadPending(pending);
+}
 
-    const PendingResolver resolver(*this, byName);
-    for (Pending& entry : pending) entry.type->read(*entry.table, *entry.asset, resolver);
+void TabrelTableSet::Load(const std::vector<std::pair<std::string, nlohmann::json>>& assets) {
+    std::vector<Pending> pending;
+    pending.reserve(assets.size());
+    for (const auto& [name, asset] : assets) {
+        const auto type = asset.is_object() ? asset.find("type") : asset.end();
+        const bool named = type != asset.end() && type->is_string();
+        pending.push_back(MakePending(name, named ? type->get<std::string>() : std::string()));
+        pending.back().fill = [&asset = asset](const Pending& entry, const ITabrelAssetResolver& resolver) {
+            entry.type->read(*entry.table, asset, resolver);
+        };
+    }
+    LoadPending(pending);
+}
 
+void TabrelTableSet::LoadPending(std::vector<Pending>& pending) {
+    std::set<std::string_view> names;
+    for (const Pending& entry : pending) {
+        if (!names.insert(entry.table->name()).second) {
+            throw TabrelLoadException(entry.table->name(), "", "", "a table asset of this name is already loaded");
+        }
+    }
+    const PendingResolver resolver(*this, pending);
+    for (const Pending& entry : pending) entry.fill(entry, resolver);
     for (Pending& entry : pending) {
         std::string name = entry.table->name();
         tables_.emplace(std::move(name), std::move(entry.table));

@@ -39,9 +39,11 @@ public:
 
     // Every *.json file directly in `folder`.
     void LoadDirectory(const std::filesystem::path& folder);
+    // Assets given as (asset name, JSON text).
+    void LoadTexts(const std::vector<std::pair<std::string, std::string>>& assets);
     // Assets given as (asset name, asset JSON). A name already in the set, twice in the list, or
     // a "type" no table class has is an error.
-    void Load(std::vector<std::pair<std::string, nlohmann::json>> assets);
+    void Load(const std::vector<std::pair<std::string, nlohmann::json>>& assets);
 
     TabrelTableBase* FindTable(std::string_view assetName) const override;
     const IVariantNameSource* FindVariantGlobal(std::string_view assetName) const override;
@@ -67,6 +69,11 @@ public:
 
 private:
     class PendingResolver;
+    struct Pending;
+
+    // Creates the tables (named, empty) of the given names and types, then fills each.
+    void LoadPending(std::vector<Pending>& pending);
+    Pending MakePending(const std::string& name, const std::string& typeName) const;
 
     const TabrelTableTypes& types_;
     GlobalResolver globals_;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -22,6 +22,7 @@ public:
     struct Type {
         std::function<std::unique_ptr<TabrelTableBase>()> create;
         std::function<void(TabrelTableBase&, const nlohmann::json&, const ITabrelAssetResolver&)> read;
+        std::function<void(TabrelTableBase&, std::string_view, const ITabrelAssetResolver&)> readText;
     };
 
     // Throws ArgumentException when the name is taken.
@@ -30,6 +31,9 @@ public:
         Type type{[] { return std::unique_ptr<TabrelTableBase>(std::make_unique<TTable>()); },
                   [](TabrelTableBase& table, const nlohmann::json& asset, const ITabrelAssetResolver& resolver) {
                       ReadTabrelTable(static_cast<TTable&>(table), asset, resolver);
+                  },
+                  [](TabrelTableBase& table, std::string_view text, const ITabrelAssetResolver& resolver) {
+                      ReadTabrelTableText(static_cast<TTable&>(table), text, resolver);
                   }};
         if (!types_.emplace(typeName, std::move(type)).second) {
             throw hm::core::ArgumentException("Table type '" + typeName + "' is already registered");

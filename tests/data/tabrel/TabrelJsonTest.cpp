@@ -128,15 +128,18 @@ TEST_F(TableSet, AFailedLoadKeepsTheSetAsItWasAndNamesTheAsset) {
     }
 }
 
-TEST(TabrelAssetFile, UnreadableOrMalformedFilesNameTheAsset) {
+TEST_F(TableSet, UnreadableOrMalformedFilesNameTheAsset) {
+    TabrelTableSet set = MakeSet();
     try {
-        (void)ReadTabrelAssetFile(kTables / "broken" / "Broken.json");
+        set.LoadDirectory(kTables / "broken");
         ADD_FAILURE() << "no error";
     } catch (const TabrelLoadException& error) {
         EXPECT_EQ(error.Table(), "Broken");
         EXPECT_TRUE(error.Problem().starts_with("not valid JSON: ")) << error.what();
     }
-    EXPECT_THROW((void)ReadTabrelAssetFile(kTables / "broken" / "Absent.json"), TabrelLoadException);
+    EXPECT_EQ(set.Count(), 0u);
+    EXPECT_THROW((void)LoadTabrelTable<UnitTable>(kTables / "broken" / "Absent.json", set), TabrelLoadException);
+    EXPECT_THROW(set.LoadDirectory(kTables / "absent"), hm::core::ArgumentException);
 }
 
 struct ErrorCase {
@@ -151,20 +154,27 @@ void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.asset; }
 
 class TabrelRowErrors : public ::testing::TestWithParam<ErrorCase> {};
 
+// Read from text (as files are) and from a JSON value: the same error either way.
 TEST_P(TabrelRowErrors, NameTheTableTheRowAndTheField) {
     const ErrorCase& c = GetParam();
-    UnitTable table("Units", {test::Unit("kept", 1)});
-    try {
-        ReadTabrelTable(table, nlohmann::json::parse(c.asset), NoAssets());
-        FAIL() << "no error";
-    } catch (const TabrelLoadException& error) {
-        EXPECT_EQ(error.Table(), "Units");
-        EXPECT_EQ(error.Row(), c.row);
-        EXPECT_EQ(error.Field(), c.field);
-        EXPECT_EQ(error.Problem(), c.problem);
+    for (const bool fromText : {true, false}) {
+        UnitTable table("Units", {test::Unit("kept", 1)});
+        try {
+            if (fromText) {
+                ReadTabrelTableText(table, c.asset, NoAssets());
+            } else {
+                ReadTabrelTable(table, nlohmann::json::parse(c.asset), NoAssets());
+            }
+            ADD_FAILURE() << "no error, from text: " << fromText;
+        } catch (const TabrelLoadException& error) {
+            EXPECT_EQ(error.Table(), "Units");
+            EXPECT_EQ(error.Row(), c.row) << "from text: " << fromText;
+            EXPECT_EQ(error.Field(), c.field) << "from text: " << fromText;
+            EXPECT_EQ(error.Problem(), c.problem) << "from text: " << fromText;
+        }
+        ASSERT_EQ(table.Items().size(), 1u) << "a failed read changes nothing";
+        EXPECT_EQ(table.Items()[0].key, "kept");
     }
-    ASSERT_EQ(table.Items().size(), 1u) << "a failed read changes nothing";
-    EXPECT_EQ(table.Items()[0].key, "kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,14 +199,20 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"RowWithoutKeyIsNamedByIndex", R"({"items": [{"key": "a"}, {"cost": true}]})", "#1", "cost",
                   "expected a 32-bit integer, got true"},
         ErrorCase{"RowNotAnObject", R"({"items": [{"key": "a"}, 3]})", "#1", "", "expected an object, got 3"},
-        ErrorCase{"ItemsNotAList", R"({"items": {"key": "a"}})", "", "items",
-                  "expected a list of rows, got an object"},
+        ErrorCase{"ItemsNotAList", R"({"items": {"key": "a"}})", "", "items", "expected a list, got an object"},
+        ErrorCase{"KeyAfterTheBadField", R"({"items": [{"cost": "x", "key": "late"}]})", "late", "cost",
+                  "expected a 32-bit integer, got \"x\""},
+        ErrorCase{"KeyAfterANestedBadField",
+                  R"({"items": [{"rewards": [{"currency": {"a": [1]}}, {}], "flying": true, "key": "late"}]})", "late",
+                  "rewards[0].currency", "expected a string, got an object"},
+        ErrorCase{"NoKeyAfterTheBadField", R"({"items": [{"key": "a"}, {"rewards": 1, "cost": 2}]})", "#1", "rewards",
+                  "expected a list, got 1"},
         ErrorCase{"UnknownTableField", R"({"item": []})", "", "item", "unknown field"},
         ErrorCase{"VariantEntryField", R"({"variants": [{"variant": null, "custom": true}]})", "",
                   "variants[0].custom", "unknown field"},
         ErrorCase{"OverrideValue", R"({"overrides": [{"key": "a", "value": ["1", 2]}]})", "", "overrides[0].value[1]",
                   "expected a string, got 2"},
-        ErrorCase{"AssetNotAnObject", R"([1, 2])", "", "", "expected a table asset object, got a list"}),
+        ErrorCase{"AssetNotAnObject", R"([1, 2])", "", "", "expected an object, got a list"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TabrelEnumField, IsReadByMemberName) {
