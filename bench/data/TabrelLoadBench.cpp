@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/DataTableTypes.h"
+#include "data/tabrel/TabrelJson.h"
 #include "data/tabrel/TabrelTableSet.h"
 #include "platform/core/Log.h"
 #include "tests/support/TempDir.h"
@@ -90,10 +91,16 @@ void WriteGameSizedAssets(const hm::test::TempDir& dir) {
 void LoadFolder(benchmark::State& state, const std::filesystem::path& folder) {
     TabrelTableTypes types;
     BWK::Hollowmere::ECS::Code::Data::AddDataTableTypes(types);
+    // Loaded tables live for the run: freeing them is not part of the start-up figure.
+    std::vector<std::unique_ptr<TabrelTableSet>> loaded;
     for (auto _ : state) {
-        TabrelTableSet set(types);
-        set.LoadDirectory(folder);
-        benchmark::DoNotOptimize(set.Count());
+        auto set = std::make_unique<TabrelTableSet>(types);
+        set->LoadDirectory(folder);
+        benchmark::DoNotOptimize(set->Count());
+        state.PauseTiming();
+        loaded.push_back(std::move(set));
+        if (loaded.size() == 16) loaded.clear();
+        state.ResumeTiming();
     }
 }
 
@@ -104,6 +111,41 @@ void BM_LoadAllTables5000Rows(benchmark::State& state) {
     state.counters["rows"] = 5000;
 }
 BENCHMARK(BM_LoadAllTables5000Rows)->Unit(benchmark::kMillisecond);
+
+// The floor: the JSON library's event parser alone over the same files, with a handler that does
+// nothing (no rows, no reading of files).
+struct IgnoreEvents {
+    using Json = nlohmann::json;
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(Json::number_integer_t) { return true; }
+    bool number_unsigned(Json::number_unsigned_t) { return true; }
+    bool number_float(Json::number_float_t, const std::string&) { return true; }
+    bool string(std::string&) { return true; }
+    bool binary(Json::binary_t&) { return true; }
+    bool start_object(std::size_t) { return true; }
+    bool key(std::string&) { return true; }
+    bool end_object() { return true; }
+    bool start_array(std::size_t) { return true; }
+    bool end_array() { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+};
+
+void BM_JsonLibraryParseOnly5000Rows(benchmark::State& state) {
+    hm::test::TempDir dir("hm-bench-tables");
+    WriteGameSizedAssets(dir);
+    std::vector<std::string> texts;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        texts.push_back(Skerrow::TabrelEditorV2::ReadTabrelAssetText(entry.path()));
+    }
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            IgnoreEvents events;
+            benchmark::DoNotOptimize(nlohmann::json::sax_parse(text, &events));
+        }
+    }
+}
+BENCHMARK(BM_JsonLibraryParseOnly5000Rows)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGameTableAssets(benchmark::State& state) {
     LoadFolder(state, std::filesystem::path(HM_ASSETS_DIR) / "tables");

@@ -14,15 +14,17 @@
 // default value. Light on purpose: row headers include this, not the JSON library.
 
 #include <concepts>
+#include <string_view>
 
 namespace Skerrow::TabrelEditorV2 {
 
 template <typename TOwner, typename TMember>
 struct TabrelField {
-    const char* name;
+    std::string_view name;
     TMember TOwner::*member;
 
-    constexpr TabrelField(const char* fieldName, TMember TOwner::*fieldMember) : name(fieldName), member(fieldMember) {}
+    constexpr TabrelField(std::string_view fieldName, TMember TOwner::*fieldMember)
+        : name(fieldName), member(fieldMember) {}
 };
 
 // An enumeration read by its member names declares them once, next to the enumeration:

@@ -1,7 +1,6 @@
 #include "data/tabrel/TabrelJson.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "platform/core/Log.h"
 
@@ -60,12 +59,14 @@ void ApplyTabrelSettings(TabrelTableBase& table, TabrelAssetHeader& header, Tabr
 
 std::string ReadTabrelAssetText(const std::filesystem::path& file) {
     const std::string asset = file.stem().string();
-    std::ifstream stream(file, std::ios::binary);
+    std::ifstream stream(file, std::ios::binary | std::ios::ate);
     if (!stream) throw TabrelLoadException(asset, "", "", "cannot open " + file.string());
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (stream.bad()) throw TabrelLoadException(asset, "", "", "cannot read " + file.string());
-    return std::move(text).str();
+    std::string text(static_cast<size_t>(stream.tellg()), '\0');
+    stream.seekg(0);
+    if (!stream.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        throw TabrelLoadException(asset, "", "", "cannot read " + file.string());
+    }
+    return text;
 }
 
 }  // namespace Skerrow::TabrelEditorV2
