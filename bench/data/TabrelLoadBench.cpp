@@ -26,9 +26,13 @@ std::string Text(const char* prefix, int i) {
 nlohmann::json LocalizationRows(int first, int count) {
     nlohmann::json rows = nlohmann::json::array();
     for (int i = first; i < first + count; ++i) {
-        rows.push_back({{"key", "KEY_" + std::to_string(i)}, {"english", Text("English", i)},
-                        {"russian", Text("Russian", i)}, {"dutch", Text("German", i)}, {"french", Text("French", i)},
-                        {"japanese", Text("Japanese", i)}, {"korean", Text("Korean", i)},
+        rows.push_back({{"key", "KEY_" + std::to_string(i)},
+                        {"english", Text("English", i)},
+                        {"russian", Text("Russian", i)},
+                        {"dutch", Text("German", i)},
+                        {"french", Text("French", i)},
+                        {"japanese", Text("Japanese", i)},
+                        {"korean", Text("Korean", i)},
                         {"spanish", Text("Spanish", i)}});
     }
     return rows;
@@ -49,8 +53,11 @@ nlohmann::json ProductRows(int count) {
 nlohmann::json NotificationRows(int count) {
     nlohmann::json rows = nlohmann::json::array();
     for (int i = 0; i < count; ++i) {
-        rows.push_back({{"key", "Notification_" + std::to_string(i)}, {"enabled", i % 4 != 0},
-                        {"channel", i % 2 ? "city" : "rewards"}, {"id", 1000 + i}, {"smallIcon", "icon_small"},
+        rows.push_back({{"key", "Notification_" + std::to_string(i)},
+                        {"enabled", i % 4 != 0},
+                        {"channel", i % 2 ? "city" : "rewards"},
+                        {"id", 1000 + i},
+                        {"smallIcon", "icon_small"},
                         {"largeIcon", ""}});
     }
     return rows;
@@ -76,10 +83,8 @@ void Write(const hm::test::TempDir& dir, const std::string& name, const nlohmann
 
 // 3,000 + 1,000 localization rows, 500 products, 500 notifications.
 void WriteGameSizedAssets(const hm::test::TempDir& dir) {
-    Write(dir, "Localization",
-          {{"type", "LocalizationDataTable"}, {"items", LocalizationRows(0, 3000)}});
-    Write(dir, "Localization Extra",
-          {{"type", "LocalizationDataTable"}, {"items", LocalizationRows(3000, 1000)}});
+    Write(dir, "Localization", {{"type", "LocalizationDataTable"}, {"items", LocalizationRows(0, 3000)}});
+    Write(dir, "Localization Extra", {{"type", "LocalizationDataTable"}, {"items", LocalizationRows(3000, 1000)}});
     Write(dir, "Products",
           {{"type", "ProductDataTable"},
            {"variants", {{{"variant", "B [Products]"}, {"IsCustomSheetVariant", false}}}},

@@ -4,13 +4,20 @@ namespace BWK::Foundation::Scripts::Styles {
 
 const std::string& LocalizationDefComponent::GetText(SystemLanguage language) const {
     switch (language) {
-        case SystemLanguage::French: return french;
-        case SystemLanguage::German: return dutch;
-        case SystemLanguage::Japanese: return japanese;
-        case SystemLanguage::Korean: return korean;
-        case SystemLanguage::Russian: return russian;
-        case SystemLanguage::Spanish: return spanish;
-        default: return english;
+        case SystemLanguage::French:
+            return french;
+        case SystemLanguage::German:
+            return dutch;
+        case SystemLanguage::Japanese:
+            return japanese;
+        case SystemLanguage::Korean:
+            return korean;
+        case SystemLanguage::Russian:
+            return russian;
+        case SystemLanguage::Spanish:
+            return spanish;
+        default:
+            return english;
     }
 }
 

@@ -30,10 +30,10 @@ struct LocalizationDefComponent {
     static constexpr auto TabrelFields() {
         using Skerrow::TabrelEditorV2::TabrelField;
         using Row = LocalizationDefComponent;
-        return std::tuple{TabrelField("key", &Row::key),           TabrelField("english", &Row::english),
-                          TabrelField("russian", &Row::russian),   TabrelField("dutch", &Row::dutch),
-                          TabrelField("french", &Row::french),     TabrelField("japanese", &Row::japanese),
-                          TabrelField("korean", &Row::korean),     TabrelField("spanish", &Row::spanish)};
+        return std::tuple{TabrelField("key", &Row::key),         TabrelField("english", &Row::english),
+                          TabrelField("russian", &Row::russian), TabrelField("dutch", &Row::dutch),
+                          TabrelField("french", &Row::french),   TabrelField("japanese", &Row::japanese),
+                          TabrelField("korean", &Row::korean),   TabrelField("spanish", &Row::spanish)};
     }
 };
 

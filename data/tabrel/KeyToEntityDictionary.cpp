@@ -74,7 +74,8 @@ bool KeyToEntityDictionary::TryGetValue(std::string_view key, hm::ecs::Entity& e
 const hm::ecs::Entity& KeyToEntityDictionary::At(std::string_view key) const {
     const hm::ecs::Entity* found = Find(key);
     if (found == nullptr) {
-        throw hm::core::KeyNotFoundException("The given key '" + std::string(key) + "' was not present in the dictionary.");
+        throw hm::core::KeyNotFoundException("The given key '" + std::string(key) +
+                                             "' was not present in the dictionary.");
     }
     return *found;
 }

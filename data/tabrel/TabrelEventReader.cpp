@@ -208,11 +208,21 @@ void Replay(const Json& json, EventDriver& driver) {
             driver.string(text);
             break;
         }
-        case Json::value_t::boolean: driver.boolean(json.get<bool>()); break;
-        case Json::value_t::number_integer: driver.number_integer(json.get<Json::number_integer_t>()); break;
-        case Json::value_t::number_unsigned: driver.number_unsigned(json.get<Json::number_unsigned_t>()); break;
-        case Json::value_t::number_float: driver.number_float(json.get<Json::number_float_t>(), {}); break;
-        default: driver.null(); break;
+        case Json::value_t::boolean:
+            driver.boolean(json.get<bool>());
+            break;
+        case Json::value_t::number_integer:
+            driver.number_integer(json.get<Json::number_integer_t>());
+            break;
+        case Json::value_t::number_unsigned:
+            driver.number_unsigned(json.get<Json::number_unsigned_t>());
+            break;
+        case Json::value_t::number_float:
+            driver.number_float(json.get<Json::number_float_t>(), {});
+            break;
+        default:
+            driver.null();
+            break;
     }
 }
 

@@ -36,6 +36,8 @@ struct TabrelEnumNames;
 
 // A record whose fields the loader can read.
 template <typename T>
-concept TabrelRecord = requires { T::TabrelFields(); };
+concept TabrelRecord = requires {
+    T::TabrelFields();
+};
 
 }  // namespace Skerrow::TabrelEditorV2

@@ -8,7 +8,8 @@
 //   public:
 //       const std::string& SelectKey(const ProductDef& row) const override { return row.key; }
 //   protected:
-//       std::unique_ptr<TabrelTableBase> CopyAsset() const override { return std::make_unique<ProductDataTable>(*this); }
+//       std::unique_ptr<TabrelTableBase> CopyAsset() const override { return std::make_unique<ProductDataTable>(*this);
+//       }
 //   };
 //
 // Readers go through `Api`: `SelfApi()` views this table, `VariantApi()` the variant that the

@@ -13,11 +13,17 @@ constexpr size_t kShownValueLength = 60;
 std::string TabrelScalar::Shown() const {
     std::string shown;
     switch (kind) {
-        case Kind::Null: return "null";
-        case Kind::Boolean: return boolean ? "true" : "false";
-        case Kind::Integer: return std::to_string(integer);
-        case Kind::Unsigned: return std::to_string(unsignedInteger);
-        case Kind::Float: shown = nlohmann::json(number).dump(); break;
+        case Kind::Null:
+            return "null";
+        case Kind::Boolean:
+            return boolean ? "true" : "false";
+        case Kind::Integer:
+            return std::to_string(integer);
+        case Kind::Unsigned:
+            return std::to_string(unsignedInteger);
+        case Kind::Float:
+            shown = nlohmann::json(number).dump();
+            break;
         case Kind::String:
             shown = nlohmann::json(*text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             break;
@@ -41,7 +47,9 @@ size_t TabrelReadContext::EnterIndex(size_t index) {
     return mark;
 }
 
-void TabrelReadContext::Fail(const std::string& problem) const { throw TabrelLoadException(table_, row_, path_, problem); }
+void TabrelReadContext::Fail(const std::string& problem) const {
+    throw TabrelLoadException(table_, row_, path_, problem);
+}
 
 void TabrelReadContext::FailExpected(std::string_view what, std::string_view shown) const {
     Fail("expected " + std::string(what) + ", got " + std::string(shown));

@@ -191,10 +191,17 @@ struct TabrelValueReader<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(TabrelScalar& value, T& field, TabrelReadContext& context) {
         double number = 0;
         switch (value.kind) {
-            case TabrelScalar::Kind::Float: number = value.number; break;
-            case TabrelScalar::Kind::Integer: number = static_cast<double>(value.integer); break;
-            case TabrelScalar::Kind::Unsigned: number = static_cast<double>(value.unsignedInteger); break;
-            default: context.FailExpected(Expected(), value);
+            case TabrelScalar::Kind::Float:
+                number = value.number;
+                break;
+            case TabrelScalar::Kind::Integer:
+                number = static_cast<double>(value.integer);
+                break;
+            case TabrelScalar::Kind::Unsigned:
+                number = static_cast<double>(value.unsignedInteger);
+                break;
+            default:
+                context.FailExpected(Expected(), value);
         }
         // An out-of-range literal would otherwise become infinity, which no row means.
         if (!std::isfinite(number) || number > std::numeric_limits<T>::max() ||

@@ -14,11 +14,11 @@
 namespace BWK::Hollowmere::ECS::Code::Data {
 namespace {
 
+using Brindlewick::Modules::Notifications::GameNotificationDataTable;
+using Brindlewick::Modules::Purchasing::ProductDataTable;
 using BWK::Foundation::Scripts::Styles::LocalizationDataTable;
 using BWK::Foundation::Scripts::Styles::LocalizationDefComponent;
 using BWK::Foundation::Scripts::Styles::SystemLanguage;
-using Brindlewick::Modules::Notifications::GameNotificationDataTable;
-using Brindlewick::Modules::Purchasing::ProductDataTable;
 using Skerrow::TabrelEditorV2::TabrelTableSet;
 using Skerrow::TabrelEditorV2::TabrelTableTypes;
 

@@ -23,15 +23,15 @@ TEST(LocalizationDefComponent, EachLanguageReadsItsColumnAndEmptyTextsFallBackTo
         std::string localized;  // GetLocalizedText
     };
     const std::vector<Case> cases = {
-        {SystemLanguage::German, "de", "de"},      // the German language reads the `dutch` column
-        {SystemLanguage::Dutch, "en", "en"},       // Dutch reads English
-        {SystemLanguage::French, "", "en"},        // empty translation: English
-        {SystemLanguage::Russian, "ru", "ru"},     //
-        {SystemLanguage::Japanese, "ja", "ja"},    //
-        {SystemLanguage::Korean, "ko", "ko"},      //
-        {SystemLanguage::Spanish, "es", "es"},     //
-        {SystemLanguage::Italian, "en", "en"},     // any other language: English
-        {SystemLanguage::Unknown, "en", "en"},     //
+        {SystemLanguage::German, "de", "de"},    // the German language reads the `dutch` column
+        {SystemLanguage::Dutch, "en", "en"},     // Dutch reads English
+        {SystemLanguage::French, "", "en"},      // empty translation: English
+        {SystemLanguage::Russian, "ru", "ru"},   //
+        {SystemLanguage::Japanese, "ja", "ja"},  //
+        {SystemLanguage::Korean, "ko", "ko"},    //
+        {SystemLanguage::Spanish, "es", "es"},   //
+        {SystemLanguage::Italian, "en", "en"},   // any other language: English
+        {SystemLanguage::Unknown, "en", "en"},   //
     };
     const LocalizationDefComponent row = Row();
     for (const Case& c : cases) {

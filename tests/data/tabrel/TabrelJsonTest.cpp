@@ -106,15 +106,21 @@ TEST_F(TableSet, AFailedLoadKeepsTheSetAsItWasAndNamesTheAsset) {
     };
     const auto good = nlohmann::json::parse(R"({"type": "UnitTable"})");
     const std::vector<Case> cases = {
-        {"name taken", {{"Fresh", good}, {"Names", good}}, "Table 'Names': a table asset of this name is already loaded"},
-        {"twice in the list", {{"Twice", good}, {"Twice", good}},
+        {"name taken",
+         {{"Fresh", good}, {"Names", good}},
+         "Table 'Names': a table asset of this name is already loaded"},
+        {"twice in the list",
+         {{"Twice", good}, {"Twice", good}},
          "Table 'Twice': a table asset of this name is already loaded"},
-        {"unknown type", {{"Odd", nlohmann::json::parse(R"({"type": "Nope"})")}},
+        {"unknown type",
+         {{"Odd", nlohmann::json::parse(R"({"type": "Nope"})")}},
          "Table 'Odd', field 'type': no table type 'Nope' is registered"},
-        {"no type", {{"Untyped", nlohmann::json::parse(R"({"items": []})")}},
+        {"no type",
+         {{"Untyped", nlohmann::json::parse(R"({"items": []})")}},
          "Table 'Untyped', field 'type': expected the name of a table type"},
         {"bad row after a good asset",
-         {{"Fresh", good}, {"Bad", nlohmann::json::parse(R"({"type": "UnitTable", "items": [{"key": "x", "cost": "1"}]})")}},
+         {{"Fresh", good},
+          {"Bad", nlohmann::json::parse(R"({"type": "UnitTable", "items": [{"key": "x", "cost": "1"}]})")}},
          "Table 'Bad', row 'x', field 'cost': expected a 32-bit integer, got \"1\""},
     };
     for (const Case& c : cases) {
@@ -208,8 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NoKeyAfterTheBadField", R"({"items": [{"key": "a"}, {"rewards": 1, "cost": 2}]})", "#1", "rewards",
                   "expected a list, got 1"},
         ErrorCase{"UnknownTableField", R"({"item": []})", "", "item", "unknown field"},
-        ErrorCase{"VariantEntryField", R"({"variants": [{"variant": null, "custom": true}]})", "",
-                  "variants[0].custom", "unknown field"},
+        ErrorCase{"VariantEntryField", R"({"variants": [{"variant": null, "custom": true}]})", "", "variants[0].custom",
+                  "unknown field"},
         ErrorCase{"OverrideValue", R"({"overrides": [{"key": "a", "value": ["1", 2]}]})", "", "overrides[0].value[1]",
                   "expected a string, got 2"},
         ErrorCase{"AssetNotAnObject", R"([1, 2])", "", "", "expected an object, got a list"}),

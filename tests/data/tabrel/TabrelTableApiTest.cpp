@@ -42,14 +42,14 @@ TEST_P(VariantSelection, PicksTheFirstVariantWhoseNameEqualsTheGlobalExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VariantSelection,
-    ::testing::Values(
-        SelectionCase{"FirstMatchWins", "B", {"B [Units]", "B [Units2]"}, "B [Units]"},
-        SelectionCase{"CaseMatters", "b", {"B [Units]"}, "Units"},
-        SelectionCase{"EmptyValueMatchesABracketlessAsset", "", {"B [Units]", "Units Hard"}, "Units Hard"},
-        SelectionCase{"AbsentValueGivesTheBase", std::nullopt, {"[Units]", "B [Units]"}, "Units"},
-        SelectionCase{"NoMatchGivesTheBase", "C", {"A [Units]", "B [Units]"}, "Units"},
-        SelectionCase{"MissingReferencesAreSkipped", "B", {"", "B [Units]"}, "B [Units]"},
-        SelectionCase{"BlanksAroundTheVariantNameDoNotCount", "B", {"  B  [Units]"}, "  B  [Units]"}),
+    ::testing::Values(SelectionCase{"FirstMatchWins", "B", {"B [Units]", "B [Units2]"}, "B [Units]"},
+                      SelectionCase{"CaseMatters", "b", {"B [Units]"}, "Units"},
+                      SelectionCase{
+                          "EmptyValueMatchesABracketlessAsset", "", {"B [Units]", "Units Hard"}, "Units Hard"},
+                      SelectionCase{"AbsentValueGivesTheBase", std::nullopt, {"[Units]", "B [Units]"}, "Units"},
+                      SelectionCase{"NoMatchGivesTheBase", "C", {"A [Units]", "B [Units]"}, "Units"},
+                      SelectionCase{"MissingReferencesAreSkipped", "B", {"", "B [Units]"}, "B [Units]"},
+                      SelectionCase{"BlanksAroundTheVariantNameDoNotCount", "B", {"  B  [Units]"}, "  B  [Units]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VariantApi, WithoutAGlobalTheTableViewsItself) {

@@ -30,12 +30,12 @@ TEST_P(VariantNaming, DerivesVariantAndSheetFromTheAssetName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, VariantNaming,
-    ::testing::Values(NamingCase{"B [Units]", true, "B", "Units"},    //
-                      NamingCase{"Units", false, "", "Units"},        //
-                      NamingCase{"  B  [Units]", true, "B", "Units"},  // blanks around the name dropped
-                      NamingCase{"[Units]", true, "", "Units"},       //
+    ::testing::Values(NamingCase{"B [Units]", true, "B", "Units"},      //
+                      NamingCase{"Units", false, "", "Units"},          //
+                      NamingCase{"  B  [Units]", true, "B", "Units"},   // blanks around the name dropped
+                      NamingCase{"[Units]", true, "", "Units"},         //
                       NamingCase{"B [Units] [x]", true, "B", "Units"},  // first "[" and the "]" after it
-                      NamingCase{"Units]", false, "", "Units]"},      // one bracket is not enough
+                      NamingCase{"Units]", false, "", "Units]"},        // one bracket is not enough
                       NamingCase{"B [Un[its]", true, "B", "Un[its"},
                       NamingCase{"\tHard B\t[Units]", true, "Hard B", "Units"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
