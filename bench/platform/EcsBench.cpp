@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "bench/platform/AllocationCounter.h"
+#include "bench/support/AllocationCounter.h"
 #include "platform/ecs/World.h"
 #include "platform/jobs/JobScheduler.h"
 #include "platform/jobs/NativeList.h"

@@ -58,14 +58,11 @@ Archetype::~Archetype() {
     for (size_t row = 0; row < ids_.size(); ++row) DestroyRow(row);
 }
 
-uint32_t Archetype::AppendRow(EntityID id) {
-    if (ids_.size() == capacity_) {
-        size_t grown = std::max<size_t>(16, capacity_ * 2);
-        for (Column& column : columns_) column.Reserve(grown, ids_.size());
-        capacity_ = grown;
-    }
-    ids_.push_back(id);
-    return static_cast<uint32_t>(ids_.size() - 1);
+void Archetype::Grow() {
+    size_t grown = std::max<size_t>(16, capacity_ * 2);
+    for (Column& column : columns_) column.Reserve(grown, ids_.size());
+    ids_.reserve(grown);
+    capacity_ = grown;
 }
 
 bool Archetype::KillRow(uint32_t row) {

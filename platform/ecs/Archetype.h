@@ -63,7 +63,11 @@ public:
     EntityID IdAt(size_t row) const { return ids_[row]; }
 
     // A new row for `id` whose columns the caller must construct.
-    uint32_t AppendRow(EntityID id);
+    uint32_t AppendRow(EntityID id) {
+        if (ids_.size() == capacity_) Grow();
+        ids_.push_back(id);
+        return static_cast<uint32_t>(ids_.size() - 1);
+    }
     // Marks the row dead; its values are destroyed by the next Compact. Returns whether the
     // archetype had no dead row before (the caller queues it for compaction once).
     bool KillRow(uint32_t row);
@@ -81,6 +85,7 @@ public:
     void SetRemoveEdge(ComponentTypeId type, Archetype* to);
 
 private:
+    void Grow();
     void DestroyRow(size_t row);
     void MoveRow(size_t to, size_t from);
 

@@ -1,7 +1,6 @@
 #include "platform/ecs/ComponentPool.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace hm::ecs::detail {
 
@@ -21,13 +20,6 @@ void ComponentPool::Grow() {
     used_.resize(first + kChunkSize, false);
     // Hand out low slots first.
     for (size_t slot = first + kChunkSize; slot-- > first;) free_.push_back(static_cast<int32_t>(slot));
-}
-
-void ComponentPool::Release(int32_t slot) {
-    assert(used_[static_cast<size_t>(slot)] && "releasing a free pool slot");
-    if (!info_->trivial) info_->destroy(At(slot));
-    used_[static_cast<size_t>(slot)] = false;
-    free_.push_back(slot);
 }
 
 void ComponentPool::Forget(int32_t slot) {

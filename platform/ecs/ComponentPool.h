@@ -33,7 +33,11 @@ public:
                (static_cast<size_t>(slot) % kChunkSize) * info_->size;
     }
     // Destroys the value and recycles the slot.
-    void Release(int32_t slot);
+    void Release(int32_t slot) {
+        if (!info_->trivial) info_->destroy(At(slot));
+        used_[static_cast<size_t>(slot)] = false;
+        free_.push_back(slot);
+    }
     // Recycles a slot in which no value was constructed.
     void Forget(int32_t slot);
 

@@ -13,8 +13,9 @@ struct Registry {
 };
 
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    // Never destroyed: worlds that end during exit still destroy their values through it.
+    static auto* registry = new Registry();
+    return *registry;
 }
 
 }  // namespace

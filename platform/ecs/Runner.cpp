@@ -8,8 +8,9 @@ namespace hm::ecs {
 namespace {
 
 std::vector<World*>& TheWorlds() {
-    static std::vector<World*> worlds;
-    return worlds;
+    // Never destroyed: the default world unregisters itself during exit, after other statics end.
+    static auto* worlds = new std::vector<World*>();
+    return *worlds;
 }
 
 template <class Phase>

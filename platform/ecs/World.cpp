@@ -272,23 +272,19 @@ void World::Place(EntityID id, Record& record) {
     record.pending = -1;
 }
 
-detail::Archetype* World::WithType(detail::Archetype* from, ComponentTypeId type) {
-    if (from->Contains(type)) return from;
-    if (detail::Archetype* cached = from->AddEdge(type)) return cached;
+detail::Archetype* World::NewEdge(detail::Archetype* from, ComponentTypeId type, bool add) {
     std::vector<ComponentTypeId> types = from->Types();
-    types.insert(std::upper_bound(types.begin(), types.end(), type), type);
+    if (add) {
+        types.insert(std::upper_bound(types.begin(), types.end(), type), type);
+    } else {
+        types.erase(std::find(types.begin(), types.end(), type));
+    }
     detail::Archetype* to = FindOrCreateArchetype(std::move(types));
-    from->SetAddEdge(type, to);
-    return to;
-}
-
-detail::Archetype* World::WithoutType(detail::Archetype* from, ComponentTypeId type) {
-    if (!from->Contains(type)) return from;
-    if (detail::Archetype* cached = from->RemoveEdge(type)) return cached;
-    std::vector<ComponentTypeId> types = from->Types();
-    types.erase(std::find(types.begin(), types.end(), type));
-    detail::Archetype* to = FindOrCreateArchetype(std::move(types));
-    from->SetRemoveEdge(type, to);
+    if (add) {
+        from->SetAddEdge(type, to);
+    } else {
+        from->SetRemoveEdge(type, to);
+    }
     return to;
 }
 
@@ -335,13 +331,12 @@ SystemsGroup& World::AddSystemsGroup(int order) {
 
 void World::RemoveSystemsGroup(SystemsGroup& group) {
     for (auto* list : {&groups_, &addedGroups_}) {
-        for (Group& entry : *list) {
-            if (entry.group.get() != &group || entry.removed) continue;
-            entry.removed = true;
-            entry.group->Dispose();
+        for (size_t i = 0; i < list->size(); ++i) {
+            if ((*list)[i].group.get() != &group || (*list)[i].removed) continue;
+            (*list)[i].removed = true;
+            group.Dispose();  // may add groups: no reference into the list is held
         }
     }
-    Refresh();
     if (runningPhases_ == 0) ApplyGroupChanges();
 }
 

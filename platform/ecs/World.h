@@ -199,8 +199,16 @@ private:
     detail::ComponentPool& CreatePool(ComponentTypeId type);
     void FreeEntries(Record& record);
     void Place(EntityID id, Record& record);
-    detail::Archetype* WithType(detail::Archetype* from, ComponentTypeId type);
-    detail::Archetype* WithoutType(detail::Archetype* from, ComponentTypeId type);
+    // The archetype with `type` added (removed); cached transitions inline, new ones made once.
+    detail::Archetype* WithType(detail::Archetype* from, ComponentTypeId type) {
+        if (detail::Archetype* cached = from->AddEdge(type)) [[likely]] return cached;
+        return from->Contains(type) ? from : NewEdge(from, type, true);
+    }
+    detail::Archetype* WithoutType(detail::Archetype* from, ComponentTypeId type) {
+        if (detail::Archetype* cached = from->RemoveEdge(type)) [[likely]] return cached;
+        return from->Contains(type) ? NewEdge(from, type, false) : from;
+    }
+    detail::Archetype* NewEdge(detail::Archetype* from, ComponentTypeId type, bool add);
     detail::Archetype* FindOrCreateArchetype(std::vector<ComponentTypeId> types);
     void ApplyGroupChanges();
     [[noreturn]] static void ThrowDead(EntityID id);

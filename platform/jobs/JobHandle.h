@@ -9,7 +9,9 @@
 //   clear.Complete();
 //
 // Complete blocks the calling thread until the work and everything it depends on have finished,
-// then rethrows (once) an exception the job's body threw. Handles are cheap to copy.
+// then rethrows (once) an exception the job's body threw. Call it from the main thread: a job
+// that needs another job's results takes that job's handle as its dependency instead of waiting.
+// Handles are cheap to copy.
 
 #include <initializer_list>
 #include <span>

@@ -154,6 +154,17 @@ TEST_F(SystemsGroupTest, RemovingAGroupDisposesItsAwakeItemsInPhaseOrder) {
     EXPECT_EQ(journal.back(), "never.update");
 }
 
+TEST_F(SystemsGroupTest, AGroupRemovedByItsOwnSystemStopsAfterThatSystem) {
+    SystemsGroup& group = world.AddSystemsGroup(0);
+    group.Add<Probe<UpdateSystem>>(journal, "remover", [&](auto& self, float) { self.World().RemoveSystemsGroup(group); });
+    group.Add<Probe<UpdateSystem>>(journal, "after");
+    world.AddSystemsGroup(1).Add<Probe<UpdateSystem>>(journal, "next group");
+    world.Update(0.f);
+    world.Update(0.f);
+    EXPECT_EQ(journal, (Journal{"remover.awake", "after.awake", "remover.update", "remover.dispose", "after.dispose",
+                                "next group.awake", "next group.update", "next group.update"}));
+}
+
 TEST_F(SystemsGroupTest, AWorldDisposesItsGroupsWhenItEnds) {
     {
         World local;
