@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "data/tabrel/TabrelInitializer.h"
+#include "data/tabrel/TabrelTableExtensions.h"
+#include "foundation/ecs/LookupExtensions.h"
 #include "platform/core/Log.h"
 #include "platform/ecs/World.h"
 #include "tests/data/tabrel/TestTables.h"
@@ -28,36 +30,56 @@ protected:
     const Skerrow::TabrelEditorV2::TabrelTable<UnitRow>* DataTable() const override { return &table_; }
     void SetupDataComponent(hm::ecs::Entity, UnitRow&, int) override {}
     void SetupLookup(std::shared_ptr<const KeyToEntityDictionary> keyToEntityLookup) override {
-        lookup = std::move(keyToEntityLookup);
+        lookup = keyToEntityLookup;
+        Skerrow::TabrelTableExtensions::CreateLookup<UnitRow>(*this, std::move(keyToEntityLookup));
     }
 
 private:
     const UnitTable& table_;
 };
 
-void BM_InitializerLookup(benchmark::State& state) {
-    const int rows = static_cast<int>(state.range(0));
-    UnitTable table("Units");
-    std::vector<std::string> keys;
-    for (int i = 0; i < rows; ++i) {
-        keys.push_back("unit_zombie_" + std::to_string(i));  // keys the length of the game's
-        table.MutableItems().push_back(Unit(keys.back(), i));
+struct Fixture {
+    explicit Fixture(int rows) {
+        for (int i = 0; i < rows; ++i) {
+            keys.push_back("unit_zombie_" + std::to_string(i));  // keys the length of the game's
+            table.MutableItems().push_back(Unit(keys.back(), i));
+        }
+        initializer = std::make_shared<Initializer>(table);
+        world.AddSystemsGroup(0).Add(initializer);
+        world.Update(0);
+        // Keys in a scattered order, held as strings as callers hold them.
+        for (int i = 0; i < rows; ++i) order.push_back(keys[static_cast<size_t>((i * 7919) % rows)]);
     }
+    UnitTable table{"Units"};
+    std::vector<std::string> keys;
+    std::vector<std::string> order;
     hm::ecs::World world;
-    auto initializer = std::make_shared<Initializer>(table);
-    world.AddSystemsGroup(0).Add(initializer);
-    world.Update(0);
-    const KeyToEntityDictionary& lookup = *initializer->lookup;
+    std::shared_ptr<Initializer> initializer;
+};
 
-    // Keys in a scattered order, read as string views as callers hold them.
-    std::vector<std::string_view> order;
-    for (int i = 0; i < rows; ++i) order.push_back(keys[static_cast<size_t>((i * 7919) % rows)]);
+void BM_InitializerDictionaryLookup(benchmark::State& state) {
+    Fixture fixture(static_cast<int>(state.range(0)));
+    const KeyToEntityDictionary& lookup = *fixture.initializer->lookup;
     size_t next = 0;
+    hm::ecs::Entity entity;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(lookup.Find(order[next]));
-        if (++next == order.size()) next = 0;
+        benchmark::DoNotOptimize(lookup.TryGetValue(fixture.order[next], entity));
+        benchmark::DoNotOptimize(entity);
+        if (++next == fixture.order.size()) next = 0;
     }
 }
-BENCHMARK(BM_InitializerLookup)->Arg(100)->Arg(1000)->Arg(5000);
+BENCHMARK(BM_InitializerDictionaryLookup)->Arg(100)->Arg(1000)->Arg(5000);
+
+// The same through the lookup filter, as systems read rows (finds the lookup entity each time).
+void BM_LookupFilterGetEntity(benchmark::State& state) {
+    Fixture fixture(static_cast<int>(state.range(0)));
+    const auto filter = Skerrow::LookupExtensions::FilterLookup<UnitRow>(fixture.world);
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(filter.GetEntity(fixture.order[next]));
+        if (++next == fixture.order.size()) next = 0;
+    }
+}
+BENCHMARK(BM_LookupFilterGetEntity)->Arg(100)->Arg(1000)->Arg(5000);
 
 }  // namespace

@@ -4,11 +4,14 @@
 // plus a dictionary from row key to entity handed to `SetupLookup`.
 //
 // A concrete initializer names its table and the per-row hook; one whose rows need keyed access
-// overrides `SetupLookup` to publish the dictionary:
+// overrides `SetupLookup` to publish the dictionary (TabrelTableExtensions.h):
 //
 //   class OfferInitializer final : public Skerrow::TabrelInitializer<OfferDefComponent> {
 //       const TabrelTable<OfferDefComponent>* DataTable() const override { return table_; }
 //       void SetupDataComponent(hm::ecs::Entity, OfferDefComponent& row, int index) override { row.index = index; }
+//       void SetupLookup(std::shared_ptr<const KeyToEntityDictionary> lookup) override {
+//           TabrelTableExtensions::CreateLookup<OfferDefComponent>(*this, std::move(lookup));
+//       }
 //   };
 //
 // Failure: a key that an earlier row has throws ArgumentException from OnAwake (which the systems
@@ -20,8 +23,8 @@
 #include <memory>
 #include <string>
 
-#include "data/tabrel/KeyToEntityDictionary.h"
 #include "data/tabrel/TabrelTable.h"
+#include "foundation/ecs/KeyToEntityDictionary.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/ecs/System.h"
@@ -38,7 +41,6 @@ public:
         auto keyToEntity = std::make_shared<KeyToEntityDictionary>();
         const auto api = table->VariantApi();
         const auto& rows = api.Items();
-        keyToEntity->Reserve(rows.size());
         for (size_t i = 0; i < rows.size(); ++i) {
             const T& row = rows[i];
             const std::string& key = api.SelectKey(row);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "data/tabrel/TabrelInitializer.h"
+#include "data/tabrel/TabrelTableExtensions.h"
+#include "foundation/ecs/LookupExtensions.h"
 #include "platform/core/Log.h"
 #include "platform/ecs/World.h"
 #include "tests/data/tabrel/TestTables.h"
@@ -13,7 +15,7 @@ using TabrelEditorV2::test::Unit;
 using TabrelEditorV2::test::UnitRow;
 using TabrelEditorV2::test::UnitTable;
 
-// Records what the hooks saw; optionally publishes nothing (the default warning).
+// Records what the hooks saw and publishes the lookup, or keeps the default (a warning).
 class UnitInitializer final : public TabrelInitializer<UnitRow> {
 public:
     explicit UnitInitializer(const UnitTable* table, bool publishes = true) : table_(table), publishes_(publishes) {}
@@ -31,7 +33,8 @@ protected:
     void SetupLookup(std::shared_ptr<const KeyToEntityDictionary> keyToEntityLookup) override {
         ++lookups;
         if (!publishes_) return TabrelInitializer::SetupLookup(std::move(keyToEntityLookup));
-        lookup = std::move(keyToEntityLookup);
+        lookup = keyToEntityLookup;
+        TabrelTableExtensions::CreateLookup<UnitRow>(*this, std::move(keyToEntityLookup));
     }
 
 private:
@@ -72,24 +75,26 @@ TEST_F(Initializers, EveryRowOfTheVariantBecomesAnEntityWithItsIndexAndALookup) 
     ASSERT_EQ(initializer->lookups, 1);
     ASSERT_EQ(initializer->lookup->Count(), 3u);
     const std::vector<std::string> keys = {"x", "y", "z"};
+    const LookupFilter<UnitRow> lookup = LookupExtensions::FilterLookup<UnitRow>(world);
     for (int i = 0; i < 3; ++i) {
         const auto& [entity, index] = initializer->rows[static_cast<size_t>(i)];
+        const std::string& key = keys[static_cast<size_t>(i)];
         EXPECT_EQ(index, i) << "the position in the variant table";
-        EXPECT_EQ(initializer->lookup->At(keys[static_cast<size_t>(i)]), entity);
-        EXPECT_EQ(entity.Get<UnitRow>().key, keys[static_cast<size_t>(i)]);
-        EXPECT_EQ(entity.Get<UnitRow>().cost, (i + 1) * 10 + 1000) << "the hook's change is on the entity";
+        EXPECT_EQ(lookup.GetEntity(key), entity) << "published for the lookup filters";
+        EXPECT_EQ(lookup.GetData(key).key, key);
+        EXPECT_EQ(lookup.GetData(key).cost, (i + 1) * 10 + 1000) << "the hook's change is on the entity";
     }
     EXPECT_EQ(variant.Items()[0].cost, 10) << "not on the table";
-    EXPECT_EQ(world.EntityCount(), 3u);
+    EXPECT_EQ(world.EntityCount(), 4u) << "three rows and the lookup entity";
     EXPECT_EQ(log->Records().size(), 0u);
 }
 
 TEST_F(Initializers, AnEmptyTableStillGetsItsEmptyLookup) {
     UnitTable empty("Units");
     auto initializer = Run(empty);
-    EXPECT_EQ(world.EntityCount(), 0u);
+    EXPECT_EQ(world.EntityCount(), 1u) << "only the lookup entity";
     ASSERT_EQ(initializer->lookups, 1);
-    EXPECT_TRUE(initializer->lookup->Empty());
+    EXPECT_EQ(LookupExtensions::FilterLookup<UnitRow>(world).KeyToEntity().Count(), 0u);
 }
 
 TEST_F(Initializers, TheDefaultLookupPublishesNothingAndWarns) {
@@ -111,6 +116,7 @@ TEST_F(Initializers, ADuplicateKeyStopsAtThatRowWithoutPublishing) {
     ASSERT_EQ(initializer->rows.size(), 5u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(initializer->rows[static_cast<size_t>(i)].second, i);
     EXPECT_EQ(initializer->lookups, 0) << "no lookup is published";
+    EXPECT_FALSE(LookupExtensions::FilterLookup<UnitRow>(world).IsValid());
     EXPECT_TRUE(log->ContainsFragment("An item with the same key has already been added. Key: dup"));
 }
 
