@@ -4,6 +4,10 @@
 
 namespace Quenmark {
 
+AuthorizationStatus IOSAppTrackingAuthController::CurrentStatus() { return currentStatus_; }
+
+void IOSAppTrackingAuthController::SetCurrentStatusForTests(AuthorizationStatus status) { currentStatus_ = status; }
+
 hm::core::Signal<AuthorizationStatus>& IOSAppTrackingAuthController::StatusChanged() {
     static hm::core::Signal<AuthorizationStatus> signal;
     return signal;
@@ -34,6 +38,7 @@ void IOSAppTrackingAuthController::ResetForTests() {
     StatusChanged().Clear();
     ConversionValueSet().Clear();
     Requesting().clear();
+    currentStatus_ = AuthorizationStatus::AuthorizationStatusAuthorized;
 }
 
 }  // namespace Quenmark

@@ -25,7 +25,7 @@ enum class AuthorizationStatus : int32_t {
 
 class IOSAppTrackingAuthController {
 public:
-    static AuthorizationStatus CurrentStatus() { return AuthorizationStatus::AuthorizationStatusAuthorized; }
+    static AuthorizationStatus CurrentStatus();
 
     // Never raised on this platform.
     static hm::core::Signal<AuthorizationStatus>& StatusChanged();
@@ -36,10 +36,13 @@ public:
     // is answered after it, not lost.
     static void RequestTrackingAuthorization(std::function<void(AuthorizationStatus)> onRequestComplete);
 
+    // Lets tests see how callers treat the statuses other platforms report; reset by ResetForTests.
+    static void SetCurrentStatusForTests(AuthorizationStatus status);
     static void ResetForTests();
 
 private:
     static std::vector<std::function<void(AuthorizationStatus)>>& Requesting();
+    static inline AuthorizationStatus currentStatus_ = AuthorizationStatus::AuthorizationStatusAuthorized;
 };
 
 }  // namespace Quenmark
