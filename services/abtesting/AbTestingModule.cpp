@@ -45,7 +45,9 @@ void AbTestingModule::AfterAllInitialized() {
 }
 
 std::string AbTestingModule::InstallVersion() { return DevicePrefs::GetString(kInstallVersionKey, ""); }
-void AbTestingModule::SetInstallVersion(const std::string& version) { DevicePrefs::SetString(kInstallVersionKey, version); }
+void AbTestingModule::SetInstallVersion(const std::string& version) {
+    DevicePrefs::SetString(kInstallVersionKey, version);
+}
 bool AbTestingModule::Sent() { return DevicePrefs::GetInt(kSentKey, 0) == 1; }
 void AbTestingModule::SetSent(bool sent) { DevicePrefs::SetInt(kSentKey, sent ? 1 : 0); }
 

@@ -44,8 +44,8 @@ void Analytics::Send(const IAnalyticsEvent& evt, AnalyticsEventImportance import
         try {
             adapter->Send(adapterEvent, importance);
         } catch (...) {
-            hm::core::Log::Error(kTag, "Adapter '" + adapter->Name() + "' failed to send '" +
-                                           adapterEvent.EventName() + "': " + CurrentErrorText());
+            hm::core::Log::Error(kTag, "Adapter '" + adapter->Name() + "' failed to send '" + adapterEvent.EventName() +
+                                           "': " + CurrentErrorText());
         }
     }
 }

@@ -20,9 +20,7 @@ class AnalyticsModule final : public Velloran::Install::SingletonScriptableModul
 public:
     IAnalytics& Analytics() const;
 
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override {
-        return EmptyDependencies;
-    }
+    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return EmptyDependencies; }
     int Order() const override { return Velloran::Install::ModuleOrder::NormalPriority; }
     void Install(Velloran::Install::InstallContext& context) override;
     hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext& context) override;

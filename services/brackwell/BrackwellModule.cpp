@@ -66,7 +66,8 @@ hm::sdk::RemoteValues BrackwellModule::ParseRemoteConfigDefaults(std::string_vie
     if (document.is_discarded() || !document.is_object())
         throw hm::core::FormatException(std::string("The resource '") + kDefaultsResource + "' is not one JSON object");
     hm::sdk::RemoteValues values;
-    for (const auto& [key, value] : document.items()) values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    for (const auto& [key, value] : document.items())
+        values[key] = value.is_string() ? value.get<std::string>() : value.dump();
     return values;
 }
 

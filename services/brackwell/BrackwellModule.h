@@ -29,9 +29,7 @@ public:
     static constexpr std::chrono::hours kCacheExpiration{12};
     static constexpr double kFetchTimeoutSeconds = 10;
 
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override {
-        return EmptyDependencies;
-    }
+    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return EmptyDependencies; }
     int Order() const override { return Velloran::Install::ModuleOrder::LongBackgroundTask; }
     void Install(Velloran::Install::InstallContext&) override {}
     hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext& context) override;

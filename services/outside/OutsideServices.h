@@ -1,7 +1,8 @@
 #pragma once
 // The outside services the service modules talk to: the game-analytics, attribution, social
 // app-events and app-analytics services, remote configuration, the device facts, the device
-// preferences, and the game's text resources (assets read by name). They stand where the original game called each service's static entry point.
+// preferences, and the game's text resources (assets read by name). They stand where the original game called each
+// service's static entry point.
 //
 // The game configures them once at start-up, before the installer runs; tests configure fakes
 // and call `Reset` between cases. Reaching a service that was not configured throws

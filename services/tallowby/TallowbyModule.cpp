@@ -46,8 +46,8 @@ hm::tasks::Task<> TallowbyModule::Initialize(Velloran::Install::InitializationCo
     service.SubscribeToImpressionRevenue();
     auto waiting = WaitForRemoteConfigReady(service, kRemoteConfigWaitSeconds);
     if (!co_await waiting)
-        hm::core::Log::Warning("Failed to fetch Tallowby config in " + hm::core::FormatShortest(kRemoteConfigWaitSeconds) +
-                               " seconds");
+        hm::core::Log::Warning("Failed to fetch Tallowby config in " +
+                               hm::core::FormatShortest(kRemoteConfigWaitSeconds) + " seconds");
 }
 
 void TallowbyModule::AfterAllInitialized() { UpdateRemoteConfigValues(); }
@@ -77,11 +77,13 @@ void TallowbyModule::UpdateRemoteConfigStringValues() {
 void TallowbyModule::UpdateRemoteConfigIntegerValues() {
     auto& service = OutsideServices::GameAnalytics();
     for (const RemoteInteger& entry : remoteIntegers_) {
-        const std::string text = service.GetRemoteConfigsValueAsString(entry.name, hm::core::FormatInt(entry.defaultValue));
+        const std::string text =
+            service.GetRemoteConfigsValueAsString(entry.name, hm::core::FormatInt(entry.defaultValue));
         const std::optional<int> parsed = hm::core::ParseInt(text);
         if (!parsed)
-            hm::core::Log::Warning("Tallowby", "Remote value '" + entry.name + "' is not an integer (\"" + Shortened(text) +
-                                                   "\"): using " + hm::core::FormatInt(entry.defaultValue));
+            hm::core::Log::Warning("Tallowby", "Remote value '" + entry.name + "' is not an integer (\"" +
+                                                   Shortened(text) + "\"): using " +
+                                                   hm::core::FormatInt(entry.defaultValue));
         entry.variable->SetValue(parsed.value_or(entry.defaultValue));
     }
 }
@@ -89,7 +91,8 @@ void TallowbyModule::UpdateRemoteConfigIntegerValues() {
 void TallowbyModule::UpdateRemoteConfigBooleansValues() {
     auto& service = OutsideServices::GameAnalytics();
     for (const RemoteBoolean& entry : remoteBooleans_)
-        entry.variable->SetValue(StartsWithT(service.GetRemoteConfigsValueAsString(entry.name, entry.defaultValue ? "t" : "f")));
+        entry.variable->SetValue(
+            StartsWithT(service.GetRemoteConfigsValueAsString(entry.name, entry.defaultValue ? "t" : "f")));
 }
 
 void TallowbyModule::ReadSettings(Velloran::Install::ScriptableReader& reader) {

@@ -20,7 +20,8 @@ std::string_view ToString(TrackingAuthorizationStatus status) {
     return "NotDetermined";
 }
 
-TrackingAuthorizationStatus TrackingAuthorizationStatusExtensions::FromAppleReturnCode(Quenmark::AuthorizationStatus code) {
+TrackingAuthorizationStatus TrackingAuthorizationStatusExtensions::FromAppleReturnCode(
+    Quenmark::AuthorizationStatus code) {
     return static_cast<TrackingAuthorizationStatus>(static_cast<int32_t>(code));
 }
 
@@ -49,8 +50,8 @@ bool TrackingControlModule::IsTrackingAuthorizationOptional(std::string_view ver
     const size_t firstDot = version.find('.');
     if (firstDot == std::string_view::npos) return false;
     const size_t secondDot = version.find('.', firstDot + 1);
-    const std::string_view second =
-        version.substr(firstDot + 1, secondDot == std::string_view::npos ? std::string_view::npos : secondDot - firstDot - 1);
+    const std::string_view second = version.substr(
+        firstDot + 1, secondDot == std::string_view::npos ? std::string_view::npos : secondDot - firstDot - 1);
     const auto major = hm::core::ParseInt(version.substr(0, firstDot));
     const auto minor = hm::core::ParseInt(second);
     if (!major || !minor) return false;

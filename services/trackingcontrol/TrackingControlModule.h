@@ -27,9 +27,7 @@ struct TrackingAuthorizationStatusExtensions {
 
 class TrackingControlModule final : public Velloran::Install::SingletonScriptableModule<TrackingControlModule> {
 public:
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override {
-        return EmptyDependencies;
-    }
+    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return EmptyDependencies; }
     int Order() const override { return Velloran::Install::ModuleOrder::NormalPriority; }
     void Install(Velloran::Install::InstallContext&) override {}
     hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext& context) override;

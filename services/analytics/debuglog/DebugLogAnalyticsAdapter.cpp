@@ -26,8 +26,8 @@ void DebugLogAnalyticsAdapter::Send(const AnalyticsAdapterEvent& evt, AnalyticsE
 
 void DebugLogAnalyticsAdapter::SendPurchase(const AnalyticsPurchaseEvent& data) {
     if (!PlainMessagesPass()) return;
-    hm::core::Log::Info("Analytics: purchased " + data.ProductId + ", price = " + data.LocalizedPrice.ToString() +
-                        " " + data.IsoCurrencyCode);
+    hm::core::Log::Info("Analytics: purchased " + data.ProductId + ", price = " + data.LocalizedPrice.ToString() + " " +
+                        data.IsoCurrencyCode);
 }
 
 }  // namespace Brindlewick::Modules::Analytics::DebugLog

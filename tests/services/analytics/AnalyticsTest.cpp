@@ -87,7 +87,8 @@ TEST_F(AnalyticsHub, ThrowingBuilderCostsTheEventAllGlobalsButItIsStillSent) {
     auto adapter = Add("Only");
     int laterCalls = 0;
     analytics.RegisterGlobalArgument([] { return AnalyticsArg("playTime", 1); });
-    analytics.RegisterGlobalArgument([]() -> AnalyticsArg { throw hm::core::InvalidOperationException("no location"); });
+    analytics.RegisterGlobalArgument(
+        []() -> AnalyticsArg { throw hm::core::InvalidOperationException("no location"); });
     analytics.RegisterGlobalArgument([&laterCalls] {
         ++laterCalls;
         return AnalyticsArg("location_num", 3);
@@ -157,8 +158,7 @@ TEST_F(AnalyticsHub, BadEventsThrowToTheCallerBeforeAnyBuilderOrAdapter) {
         const char* message;
     };
     for (const Case& c : {Case{"", MakeArgs({}), "evt.Name is null or empty"},
-                          Case{"", nullptr, "evt.Name is null or empty"},
-                          Case{"click", nullptr, "evt.Args is null"}}) {
+                          Case{"", nullptr, "evt.Name is null or empty"}, Case{"click", nullptr, "evt.Args is null"}}) {
         try {
             analytics.Send(c.name, c.args);
             ADD_FAILURE() << "no exception for " << c.message;

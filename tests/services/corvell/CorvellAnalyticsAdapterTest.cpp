@@ -52,9 +52,15 @@ protected:
 
 TEST_F(CorvellAdapter, AdViewsSendTheirMilestonesOnce) {
     const std::vector<Strings> expected = {
-        {"ad_view", "ad_view_1"}, {"ad_view", "ad_view_2"}, {"ad_view"}, {"ad_view"}, {"ad_view", "ad_view_5"}, {"ad_view"},
+        {"ad_view", "ad_view_1"},
+        {"ad_view", "ad_view_2"},
+        {"ad_view"},
+        {"ad_view"},
+        {"ad_view", "ad_view_5"},
+        {"ad_view"},
     };
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(SendAndTake("rewarded_start"), expected[i]) << "view " << i + 1;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(SendAndTake("rewarded_start"), expected[i]) << "view " << i + 1;
     EXPECT_EQ(prefs.GetInt("corvell_view_c"), 6);
     EXPECT_FALSE(prefs.HasUnsavedChanges()) << "each count is written at once";
     for (const auto& record : transport.Records()) EXPECT_EQ(record.args.dump(), "{}");
@@ -84,13 +90,15 @@ TEST_F(CorvellAdapter, CountersContinueFromTheStoredValue) {
 }
 
 TEST_F(CorvellAdapter, LevelReachForItsLocationNumbersOnly) {
-    for (int32_t location : {3, 5, 10, 20, 50}) EXPECT_EQ(LevelDone(location), Strings{"lvl_reach_" + std::to_string(location)});
+    for (int32_t location : {3, 5, 10, 20, 50})
+        EXPECT_EQ(LevelDone(location), Strings{"lvl_reach_" + std::to_string(location)});
     for (int32_t location : {1, 4, 60}) EXPECT_TRUE(LevelDone(location).empty()) << location;
     EXPECT_TRUE(SendAndTake("level_start").empty());
 }
 
 TEST_F(CorvellAdapter, PurchasesDoNotReachTheService) {
-    analytics.SendPurchase({.ProductId = "gems_1", .IsoCurrencyCode = "EUR", .LocalizedPrice = hm::sdk::Decimal(99, 2)});
+    analytics.SendPurchase(
+        {.ProductId = "gems_1", .IsoCurrencyCode = "EUR", .LocalizedPrice = hm::sdk::Decimal(99, 2)});
     EXPECT_TRUE(transport.Records().empty());
 }
 

@@ -44,8 +44,9 @@ TEST_F(PenniganModuleTest, FirstRunReportsFirstStartOnceAndTellsTheTrackingFlag)
 }
 
 TEST_F(PenniganModuleTest, TrackingIsAllowedOnlyWhenAuthorized) {
-    for (auto status : {AuthorizationStatus::AuthorizationStatusDenied, AuthorizationStatus::AuthorizationStatusNotDetermined,
-                        AuthorizationStatus::AuthorizationStatusRestricted}) {
+    for (auto status :
+         {AuthorizationStatus::AuthorizationStatusDenied, AuthorizationStatus::AuthorizationStatusNotDetermined,
+          AuthorizationStatus::AuthorizationStatusRestricted}) {
         Quenmark::IOSAppTrackingAuthController::SetCurrentStatusForTests(status);
         Quenmark::NovrelSettings::SetAdvertiserTrackingEnabled(true);
         log.Sink().Clear();
@@ -83,8 +84,8 @@ TEST_F(PenniganModuleTest, ServiceThatNeverAnswersDoesNotHoldUpTheStartForEver) 
     frames.Run(PenniganModule::kActivationTimeoutSeconds - 0.5);
     EXPECT_FALSE(initialization.IsCompleted());
     ASSERT_TRUE(RunUntil(initialization, 1.0));
-    EXPECT_TRUE(log->Contains(LogLevel::Warning,
-                              "[Pennigan] The app-events service did not initialize in 10 seconds; going on without it"));
+    EXPECT_TRUE(log->Contains(
+        LogLevel::Warning, "[Pennigan] The app-events service did not initialize in 10 seconds; going on without it"));
     EXPECT_EQ(AppEvents(), (Strings{"initialize", "set_advertiser_tracking_enabled"}));
 
     // A late answer still activates the app and reports the first start.

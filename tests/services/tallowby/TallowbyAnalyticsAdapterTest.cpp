@@ -63,7 +63,8 @@ TEST_F(TallowbyAdapter, ProgressionSendsThePartsUpToTheLastOneGiven) {
     };
     const Case cases[] = {
         {{"Location", "Farm", "", std::nullopt}, R"({"status":"start","world":"Location","level":"Farm"})"},
-        {{"Location", "Farm", "Boss", 7}, R"({"status":"start","world":"Location","level":"Farm","phase":"Boss","score":7})"},
+        {{"Location", "Farm", "Boss", 7},
+         R"({"status":"start","world":"Location","level":"Farm","phase":"Boss","score":7})"},
         {{"", "", "Boss", std::nullopt}, R"({"status":"start","world":"","level":"","phase":"Boss"})"},
         {{"", "Farm", "", 0}, R"({"status":"start","world":"","level":"Farm","score":0})"},
         {{"Location", "", "", std::nullopt}, R"({"status":"start","world":"Location"})"},
@@ -107,9 +108,8 @@ TEST_F(TallowbyAdapter, PurchaseIsABusinessEventInExactCents) {
                             .Payload = "payload",
                             .GoogleSignature = "sig",
                             .GoogleJsonData = R"({"orderId":"1"})"});
-    EXPECT_EQ(Sent(),
-              R"({"store":"android","currency":"EUR","amount":99,"itemType":"unknown","itemId":"gems_1",)"
-              R"("cartType":"unknown","receipt":"{\"orderId\":\"1\"}","signature":"sig"})");
+    EXPECT_EQ(Sent(), R"({"store":"android","currency":"EUR","amount":99,"itemType":"unknown","itemId":"gems_1",)"
+                      R"("cartType":"unknown","receipt":"{\"orderId\":\"1\"}","signature":"sig"})");
 }
 
 TEST_F(TallowbyAdapter, AmountsAreCutOffTowardZeroWithoutBinaryRounding) {
@@ -118,8 +118,8 @@ TEST_F(TallowbyAdapter, AmountsAreCutOffTowardZeroWithoutBinaryRounding) {
         int32_t cents;
     };
     // 0.29 and 0.57 come out one cent short through a binary double (28.999..., 56.999...).
-    for (const Case& c : {Case{"0.99", 99}, Case{"1.999", 199}, Case{"0.29", 29}, Case{"0.57", 57},
-                          Case{"4.99", 499}, Case{"1000", 100000}, Case{"-0.015", -1}, Case{"21474836.47", 2147483647}}) {
+    for (const Case& c : {Case{"0.99", 99}, Case{"1.999", 199}, Case{"0.29", 29}, Case{"0.57", 57}, Case{"4.99", 499},
+                          Case{"1000", 100000}, Case{"-0.015", -1}, Case{"21474836.47", 2147483647}}) {
         SCOPED_TRACE(c.price);
         EXPECT_EQ(TallowbyAnalyticsAdapter::PurchaseAmount(*Decimal::Parse(c.price)), c.cents);
     }
@@ -127,7 +127,8 @@ TEST_F(TallowbyAdapter, AmountsAreCutOffTowardZeroWithoutBinaryRounding) {
 
 TEST_F(TallowbyAdapter, AmountBeyondThirtyTwoBitsIsLoggedByTheHubAndNotSent) {
     EXPECT_THROW(TallowbyAnalyticsAdapter::PurchaseAmount(*Decimal::Parse("21474836.48")), hm::core::OverflowException);
-    analytics.SendPurchase({.ProductId = "whale", .IsoCurrencyCode = "IDR", .LocalizedPrice = *Decimal::Parse("99999999")});
+    analytics.SendPurchase(
+        {.ProductId = "whale", .IsoCurrencyCode = "IDR", .LocalizedPrice = *Decimal::Parse("99999999")});
     EXPECT_TRUE(transport.Records().empty());
     EXPECT_EQ(log->Count(LogLevel::Error), 1u);
 }

@@ -57,7 +57,8 @@ TEST_F(TallowbyModuleTest, InitializationStartsTheServiceAndEndsWhenRemoteValues
     TallowbyModule module = Make();
     transport.answerMode = hm::sdk::AnswerMode::Held;
     auto initialization = module.Initialize(initContext);
-    EXPECT_EQ(Names(hm::sdk::kGameAnalyticsService), (std::vector<std::string>{"start", "subscribe_impression_revenue"}));
+    EXPECT_EQ(Names(hm::sdk::kGameAnalyticsService),
+              (std::vector<std::string>{"start", "subscribe_impression_revenue"}));
 
     frames.Run(1.0);
     EXPECT_FALSE(initialization.IsCompleted());
@@ -112,8 +113,8 @@ TEST_F(TallowbyModuleTest, RemoteBooleanIsTrueExactlyWhenItStartsWithT) {
         const char* text;
         bool expected;
     };
-    for (const Case& c : {Case{"True", true}, Case{"t", true}, Case{"TRUE", true}, Case{"yes", false},
-                          Case{"", false}, Case{"1", false}, Case{"false", false}}) {
+    for (const Case& c : {Case{"True", true}, Case{"t", true}, Case{"TRUE", true}, Case{"yes", false}, Case{"", false},
+                          Case{"1", false}, Case{"false", false}}) {
         SCOPED_TRACE(c.text);
         RemoteValues({{"offers_on", c.text}, {"ab_variant", "B"}});
         gameAnalytics->Start();

@@ -15,9 +15,11 @@ TEST(TrackingControl, StatusNumbersOneToThreeStayAndTheRestAreNotDetermined) {
     EXPECT_EQ(TrackingControlModule::GetStatus(1), TrackingAuthorizationStatus::Restricted);
     EXPECT_EQ(TrackingControlModule::GetStatus(2), TrackingAuthorizationStatus::Denied);
     EXPECT_EQ(TrackingControlModule::GetStatus(3), TrackingAuthorizationStatus::Authorized);
-    for (int32_t other : {0, 4, -1}) EXPECT_EQ(TrackingControlModule::GetStatus(other), TrackingAuthorizationStatus::NotDetermined);
-    EXPECT_EQ(TrackingAuthorizationStatusExtensions::FromAppleReturnCode(AuthorizationStatus::AuthorizationStatusDenied),
-              TrackingAuthorizationStatus::Denied);
+    for (int32_t other : {0, 4, -1})
+        EXPECT_EQ(TrackingControlModule::GetStatus(other), TrackingAuthorizationStatus::NotDetermined);
+    EXPECT_EQ(
+        TrackingAuthorizationStatusExtensions::FromAppleReturnCode(AuthorizationStatus::AuthorizationStatusDenied),
+        TrackingAuthorizationStatus::Denied);
 }
 
 TEST(TrackingControl, OptionalBelowFourteenPointFour) {
@@ -25,10 +27,10 @@ TEST(TrackingControl, OptionalBelowFourteenPointFour) {
         const char* version;
         bool optional;
     };
-    for (const Case& c : {Case{"13.7", true}, Case{"14.3", true}, Case{"14.3.1", true}, Case{"9.0", true},
-                          Case{"14.4", false}, Case{"14.10", false}, Case{"15.0", false}, Case{"14", false},
-                          Case{"", false}, Case{"x.1", false}, Case{"14.x", false}, Case{"14.", false},
-                          Case{"99999999999.1", false}}) {
+    for (const Case& c :
+         {Case{"13.7", true}, Case{"14.3", true}, Case{"14.3.1", true}, Case{"9.0", true}, Case{"14.4", false},
+          Case{"14.10", false}, Case{"15.0", false}, Case{"14", false}, Case{"", false}, Case{"x.1", false},
+          Case{"14.x", false}, Case{"14.", false}, Case{"99999999999.1", false}}) {
         EXPECT_EQ(TrackingControlModule::IsTrackingAuthorizationOptional(c.version), c.optional) << c.version;
     }
 }
@@ -43,7 +45,8 @@ TEST_F(TrackingControlInit, LogsTheStatusAndCompletesAtOnceWithoutAPrompt) {
     EXPECT_TRUE(initialization.IsCompletedSuccessfully());
     EXPECT_TRUE(log->Contains(hm::core::LogLevel::Info, "Tracking control status: Authorized"));
 
-    Quenmark::IOSAppTrackingAuthController::SetCurrentStatusForTests(AuthorizationStatus::AuthorizationStatusNotDetermined);
+    Quenmark::IOSAppTrackingAuthController::SetCurrentStatusForTests(
+        AuthorizationStatus::AuthorizationStatusNotDetermined);
     EXPECT_EQ(module.GetTrackingAuthorizationStatus(), TrackingAuthorizationStatus::NotDetermined);
 }
 

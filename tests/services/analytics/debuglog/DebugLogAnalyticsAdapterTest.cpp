@@ -47,7 +47,8 @@ TEST_F(DebugLogAdapter, EventWithoutArgumentsIsTheHeadingAlone) {
 }
 
 TEST_F(DebugLogAdapter, PurchaseShowsThePriceInItsOwnDecimals) {
-    analytics.SendPurchase({.ProductId = "gems_1", .IsoCurrencyCode = "EUR", .LocalizedPrice = hm::sdk::Decimal(490, 2)});
+    analytics.SendPurchase(
+        {.ProductId = "gems_1", .IsoCurrencyCode = "EUR", .LocalizedPrice = hm::sdk::Decimal(490, 2)});
     ASSERT_EQ(log->Records().size(), 1u);
     EXPECT_EQ(log->Records()[0].message, "Analytics: purchased gems_1, price = 4.90 EUR");
 }
