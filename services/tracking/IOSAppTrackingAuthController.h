@@ -33,7 +33,7 @@ public:
 
     // Queues the callback (a null one is not queued). When no other request is waiting, answers
     // every waiting callback with the status at once; a request made from inside such a callback
-    // is answered after it, not lost.
+    // is answered at once too, never lost.
     static void RequestTrackingAuthorization(std::function<void(AuthorizationStatus)> onRequestComplete);
 
     // Lets tests see how callers treat the statuses other platforms report; reset by ResetForTests.
