@@ -1,0 +1,29 @@
+#include "services/outside/LocalOutsideServices.h"
+
+#include "services/outside/OutsideServices.h"
+
+namespace Brindlewick::Modules {
+
+LocalOutsideServices::LocalOutsideServices(const Setup& setup)
+    : recorder_(setup.dataDirectory / hm::sdk::kAnalyticsFileName),
+      gameAnalytics_(recorder_),
+      attribution_(recorder_),
+      appEvents_(recorder_),
+      appAnalytics_(recorder_),
+      remoteConfig_(setup.dataDirectory / hm::sdk::kRemoteConfigOverrideFileName),
+      deviceInfo_(setup.dataDirectory / hm::sdk::kDeviceIdFileName, setup.appVersion) {
+    OutsideServices::Configure({
+        .gameAnalytics = &gameAnalytics_,
+        .attribution = &attribution_,
+        .appEvents = &appEvents_,
+        .appAnalytics = &appAnalytics_,
+        .remoteConfig = &remoteConfig_,
+        .deviceInfo = &deviceInfo_,
+        .prefs = setup.prefs,
+        .resources = TextResourcesFromFolder(setup.assetsDirectory),
+    });
+}
+
+LocalOutsideServices::~LocalOutsideServices() { OutsideServices::Reset(); }
+
+}  // namespace Brindlewick::Modules

@@ -1,0 +1,56 @@
+#pragma once
+// The outside services of a desktop or headless run: the local stand-ins, all recording into
+// "analytics.jsonl" in the data folder (one JSON object per call: service, name, arguments), so a
+// developer can read what the game reported. Remote configuration answers from the defaults
+// plus the optional "remote_config_override.json" there; the game-analytics service has no
+// remote values of its own. Text resources come from the assets folder.
+//
+//   LocalOutsideServices services({.dataDirectory = dataDir, .assetsDirectory = HM_ASSETS_DIR,
+//                                  .appVersion = HM_VERSION, .prefs = &engine.Prefs()});
+//   // ... the installer runs; OutsideServices::... reach these until `services` goes away.
+//
+// Construction configures OutsideServices and destruction resets it; one at a time. Throws
+// InvalidOperationException when the analytics file cannot be opened.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine/prefs/Preferences.h"
+#include "platform/sdk/AnalyticsRecorder.h"
+#include "platform/sdk/AppAnalyticsService.h"
+#include "platform/sdk/AppEventsService.h"
+#include "platform/sdk/AttributionService.h"
+#include "platform/sdk/DeviceInfo.h"
+#include "platform/sdk/GameAnalyticsService.h"
+#include "platform/sdk/RemoteConfigService.h"
+
+namespace Brindlewick::Modules {
+
+class LocalOutsideServices {
+public:
+    struct Setup {
+        std::filesystem::path dataDirectory{};
+        std::filesystem::path assetsDirectory{};
+        std::string appVersion{};
+        hm::engine::Preferences* prefs = nullptr;  // not owned
+    };
+
+    explicit LocalOutsideServices(const Setup& setup);
+    ~LocalOutsideServices();
+    LocalOutsideServices(const LocalOutsideServices&) = delete;
+    LocalOutsideServices& operator=(const LocalOutsideServices&) = delete;
+
+    hm::sdk::AnalyticsRecorder& Recorder() { return recorder_; }
+
+private:
+    hm::sdk::AnalyticsRecorder recorder_;
+    hm::sdk::GameAnalyticsService gameAnalytics_;
+    hm::sdk::AttributionService attribution_;
+    hm::sdk::AppEventsService appEvents_;
+    hm::sdk::AppAnalyticsService appAnalytics_;
+    hm::sdk::LocalRemoteConfigService remoteConfig_;
+    hm::sdk::DesktopDeviceInfo deviceInfo_;
+};
+
+}  // namespace Brindlewick::Modules

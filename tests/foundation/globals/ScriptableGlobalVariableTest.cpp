@@ -1,0 +1,85 @@
+// Global variables as scriptable assets: made from their JSON, shared by every asset that names
+// them, and a missing reference reported against the asset that needs it.
+#include "foundation/globals/ScriptableGlobalVariable.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/install/ModuleRegistry.h"
+#include "foundation/install/ScriptableAssetException.h"
+#include "foundation/install/ScriptableAssetSet.h"
+#include "platform/reactive/Runtime.h"
+
+namespace Skerrow::Globals {
+namespace {
+
+using nlohmann::json;
+using Velloran::Install::ScriptableAssetSet;
+
+// An asset that names two variables.
+class TwoVariables final : public Velloran::Install::ScriptableAsset {
+public:
+    void ReadFields(Velloran::Install::ScriptableReader& reader) override {
+        level = &ScriptableGlobalVariableInt::Read(reader, "level");
+        variant = &ScriptableGlobalVariableString::Read(reader, "variant");
+    }
+    GlobalVariableInt* level = nullptr;
+    GlobalVariableString* variant = nullptr;
+};
+
+class ScriptableGlobalVariableTest : public ::testing::Test {
+protected:
+    ScriptableGlobalVariableTest() {
+        RegisterScriptableGlobalVariables();
+        Velloran::Install::ModuleRegistry::Register<TwoVariables>("TwoVariables");
+    }
+    ~ScriptableGlobalVariableTest() override {
+        Velloran::Install::ModuleRegistry::ResetForTests();
+        hm::reactive::ResetForTests();
+    }
+    static std::shared_ptr<ScriptableAssetSet> Set(std::map<std::string, json> documents) {
+        return ScriptableAssetSet::Create(Velloran::Install::MemoryAssetSource(std::move(documents)));
+    }
+};
+
+TEST_F(ScriptableGlobalVariableTest, VariablesComeFromTheirAssetsAndAreShared) {
+    auto set = Set({
+        {"a", {{"type", "TwoVariables"}, {"level", "globals/Level"}, {"variant", "globals/Variant"}}},
+        {"b", {{"type", "TwoVariables"}, {"level", "globals/Level"}, {"variant", "globals/Variant"}}},
+        {"globals/Level",
+         {{"type", "GlobalVariableInt"}, {"customKey", "level"}, {"defaultValue", 3}, {"autoSave", true}}},
+        {"globals/Variant", {{"type", "GlobalVariableString"}}},
+    });
+    auto a = set->TryLoad<TwoVariables>("a");
+    auto b = set->TryLoad<TwoVariables>("b");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->level, b->level);
+    EXPECT_EQ(a->level->Name(), "Level");
+    EXPECT_EQ(a->level->Key(), "SKERROW__GLOBALS_VARIABLES_level");
+    EXPECT_EQ(a->level->DefaultValue(), 3);
+    EXPECT_TRUE(a->level->AutoSave());
+    EXPECT_EQ(a->variant->DefaultValue(), "");
+    EXPECT_FALSE(a->variant->AutoSave());
+}
+
+TEST_F(ScriptableGlobalVariableTest, MissingOrWrongReferencesAreAssetErrors) {
+    struct Case {
+        json variant;
+        const char* message;
+    };
+    for (const Case& c : {Case{nullptr, "Asset 'a', field 'variant': needs a global variable"},
+                          Case{"globals/Level", "Asset 'a', field 'variant': asset 'Level' is a "}}) {
+        auto set = Set({
+            {"a", {{"type", "TwoVariables"}, {"level", "globals/Level"}, {"variant", c.variant}}},
+            {"globals/Level", {{"type", "GlobalVariableInt"}}},
+        });
+        try {
+            set->TryLoad("a");
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const Velloran::Install::ScriptableAssetException& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with(c.message)) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Skerrow::Globals
