@@ -1,0 +1,43 @@
+#include "services/outside/OutsideServices.h"
+
+#include <string>
+
+#include "platform/core/Exceptions.h"
+
+namespace Brindlewick::Modules {
+
+namespace {
+OutsideServices::Setup& Current() {
+    static OutsideServices::Setup setup;
+    return setup;
+}
+
+template <typename T>
+T& Require(T* service, const char* what) {
+    if (service == nullptr)
+        throw hm::core::InvalidOperationException(std::string("The ") + what +
+                                                  " is not configured: call OutsideServices::Configure at start-up");
+    return *service;
+}
+}  // namespace
+
+void OutsideServices::Configure(Setup setup) { Current() = setup; }
+void OutsideServices::Reset() { Current() = Setup{}; }
+
+hm::sdk::IGameAnalyticsService& OutsideServices::GameAnalytics() {
+    return Require(Current().gameAnalytics, "game-analytics service");
+}
+hm::sdk::IAttributionService& OutsideServices::Attribution() {
+    return Require(Current().attribution, "attribution service");
+}
+hm::sdk::IAppEventsService& OutsideServices::AppEvents() { return Require(Current().appEvents, "app-events service"); }
+hm::sdk::IAppAnalyticsService& OutsideServices::AppAnalytics() {
+    return Require(Current().appAnalytics, "app-analytics service");
+}
+hm::sdk::IRemoteConfigService& OutsideServices::RemoteConfig() {
+    return Require(Current().remoteConfig, "remote-configuration service");
+}
+hm::sdk::IDeviceInfo& OutsideServices::DeviceInfo() { return Require(Current().deviceInfo, "device information"); }
+SaveGame::IPlayerPrefs& OutsideServices::Prefs() { return Require(Current().prefs, "device preferences"); }
+
+}  // namespace Brindlewick::Modules
