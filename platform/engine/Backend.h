@@ -1,0 +1,38 @@
+#pragma once
+// Where frames come from and go to. Two implementations: `HeadlessBackend` (a fixed frame time,
+// no window, input injected by tests) and `DesktopBackend` (an SDL2 window with OpenGL and Dear
+// ImGui, real time, the mouse as one finger). The engine calls, once per frame and in order:
+// `BeginFrame` (returns the frame's real duration), `PumpEvents` (the Input phase), `BeginRender`
+// (before the Render phase's hooks) and `Present` (after the Present phase's hooks).
+
+#include <memory>
+#include <string>
+
+namespace hm::engine {
+
+class Engine;
+class IAudioDevice;
+
+class IBackend {
+public:
+    virtual ~IBackend() = default;
+
+    virtual std::string Name() const = 0;
+    virtual bool IsHeadless() const = 0;
+
+    // Once, when the engine is built around the backend, and once when it shuts down.
+    virtual void Attach(Engine& engine) = 0;
+    virtual void Detach(Engine& engine) = 0;
+
+    // Seconds of real time the coming frame stands for (may wait to keep a target frame rate).
+    virtual double BeginFrame(Engine& engine) = 0;
+    // Feeds window and input events into the engine; false once the window was closed.
+    virtual bool PumpEvents(Engine& engine) = 0;
+    virtual void BeginRender(Engine& engine) = 0;
+    virtual void Present(Engine& engine) = 0;
+
+    // The sound output this backend offers (a silent one when there is none).
+    virtual std::unique_ptr<IAudioDevice> CreateAudioDevice() = 0;
+};
+
+}  // namespace hm::engine

@@ -1,0 +1,76 @@
+#pragma once
+// Facts about the running application and its life events.
+//
+// - Facts: version, platform, identifier, installer, graphics device, device model and the
+//   persistent data folder (where preferences and saved data live).
+// - Events: `Paused(true/false)` when the app goes to the background and returns (the desktop
+//   window is minimised / restored), `FocusChanged(bool)`, and `Quitting` once before the engine
+//   shuts down. Subscribers that throw are logged; the others still run.
+// - `Quit()` asks the frame loop to stop after the current frame. `OpenURL` hands a link to the
+//   system; this build logs it ("[Application] Open URL: <url>") and keeps it for tests.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Signal.h"
+
+namespace hm::engine {
+
+struct ApplicationFacts {
+    std::string version = "0.0.0";
+    std::string platform = "Linux";
+    std::string identifier = "hollowmere";
+    std::string installerName{};
+    std::string graphicsDeviceVersion{};
+    std::string deviceModel = "desktop";
+    bool isMobilePlatform = false;
+    std::filesystem::path persistentDataPath{};
+};
+
+class Application {
+public:
+    explicit Application(ApplicationFacts facts) : facts_(std::move(facts)) {}
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    const std::string& Version() const { return facts_.version; }
+    const std::string& Platform() const { return facts_.platform; }
+    const std::string& Identifier() const { return facts_.identifier; }
+    const std::string& InstallerName() const { return facts_.installerName; }
+    const std::string& GraphicsDeviceVersion() const { return facts_.graphicsDeviceVersion; }
+    const std::string& DeviceModel() const { return facts_.deviceModel; }
+    bool IsMobilePlatform() const { return facts_.isMobilePlatform; }
+    bool IsEditor() const { return false; }
+    bool IsPlaying() const { return true; }
+    const std::filesystem::path& PersistentDataPath() const { return facts_.persistentDataPath; }
+    void SetGraphicsDeviceVersion(std::string version) { facts_.graphicsDeviceVersion = std::move(version); }
+
+    bool IsPaused() const { return paused_; }
+    bool IsFocused() const { return focused_; }
+    // Backends report changes; a repeat of the current state raises nothing.
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
+
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    // Raises `Quitting` the first time it is called.
+    void NotifyQuitting();
+
+    void OpenURL(const std::string& url);
+    const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+
+    Signal<bool> Paused;
+    Signal<bool> FocusChanged;
+    Signal<> Quitting;
+
+private:
+    ApplicationFacts facts_;
+    bool paused_ = false;
+    bool focused_ = true;
+    bool quitRequested_ = false;
+    bool quitNotified_ = false;
+    std::vector<std::string> openedUrls_;
+};
+
+}  // namespace hm::engine

@@ -1,0 +1,253 @@
+#include "platform/engine/desktop/DesktopBackend.h"
+
+#include <SDL_opengl.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/engine/audio/MixerAudioDevice.h"
+#include "platform/engine/audio/SilentAudioDevice.h"
+#include "platform/engine/camera/Camera.h"
+#include "platform/engine/render/WorldDrawList.h"
+
+namespace hm::engine {
+namespace {
+
+constexpr double kFirstFrameTime = 1.0 / 60.0;  // seconds, before any frame was measured
+constexpr float kFontSize = 16.0f;              // points
+// Without a camera in the scenes the world is seen from straight above the origin.
+constexpr float kDefaultViewHeight = 100.0f;    // world units above the ground
+constexpr float kDefaultViewSize = 30.0f;       // world units from the centre to the top edge
+const ImU32 kBackground = IM_COL32(28, 34, 30, 255);
+
+ImU32 ToImGui(glm::vec4 c) {
+    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+int EngineButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopBackend> DesktopBackend::TryOpen(const std::string& title, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        error = std::string("no display (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    std::unique_ptr<DesktopBackend> backend(new DesktopBackend());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    backend->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                        kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!backend->window_) {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    backend->context_ = SDL_GL_CreateContext(backend->window_);
+    if (!backend->context_) {
+        error = std::string("no OpenGL context (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(backend->window_, backend->context_);
+    SDL_GL_SetSwapInterval(1);
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    backend->imgui_ = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(kFontPath, ec)) io.Fonts->AddFontFromFileTTF(kFontPath, kFontSize);
+    ImGui_ImplSDL2_InitForOpenGL(backend->window_, backend->context_);
+    ImGui_ImplOpenGL3_Init("#version 130");
+    return backend;
+}
+
+DesktopBackend::~DesktopBackend() {
+    if (imgui_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void DesktopBackend::Attach(Engine& engine) {
+    UpdateScreen(engine);
+    Input& input = engine.GetInput();
+    input.SetMousePresent(true);
+    input.SetPointerOverUiQuery([](int, glm::vec2) { return ImGui::GetIO().WantCaptureMouse; });
+    if (const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION)))
+        engine.GetApplication().SetGraphicsDeviceVersion(version);
+    lastCounter_ = 0;
+    defaultView_ = SceneObject::CreateDetached("Default View");
+    defaultView_->GetTransform().SetPosition({0.0f, kDefaultViewHeight, 0.0f});
+    defaultView_->GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    defaultView_->AddComponent<Camera>().SetOrthographicSize(kDefaultViewSize);
+    worldHook_ = engine.Loop().AddHook(FramePhase::Render, HookOrder::kWorld, "world",
+                                       [this, &engine] { PaintWorld(engine); });
+}
+
+void DesktopBackend::PaintWorld(Engine& engine) {
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    draw->AddRectFilled(ImVec2(0, 0), ImGui::GetIO().DisplaySize, kBackground);
+    const Camera* camera = Camera::Main();
+    if (!camera) camera = defaultView_->GetComponent<Camera>();
+    // Screen pixels (origin lower-left) to ImGui's points (origin upper-left).
+    auto at = [this](glm::vec2 p) {
+        return ImVec2(p.x / pixelScale_, (static_cast<float>(pixelHeight_) - p.y) / pixelScale_);
+    };
+    for (const DrawShape& shape : BuildWorldDrawList(engine.Scenes(), *camera, engine.GetTime().UnscaledTime())) {
+        const ImU32 color = ToImGui(shape.color);
+        std::vector<ImVec2> points;
+        for (glm::vec2 p : shape.points) points.push_back(at(p));
+        switch (shape.kind) {
+            case DrawShape::Kind::Polygon:
+                draw->AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), color);
+                break;
+            case DrawShape::Kind::Circle: draw->AddCircleFilled(points[0], shape.radius / pixelScale_, color); break;
+            case DrawShape::Kind::Line:
+                draw->AddPolyline(points.data(), static_cast<int>(points.size()), color, ImDrawFlags_None,
+                                  std::max(shape.thickness / pixelScale_, 1.0f));
+                break;
+        }
+    }
+}
+
+void DesktopBackend::Detach(Engine& engine) {
+    worldHook_.Reset();
+    defaultView_.reset();
+    engine.GetInput().SetPointerOverUiQuery(nullptr);
+}
+
+void DesktopBackend::UpdateScreen(Engine& engine) {
+    int windowW = 0, windowH = 0, pixelW = 0, pixelH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    SDL_GL_GetDrawableSize(window_, &pixelW, &pixelH);
+    pixelScale_ = windowW > 0 ? static_cast<float>(pixelW) / static_cast<float>(windowW) : 1.0f;
+    pixelHeight_ = pixelH;
+    engine.GetScreen().SetSize(pixelW, pixelH);
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
+        engine.GetScreen().SetDpi(dpi);
+}
+
+float DesktopBackend::ToScreenX(int x) const { return static_cast<float>(x) * pixelScale_; }
+float DesktopBackend::ToScreenY(int y) const { return static_cast<float>(pixelHeight_) - static_cast<float>(y) * pixelScale_; }
+
+double DesktopBackend::BeginFrame(Engine& engine) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (lastCounter_ == 0) {
+        lastCounter_ = now;
+        return kFirstFrameTime;
+    }
+    const int target = engine.GetTime().TargetFrameRate();
+    if (target > 0) {
+        const double wanted = 1.0 / target;
+        const double spent = static_cast<double>(now - lastCounter_) / static_cast<double>(frequency);
+        if (spent < wanted) {
+            SDL_Delay(static_cast<Uint32>((wanted - spent) * 1000.0));
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+    const double seconds = static_cast<double>(now - lastCounter_) / static_cast<double>(frequency);
+    lastCounter_ = now;
+    return seconds;
+}
+
+bool DesktopBackend::PumpEvents(Engine& engine) {
+    Input& input = engine.GetInput();
+    Application& app = engine.GetApplication();
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        switch (event.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                if (event.window.windowID != SDL_GetWindowID(window_)) break;
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: open = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: app.SetFocused(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        app.SetFocused(false);
+                        input.ReleaseAll();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED: app.SetPaused(true); break;
+                    case SDL_WINDOWEVENT_RESTORED: app.SetPaused(false); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(engine); break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEMOTION: {
+                const glm::vec2 p(ToScreenX(event.motion.x), ToScreenY(event.motion.y));
+                input.MoveMouse(p);
+                if (event.motion.state & SDL_BUTTON_LMASK) input.MoveFinger(0, p);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const int button = EngineButton(event.button.button);
+                if (button < 0) break;
+                const glm::vec2 p(ToScreenX(event.button.x), ToScreenY(event.button.y));
+                input.MoveMouse(p);
+                const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                if (down) input.PressMouseButton(button); else input.ReleaseMouseButton(button);
+                if (button == 0) {
+                    if (down) input.PressFinger(0, p); else input.ReleaseFinger(0);
+                }
+                break;
+            }
+            case SDL_MOUSEWHEEL:
+                input.ScrollMouse({static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)});
+                break;
+            default: break;
+        }
+    }
+    return open;
+}
+
+void DesktopBackend::BeginRender(Engine&) {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    frameOpen_ = true;
+}
+
+void DesktopBackend::Present(Engine&) {
+    if (!frameOpen_) return;
+    frameOpen_ = false;
+    ImGui::Render();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    glViewport(0, 0, w, h);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    SDL_GL_SwapWindow(window_);
+}
+
+std::unique_ptr<IAudioDevice> DesktopBackend::CreateAudioDevice() {
+    std::string error;
+    if (auto mixer = MixerAudioDevice::TryOpen(error)) return mixer;
+    core::Log::Warning("Audio", error + "; playing silently");
+    return std::make_unique<SilentAudioDevice>();
+}
+
+}  // namespace hm::engine

@@ -1,0 +1,363 @@
+#include "platform/engine/physics/Physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/scene/SceneObject.h"
+
+namespace hm::engine {
+namespace {
+
+// Rays without an end are cut here: far beyond any battlefield.
+constexpr float kQueryReach = 1.0e5f;  // world units
+// Box2D rejects degenerate polygons; a flatter box still queries with its true size.
+constexpr float kMinShapeHalfExtent = 0.005f;  // world units
+constexpr float kPoseTolerance = 1e-6f;
+
+const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+
+BoxCollider* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<BoxCollider*>(fixture->GetUserData().pointer);
+}
+
+glm::vec2 Ground(glm::vec3 p) { return {p.x, p.z}; }
+
+bool Moved(glm::vec2 a, glm::vec2 b, float angleA, float angleB) {
+    return std::abs(a.x - b.x) > kPoseTolerance || std::abs(a.y - b.y) > kPoseTolerance ||
+           std::abs(angleA - angleB) > kPoseTolerance;
+}
+
+// The nearest rigid body in the world on the collider's object or above it.
+Rigidbody* CarrierOf(const BoxCollider& collider) {
+    for (SceneObject* o = &collider.GetSceneObject(); o; o = o->Parent())
+        for (Rigidbody* rb : o->GetComponents<Rigidbody>())
+            if (rb->Body()) return rb;
+    return nullptr;
+}
+
+}  // namespace
+
+float YawAngle(glm::quat rotation) {
+    const glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    float yaw = 0.0f;  // turning +z towards +x
+    if (forward.x * forward.x + forward.z * forward.z > 1e-8f) {
+        yaw = std::atan2(forward.x, forward.z);
+    } else {
+        const glm::vec3 right = rotation * glm::vec3(1.0f, 0.0f, 0.0f);  // looking straight up or down
+        yaw = std::atan2(-right.z, right.x);
+    }
+    return -yaw;
+}
+
+glm::quat YawRotation(float angle) { return glm::angleAxis(-angle, kUp); }
+
+class Physics::ContactFilter final : public b2ContactFilter {
+public:
+    explicit ContactFilter(const Physics& physics) : physics_(physics) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        const BoxCollider* ca = ColliderOf(a);
+        const BoxCollider* cb = ColliderOf(b);
+        if (!ca || !cb) return true;
+        return !physics_.GetIgnoreLayerCollision(ca->GetSceneObject().Layer(), cb->GetSceneObject().Layer());
+    }
+
+private:
+    const Physics& physics_;
+};
+
+Physics::Physics() : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), filter_(std::make_unique<ContactFilter>(*this)) {
+    world_->SetContactFilter(filter_.get());
+    std::fill(std::begin(collisionMask_), std::end(collisionMask_), ~0u);
+}
+
+Physics::~Physics() {
+    // Components that outlive the world must not touch it.
+    for (BoxCollider* c : colliders_) {
+        c->fixture_ = nullptr;
+        c->staticBody_ = nullptr;
+        c->owner_ = nullptr;
+        c->registered_ = false;
+    }
+    for (Rigidbody* rb : bodies_) rb->body_ = nullptr;
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || b < 0 || a >= Layers::kCount || b >= Layers::kCount) return;
+    if (ignore) {
+        collisionMask_[a] &= ~(1u << b);
+        collisionMask_[b] &= ~(1u << a);
+    } else {
+        collisionMask_[a] |= 1u << b;
+        collisionMask_[b] |= 1u << a;
+    }
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || b < 0 || a >= Layers::kCount || b >= Layers::kCount) return false;
+    return (collisionMask_[a] & (1u << b)) == 0;
+}
+
+size_t Physics::BodyCount() const { return static_cast<size_t>(world_->GetBodyCount()); }
+
+// ---- bodies and colliders
+
+void Physics::AddRigidbody(Rigidbody& rb) {
+    if (rb.body_) return;
+    const Transform& t = rb.GetTransform();
+    b2BodyDef def;
+    def.type = rb.kinematic_ ? b2_kinematicBody : b2_dynamicBody;
+    const glm::vec2 p = Ground(t.Position());
+    def.position.Set(p.x, p.y);
+    def.angle = YawAngle(t.Rotation());
+    def.linearVelocity.Set(rb.velocity_.x, rb.velocity_.y);
+    def.angularVelocity = rb.angularVelocity_;
+    def.linearDamping = rb.drag_;
+    def.angularDamping = rb.angularDrag_;
+    def.fixedRotation = rb.freezeRotation_;
+    rb.body_ = world_->CreateBody(&def);
+    rb.lastPosition_ = p;
+    rb.lastAngle_ = def.angle;
+    bodies_.push_back(&rb);
+    rb.ApplyMass();
+    // Colliders below it that were static, or carried by a body further up, move over.
+    for (BoxCollider* c : rb.GetSceneObject().GetComponentsInChildren<BoxCollider>())
+        if (c->registered_ && CarrierOf(*c) == &rb && c->owner_ != &rb) RebuildCollider(*c);
+}
+
+void Physics::RemoveRigidbody(Rigidbody& rb) {
+    if (!rb.body_) return;
+    std::vector<BoxCollider*> carried;
+    for (BoxCollider* c : colliders_)
+        if (c->owner_ == &rb) carried.push_back(c);
+    for (BoxCollider* c : carried) {
+        c->fixture_ = nullptr;  // destroyed with the body
+        c->owner_ = nullptr;
+    }
+    rb.velocity_ = {rb.body_->GetLinearVelocity().x, rb.body_->GetLinearVelocity().y};
+    rb.angularVelocity_ = rb.body_->GetAngularVelocity();
+    world_->DestroyBody(rb.body_);
+    rb.body_ = nullptr;
+    std::erase(bodies_, &rb);
+    for (BoxCollider* c : carried) RebuildCollider(*c);
+}
+
+void Physics::AddCollider(BoxCollider& c) {
+    if (c.registered_) return;
+    c.registered_ = true;
+    colliders_.push_back(&c);
+    RebuildCollider(c);
+}
+
+void Physics::RemoveCollider(BoxCollider& c) {
+    if (!c.registered_) return;
+    Rigidbody* owner = c.owner_;
+    if (c.fixture_ && owner && owner->body_) owner->body_->DestroyFixture(c.fixture_);
+    if (c.staticBody_) world_->DestroyBody(c.staticBody_);
+    c.fixture_ = nullptr;
+    c.staticBody_ = nullptr;
+    c.owner_ = nullptr;
+    c.registered_ = false;
+    std::erase(colliders_, &c);
+    if (owner && owner->body_) owner->ApplyMass();
+}
+
+void Physics::RebuildCollider(BoxCollider& c) {
+    Rigidbody* previous = c.owner_;
+    if (c.fixture_ && previous && previous->body_) previous->body_->DestroyFixture(c.fixture_);
+    if (c.staticBody_) world_->DestroyBody(c.staticBody_);
+    c.fixture_ = nullptr;
+    c.staticBody_ = nullptr;
+    c.owner_ = nullptr;
+    if (previous && previous->body_) previous->ApplyMass();
+
+    const Transform& t = c.GetTransform();
+    const glm::vec3 scale = glm::abs(t.LossyScale());
+    const glm::vec2 center = Ground(t.TransformPoint(c.center_));
+    const float angle = YawAngle(t.Rotation());
+    b2Body* body = nullptr;
+    if (Rigidbody* carrier = CarrierOf(c)) {
+        body = carrier->body_;
+        c.owner_ = carrier;
+    } else {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position.Set(center.x, center.y);
+        def.angle = angle;
+        c.staticBody_ = world_->CreateBody(&def);
+        c.staticPosition_ = center;
+        c.staticAngle_ = angle;
+        body = c.staticBody_;
+    }
+    const b2Vec2 local = body->GetLocalPoint(b2Vec2(center.x, center.y));
+    c.localCenter_ = {local.x, local.y};
+    c.localAngle_ = angle - body->GetAngle();
+    b2PolygonShape box;
+    box.SetAsBox(std::max(c.size_.x * scale.x * 0.5f, kMinShapeHalfExtent),
+                 std::max(c.size_.z * scale.z * 0.5f, kMinShapeHalfExtent), local, c.localAngle_);
+    b2FixtureDef fixture;
+    fixture.shape = &box;
+    fixture.density = 1.0f;
+    fixture.friction = 0.0f;
+    fixture.isSensor = c.trigger_;
+    fixture.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c.fixture_ = body->CreateFixture(&fixture);
+    if (c.owner_) c.owner_->ApplyMass();
+}
+
+// ---- stepping
+
+void Physics::SyncTransforms() {
+    for (Rigidbody* rb : bodies_) {
+        const Transform& t = rb->GetTransform();
+        const glm::vec2 p = Ground(t.Position());
+        const float angle = YawAngle(t.Rotation());
+        if (!Moved(p, rb->lastPosition_, angle, rb->lastAngle_)) continue;
+        rb->body_->SetTransform(b2Vec2(p.x, p.y), angle);
+        rb->lastPosition_ = p;
+        rb->lastAngle_ = angle;
+    }
+    for (BoxCollider* c : colliders_) {
+        if (!c->staticBody_) continue;
+        const Transform& t = c->GetTransform();
+        const glm::vec2 center = Ground(t.TransformPoint(c->center_));
+        const float angle = YawAngle(t.Rotation());
+        if (!Moved(center, c->staticPosition_, angle, c->staticAngle_)) continue;
+        c->staticBody_->SetTransform(b2Vec2(center.x, center.y), angle);
+        c->staticPosition_ = center;
+        c->staticAngle_ = angle;
+    }
+}
+
+void Physics::Simulate(float seconds) {
+    SyncTransforms();
+    for (Rigidbody* rb : bodies_) {
+        if (!rb->pendingPosition_ && !rb->pendingRotation_) continue;
+        b2Vec2 position = rb->body_->GetPosition();
+        float angle = rb->body_->GetAngle();
+        if (rb->pendingPosition_) position.Set(rb->pendingPosition_->x, rb->pendingPosition_->z);
+        if (rb->pendingRotation_) angle = YawAngle(*rb->pendingRotation_);
+        rb->body_->SetTransform(position, angle);
+        rb->pendingPosition_.reset();
+        rb->pendingRotation_.reset();
+    }
+    world_->Step(seconds, kVelocityIterations, kPositionIterations);
+    ++steps_;
+    for (Rigidbody* rb : bodies_) {
+        Transform& t = rb->GetTransform();
+        const b2Vec2 p = rb->body_->GetPosition();
+        const float angle = rb->body_->GetAngle();
+        const glm::vec3 old = t.Position();
+        const glm::quat oldRotation = t.Rotation();
+        t.SetPosition({p.x, old.y, p.y});
+        t.SetRotation(glm::normalize(YawRotation(angle - YawAngle(oldRotation)) * oldRotation));
+        rb->lastPosition_ = {p.x, p.y};
+        rb->lastAngle_ = angle;
+    }
+}
+
+// ---- queries
+
+bool Physics::Accepts(const BoxCollider& c, int layerMask, QueryTriggerInteraction triggers) const {
+    if (!c.fixture_) return false;
+    if ((static_cast<unsigned>(layerMask) & (1u << c.GetSceneObject().Layer())) == 0) return false;
+    if (!c.trigger_) return true;
+    switch (triggers) {
+        case QueryTriggerInteraction::Ignore: return false;
+        case QueryTriggerInteraction::Collide: return true;
+        case QueryTriggerInteraction::UseGlobal: return queriesHitTriggers_;
+    }
+    return false;
+}
+
+std::vector<BoxCollider*> Physics::Candidates(glm::vec2 min, glm::vec2 max) const {
+    struct Collect final : b2QueryCallback {
+        std::vector<BoxCollider*> found;
+        bool ReportFixture(b2Fixture* fixture) override {
+            if (BoxCollider* c = ColliderOf(fixture)) found.push_back(c);
+            return true;
+        }
+    } collect;
+    b2AABB box;
+    box.lowerBound.Set(min.x, min.y);
+    box.upperBound.Set(max.x, max.y);
+    world_->QueryAABB(&collect, box);
+    return std::move(collect.found);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) const {
+    std::vector<RaycastHit> hits;
+    if (!(maxDistance >= 0.0f) || glm::length(ray.direction) < 1e-6f) return hits;
+    const float reach = std::min(maxDistance, kQueryReach);
+    const glm::vec3 end = ray.GetPoint(reach);
+    const glm::vec2 a = Ground(ray.origin);
+    const glm::vec2 b = Ground(end);
+    for (BoxCollider* c : Candidates(glm::min(a, b), glm::max(a, b))) {
+        if (!Accepts(*c, layerMask, triggers)) continue;
+        if (auto entry = RayEntersBox(ray, c->WorldBox(), reach))
+            hits.push_back(RaycastHit{ray.GetPoint(entry->distance), entry->normal, entry->distance, c});
+    }
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
+        return x.distance < y.distance ||
+               (x.distance == y.distance && x.collider->InstanceId() < y.collider->InstanceId());
+    });
+    return hits;
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) const {
+    const auto hits = RaycastAll(ray, maxDistance, layerMask, triggers);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction triggers) const {
+    return !RaycastAll(ray, maxDistance, layerMask, triggers).empty();
+}
+
+int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float maxDistance, int layerMask,
+                             QueryTriggerInteraction triggers) const {
+    const auto all = RaycastAll(ray, maxDistance, layerMask, triggers);
+    const size_t n = std::min(all.size(), hits.size());
+    std::copy_n(all.begin(), n, hits.begin());
+    return static_cast<int>(n);
+}
+
+std::vector<BoxCollider*> Physics::OverlapBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat orientation,
+                                              int layerMask, QueryTriggerInteraction triggers) const {
+    const OrientedBox query{center, glm::abs(halfExtents), glm::normalize(orientation)};
+    glm::vec2 min(center.x, center.z), max = min;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+        const glm::vec2 p = Ground(center + query.rotation * (sign * query.halfExtents));
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    std::vector<BoxCollider*> found;
+    for (BoxCollider* c : Candidates(min, max))
+        if (Accepts(*c, layerMask, triggers) && BoxesOverlap(query, c->WorldBox())) found.push_back(c);
+    std::sort(found.begin(), found.end(), [](const BoxCollider* x, const BoxCollider* y) {
+        return x->InstanceId() < y->InstanceId();
+    });
+    return found;
+}
+
+int Physics::OverlapBoxNonAlloc(glm::vec3 center, glm::vec3 halfExtents, std::span<BoxCollider*> results,
+                                glm::quat orientation, int layerMask, QueryTriggerInteraction triggers) const {
+    const auto all = OverlapBox(center, halfExtents, orientation, layerMask, triggers);
+    const size_t n = std::min(all.size(), results.size());
+    std::copy_n(all.begin(), n, results.begin());
+    return static_cast<int>(n);
+}
+
+bool Physics::CheckBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat orientation, int layerMask,
+                       QueryTriggerInteraction triggers) const {
+    return !OverlapBox(center, halfExtents, orientation, layerMask, triggers).empty();
+}
+
+}  // namespace hm::engine

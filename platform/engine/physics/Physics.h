@@ -1,0 +1,114 @@
+#pragma once
+// Physics for the battle's ground plane on Box2D: the world's (x, z) is Box2D's (x, y), and a
+// turn about the world's up axis is a Box2D angle (negated: yaw turns +z towards +x, Box2D's
+// angles turn +x towards +y). Gravity is zero; height only matters to queries.
+//
+// - Bodies and colliders are components (Rigidbody, BoxCollider); they join the world while
+//   enabled on active objects. A collider belongs to the nearest enabled Rigidbody on its object
+//   or above it, otherwise it is static. Boxes stand upright: only their turn about the vertical
+//   axis counts, their height is their object's height plus the box's.
+// - `Simulate` (the fixed step, 50 per second) first moves bodies whose transforms were moved by
+//   code, applies pending MoveRotation / MovePosition, steps the world, and writes each body's
+//   position and turn back to its transform.
+// - Layers: a collider's layer is its object's layer; `IgnoreLayerCollision` stops two layers
+//   from colliding. Queries take a layer mask (bit n = layer n) and see triggers as asked.
+// - Queries use the bodies' poses as of the last step (or `SyncTransforms`), like the step does.
+// Ray casts are 3-D: a ray from a camera above meets a box where it passes through its footprint
+// within its height. Results come nearest first (ray casts) or by collider id (overlaps).
+
+#include <limits>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/camera/Ray.h"
+#include "platform/engine/physics/OrientedBox.h"
+#include "platform/engine/physics/RaycastHit.h"
+#include "platform/engine/scene/Layers.h"
+
+class b2World;
+class b2Body;
+
+namespace hm::engine {
+
+class BoxCollider;
+class Rigidbody;
+
+class Physics {
+public:
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
+
+    Physics();
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    bool QueriesHitTriggers() const { return queriesHitTriggers_; }
+    void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+    // ---- queries
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                 int layerMask = Layers::kDefaultRaycastLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    bool Raycast(const Ray& ray, float maxDistance = kInfinity, int layerMask = Layers::kDefaultRaycastLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    // Fills at most `hits.size()` hits, nearest first; returns how many.
+    int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float maxDistance = kInfinity,
+                        int layerMask = Layers::kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                       int layerMask = Layers::kDefaultRaycastLayers,
+                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    std::vector<BoxCollider*> OverlapBox(glm::vec3 center, glm::vec3 halfExtents,
+                                         glm::quat orientation = glm::quat(1, 0, 0, 0),
+                                         int layerMask = Layers::kAllLayers,
+                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    int OverlapBoxNonAlloc(glm::vec3 center, glm::vec3 halfExtents, std::span<BoxCollider*> results,
+                           glm::quat orientation = glm::quat(1, 0, 0, 0), int layerMask = Layers::kAllLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    bool CheckBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat orientation = glm::quat(1, 0, 0, 0),
+                  int layerMask = Layers::kAllLayers,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+
+    // ---- stepping
+    void Simulate(float seconds);
+    // Moves bodies to where code put their transforms since the last step.
+    void SyncTransforms();
+    long long StepCount() const { return steps_; }
+    size_t BodyCount() const;
+
+    // ---- for Rigidbody and BoxCollider
+    b2World& World() { return *world_; }
+    void AddRigidbody(Rigidbody& body);
+    void RemoveRigidbody(Rigidbody& body);
+    void AddCollider(BoxCollider& collider);
+    void RemoveCollider(BoxCollider& collider);
+    // Attaches the collider again (its body or shape changed).
+    void RebuildCollider(BoxCollider& collider);
+
+private:
+    class ContactFilter;
+    bool Accepts(const BoxCollider& collider, int layerMask, QueryTriggerInteraction triggers) const;
+    std::vector<BoxCollider*> Candidates(glm::vec2 min, glm::vec2 max) const;
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<ContactFilter> filter_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<BoxCollider*> colliders_;
+    unsigned collisionMask_[Layers::kCount];
+    bool queriesHitTriggers_ = true;
+    long long steps_ = 0;
+};
+
+// From a rotation to the Box2D angle of its turn about the world's up axis, and back.
+float YawAngle(glm::quat rotation);    // radians, Box2D's sense
+glm::quat YawRotation(float angle);    // radians, Box2D's sense
+
+}  // namespace hm::engine

@@ -1,0 +1,77 @@
+#include "platform/engine/render/ParticleSystem.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/scene/ComponentReader.h"
+#include "platform/engine/scene/SceneObject.h"
+
+namespace hm::engine {
+
+Transform* ParticleSystem::CustomSimulationSpace() const {
+    SceneObject* o = customSpace_.Get();
+    return o ? &o->GetTransform() : nullptr;
+}
+
+void ParticleSystem::SetCustomSimulationSpace(Transform* space) {
+    customSpace_ = space ? &space->GetSceneObject() : nullptr;
+}
+
+glm::vec3 ParticleSystem::ToWorld(glm::vec3 p) const {
+    switch (space_) {
+        case SimulationSpace::Local: return GetTransform().TransformPoint(p);
+        case SimulationSpace::Custom:
+            if (const Transform* t = CustomSimulationSpace()) return t->TransformPoint(p);
+            return p;
+        case SimulationSpace::World: return p;
+    }
+    return p;
+}
+
+glm::vec3 ParticleSystem::FromWorld(glm::vec3 p) const {
+    switch (space_) {
+        case SimulationSpace::Local: return GetTransform().InverseTransformPoint(p);
+        case SimulationSpace::Custom:
+            if (const Transform* t = CustomSimulationSpace()) return t->InverseTransformPoint(p);
+            return p;
+        case SimulationSpace::World: return p;
+    }
+    return p;
+}
+
+void ParticleSystem::Emit(int count) { Emit(EmitParams{}, count); }
+
+void ParticleSystem::Emit(const EmitParams& params, int count) {
+    if (count <= 0) return;
+    Emitted e;
+    e.worldPosition = params.position ? ToWorld(*params.position) : GetTransform().Position();
+    e.count = count;
+    e.size = params.startSize.value_or(startSize_);
+    e.color = params.startColor.value_or(startColor_);
+    if (Engine* engine = Engine::Current()) {
+        e.time = engine->GetTime().UnscaledTime();
+        e.frame = engine->GetTime().FrameCount();
+    }
+    emits_.push_back(e);
+    if (emits_.size() > kKeptEmits) emits_.pop_front();
+    total_ += count;
+}
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake_) playing_ = true;
+}
+
+void ParticleSystem::Load(ComponentReader& reader) {
+    const std::string space = reader.String("simulationSpace", "local");
+    if (space == "local")
+        space_ = SimulationSpace::Local;
+    else if (space == "world")
+        space_ = SimulationSpace::World;
+    else
+        reader.Fail("simulationSpace", "expected \"local\" or \"world\", found \"" + space + "\"");
+    startSize_ = reader.Float("startSize", startSize_);
+    startColor_ = reader.Color("startColor", startColor_);
+    lifetime_ = reader.Float("lifetime", lifetime_);
+    shapeRadius_ = reader.Float("shapeRadius", shapeRadius_);
+    playOnAwake_ = reader.Bool("playOnAwake", playOnAwake_);
+}
+
+}  // namespace hm::engine

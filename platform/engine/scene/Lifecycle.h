@@ -1,0 +1,72 @@
+#pragma once
+// Runs the component callbacks of live objects (see Component.h for the rules) and keeps the
+// lists behind them: components to start, components to update, objects to destroy at the end
+// of the frame. The engine owns one and calls the `Run...` steps from its frame phases; scene
+// objects call the notifications when they change.
+
+#include <vector>
+
+#include "platform/engine/scene/Ref.h"
+
+namespace hm::engine {
+
+class Component;
+class SceneObject;
+
+class Lifecycle {
+public:
+    Lifecycle() = default;
+    Lifecycle(const Lifecycle&) = delete;
+    Lifecycle& operator=(const Lifecycle&) = delete;
+
+    // ---- notifications (the object is in a loaded scene)
+    // The object (and what below it is active) became active in the hierarchy.
+    void ObjectActivated(SceneObject& object);
+    // The object (and what below it was active) stopped being active in the hierarchy.
+    void ObjectDeactivated(SceneObject& object);
+    void ComponentAdded(Component& component);
+    void ComponentEnabledChanged(Component& component);
+
+    // ---- destruction
+    // Queues the object or component for removal at the end of the frame; repeats are ignored.
+    void RequestDestroy(SceneObject& object);
+    void RequestDestroy(Component& component);
+    // OnDisable and OnDestroy for the object and everything below it, then removes it.
+    void DestroyNow(SceneObject& object);
+    void DestroyNow(Component& component);
+
+    enum class Mouse { Down, Up, UpAsButton };
+    // Sends a mouse callback to the enabled components of a live object.
+    void SendMouse(SceneObject& object, Mouse which);
+
+    // ---- frame steps
+    void RunStartsAndUpdates();
+    void RunFixedUpdates();
+    void RunLateUpdates();
+    void ProcessDestroyQueue();
+
+private:
+    struct Entry {
+        Ref<Component> component;
+        unsigned generation = 0;
+    };
+    enum class Callback {
+        Awake, OnEnable, Start, Update, FixedUpdate, LateUpdate, OnDisable, OnDestroy,
+        OnMouseDown, OnMouseUp, OnMouseUpAsButton
+    };
+
+    void Invoke(Component& component, Callback callback);
+    void Wake(Component& component);
+    void Enable(Component& component);
+    void Disable(Component& component);
+    void CallOnDestroy(SceneObject& object);
+    void Remove(SceneObject& object);
+    bool Current(const Entry& entry) const;
+
+    std::vector<Entry> toStart_;
+    std::vector<Entry> updating_;
+    std::vector<Ref<SceneObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+};
+
+}  // namespace hm::engine

@@ -1,0 +1,205 @@
+#include "platform/engine/scene/Transform.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Exceptions.h"
+#include "platform/engine/scene/Lifecycle.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/scene/SceneObject.h"
+
+namespace hm::engine {
+namespace {
+
+const glm::vec3 kRight{1.0f, 0.0f, 0.0f};
+const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+const glm::vec3 kForward{0.0f, 0.0f, 1.0f};
+
+float WrapDegrees(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    return d;
+}
+
+glm::vec3 SafeDivide(glm::vec3 a, glm::vec3 b) {
+    glm::vec3 r;
+    for (int i = 0; i < 3; ++i) r[i] = b[i] == 0.0f ? 0.0f : a[i] / b[i];
+    return r;
+}
+
+}  // namespace
+
+glm::quat QuatFromEuler(glm::vec3 degrees) {
+    const glm::quat qx = glm::angleAxis(glm::radians(degrees.x), kRight);
+    const glm::quat qy = glm::angleAxis(glm::radians(degrees.y), kUp);
+    const glm::quat qz = glm::angleAxis(glm::radians(degrees.z), kForward);
+    return glm::normalize(qy * qx * qz);
+}
+
+glm::vec3 EulerFromQuat(glm::quat rotation) {
+    // R = Ry * Rx * Rz; glm matrices are indexed [column][row].
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+    auto at = [&](int row, int col) { return m[col][row]; };
+    const float sinX = glm::clamp(-at(1, 2), -1.0f, 1.0f);
+    float x = std::asin(sinX);
+    float y = 0.0f;
+    float z = 0.0f;
+    if (std::abs(sinX) < 0.9999999f) {
+        y = std::atan2(at(0, 2), at(2, 2));
+        z = std::atan2(at(1, 0), at(1, 1));
+    } else {
+        // Looking straight up or down: yaw and roll turn about the same axis; keep it all in yaw.
+        y = std::atan2(-at(2, 0), at(0, 0));
+    }
+    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
+}
+
+void Transform::SetLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
+
+glm::vec3 Transform::LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+
+glm::vec3 Transform::Position() const {
+    const Transform* p = Parent();
+    return p ? glm::vec3(p->LocalToWorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+}
+
+void Transform::SetPosition(glm::vec3 world) {
+    const Transform* p = Parent();
+    localPosition_ = p ? glm::vec3(p->WorldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
+}
+
+glm::quat Transform::Rotation() const {
+    const Transform* p = Parent();
+    return p ? glm::normalize(p->Rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::SetRotation(glm::quat world) {
+    const Transform* p = Parent();
+    localRotation_ = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
+}
+
+void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+glm::vec3 Transform::EulerAngles() const { return EulerFromQuat(Rotation()); }
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
+
+glm::vec3 Transform::LossyScale() const {
+    const Transform* p = Parent();
+    return p ? p->LossyScale() * localScale_ : localScale_;
+}
+
+glm::vec3 Transform::Right() const { return Rotation() * kRight; }
+glm::vec3 Transform::Up() const { return Rotation() * kUp; }
+glm::vec3 Transform::Forward() const { return Rotation() * kForward; }
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    const Transform* p = Parent();
+    return p ? p->LocalToWorldMatrix() * local : local;
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+    return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
+}
+glm::vec3 Transform::TransformDirection(glm::vec3 local) const { return Rotation() * local; }
+glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const { return glm::inverse(Rotation()) * world; }
+
+Transform* Transform::Parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    SceneObject& self = *owner_;
+    SceneObject* newParent = parent ? &parent->GetSceneObject() : nullptr;
+    if (newParent == self.parent_) return;
+    if (newParent && (newParent == &self || parent->IsChildOf(*this)))
+        throw core::InvalidOperationException("Cannot parent '" + self.Name() + "' under itself or its own child");
+    if (!self.parent_ && !self.scene_)
+        throw core::InvalidOperationException("Cannot reparent '" + self.Name() + "': it belongs to no scene");
+
+    const glm::vec3 position = Position();
+    const glm::quat rotation = Rotation();
+    const glm::vec3 scale = LossyScale();
+    Lifecycle* oldLife = self.LiveLifecycle();
+    const bool wasActive = self.ActiveInHierarchy();
+
+    std::unique_ptr<SceneObject> holder =
+        self.parent_ ? self.parent_->DetachChild(self) : self.scene_->DetachRoot(self);
+    if (newParent) {
+        newParent->AttachChild(std::move(holder));
+    } else {
+        Scene* scene = self.scene_;
+        scene->AddRoot(std::move(holder));
+    }
+    if (worldPositionStays) {
+        SetPosition(position);
+        SetRotation(rotation);
+        localScale_ = newParent ? SafeDivide(scale, newParent->transform_.LossyScale()) : scale;
+    }
+
+    Lifecycle* newLife = self.LiveLifecycle();
+    const bool isActive = self.ActiveInHierarchy();
+    if (oldLife && wasActive && !(newLife && isActive)) oldLife->ObjectDeactivated(self);
+    if (newLife && isActive && !(oldLife && wasActive)) newLife->ObjectActivated(self);
+}
+
+int Transform::ChildCount() const { return static_cast<int>(owner_->children_.size()); }
+
+Transform& Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount())
+        throw core::ArgumentOutOfRangeException("Child index " + std::to_string(index) + " out of range for '" +
+                                                owner_->Name() + "'");
+    return owner_->children_[static_cast<size_t>(index)]->transform_;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const SceneObject* at = owner_;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const SceneObject* next = nullptr;
+        for (const auto& child : at->children_)
+            if (child->Name() == part) {
+                next = child.get();
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+    }
+    return const_cast<Transform*>(&at->transform_);
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = owner_->parent_ ? owner_->parent_->children_
+                                       : (owner_->scene_ ? owner_->scene_->roots_ : owner_->children_);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == owner_) return static_cast<int>(i);
+    return 0;
+}
+
+Transform& Transform::Root() const {
+    SceneObject* o = owner_;
+    while (o->parent_) o = o->parent_;
+    return o->transform_;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const SceneObject* o = owner_; o; o = o->parent_)
+        if (&o->transform_ == &ancestor) return true;
+    return false;
+}
+
+}  // namespace hm::engine

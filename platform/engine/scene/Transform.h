@@ -1,0 +1,82 @@
+#pragma once
+// The placement of a scene object: local position, rotation and scale relative to its parent,
+// and the world values derived from the parent chain.
+//
+// Axes: y is up; an object with no rotation faces +z (forward) with +x to its right. Euler
+// angles are degrees applied z, then x, then y (so (pitch, yaw, roll) of a camera).
+// The battle's ground is the x/z plane. Every scene object has exactly one Transform; it lives
+// and dies with the object.
+
+#include <string_view>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace hm::engine {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& GetSceneObject() const { return *owner_; }
+
+    glm::vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    glm::quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(glm::quat r);
+    glm::vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(glm::vec3 degrees);
+
+    glm::vec3 Position() const;
+    void SetPosition(glm::vec3 world);
+    glm::quat Rotation() const;
+    void SetRotation(glm::quat world);
+    void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(glm::vec3 degrees);
+    // The product of the scales up the chain (exact while no parent is rotated and scaled unevenly).
+    glm::vec3 LossyScale() const;
+
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+    glm::vec3 Forward() const;
+
+    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+    glm::vec3 TransformPoint(glm::vec3 local) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+    glm::vec3 TransformDirection(glm::vec3 local) const;
+    glm::vec3 InverseTransformDirection(glm::vec3 world) const;
+
+    // ---- hierarchy
+    Transform* Parent() const;
+    // Moves the object under `parent` (nullptr: a root of its scene). With `worldPositionStays`
+    // the world position, rotation and scale are kept; otherwise the local values are.
+    // Throws core::InvalidOperationException when `parent` is the object itself or below it.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const;
+    Transform& GetChild(int index) const;
+    // A descendant by a path of names ("Body/Sword"), inactive ones included; nullptr when none.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    Transform& Root() const;
+    bool IsChildOf(const Transform& ancestor) const;
+
+private:
+    SceneObject* owner_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+// Degrees (x, y, z) applied z, x, y, and back.
+glm::quat QuatFromEuler(glm::vec3 degrees);
+glm::vec3 EulerFromQuat(glm::quat rotation);
+
+}  // namespace hm::engine

@@ -1,0 +1,241 @@
+#include "platform/engine/physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "tests/platform/engine/EngineFixture.h"
+
+namespace hm::engine {
+namespace {
+
+constexpr int kWalls = 8;
+constexpr int kZones = 9;
+constexpr int kUnits = 10;
+
+class PhysicsTest : public test::EngineFixture {
+protected:
+    Physics& physics() { return engine->GetPhysics(); }
+
+    BoxCollider& Box(const std::string& name, glm::vec3 position, glm::vec3 size, int layer, float yaw = 0,
+                     bool trigger = false) {
+        SceneObject& o = Scenes().CreateObject(name);
+        o.SetLayer(layer);
+        o.GetTransform().SetPosition(position);
+        o.GetTransform().SetEulerAngles({0, yaw, 0});
+        auto& c = o.AddComponent<BoxCollider>();
+        c.SetCenter({0, size.y / 2, 0});  // standing on the ground
+        c.SetSize(size);
+        c.SetIsTrigger(trigger);
+        return c;
+    }
+};
+
+// A wall, a trigger zone, a crate turned 45 degrees and a unit with a body.
+class QueryTest : public PhysicsTest {
+protected:
+    QueryTest() {
+        Box("Wall", {0, 0, 5}, {10, 3, 1}, kWalls);
+        Box("Zone", {0, 0, -5}, {4, 2, 4}, kZones, 0, true);
+        Box("Crate", {5, 0, 0}, {2, 2, 2}, Layers::kDefault, 45);
+        SceneObject& unit = Scenes().CreateObject("Unit");
+        unit.SetLayer(kUnits);
+        unit.GetTransform().SetPosition({-5, 0, 0});
+        unit.AddComponent<Rigidbody>();
+        auto& c = unit.AddComponent<BoxCollider>();
+        c.SetCenter({0, 1, 0});
+        c.SetSize({1, 2, 1});
+    }
+};
+
+constexpr int kAll = Layers::kAllLayers;
+constexpr float kInf = Physics::kInfinity;
+
+struct RayCase {
+    const char* name;
+    glm::vec3 origin;
+    glm::vec3 direction;
+    float maxDistance;
+    int mask;
+    QueryTriggerInteraction triggers;
+    const char* hit;  // "" for no hit
+    float distance;
+};
+
+class Rays : public QueryTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(Rays, HitTheNearestAcceptedCollider) {
+    const RayCase& c = GetParam();
+    RaycastHit hit;
+    const bool found = physics().Raycast(Ray(c.origin, c.direction), hit, c.maxDistance, c.mask, c.triggers);
+    if (std::string(c.hit).empty()) {
+        EXPECT_FALSE(found) << "hit " << hit.collider->GetSceneObject().Name();
+        return;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(hit.collider->GetSceneObject().Name(), c.hit);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_NEAR(glm::length(hit.point - Ray(c.origin, c.direction).GetPoint(c.distance)), 0.0f, 1e-3f);
+}
+
+const float kDiamondFace = 5.0f + std::sqrt(2.0f) - 0.3f;  // the turned crate's face at z = 0.3
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, Rays,
+    ::testing::Values(
+        RayCase{"wall_ahead", {0, 1, 0}, {0, 0, 1}, kInf, kAll, QueryTriggerInteraction::UseGlobal, "Wall", 4.5f},
+        RayCase{"wall_masked_out", {0, 1, 0}, {0, 0, 1}, kInf, ~(1 << kWalls), QueryTriggerInteraction::UseGlobal, "", 0},
+        RayCase{"too_short", {0, 1, 0}, {0, 0, 1}, 4.0f, kAll, QueryTriggerInteraction::UseGlobal, "", 0},
+        RayCase{"over_the_wall", {0, 3.5f, 0}, {0, 0, 1}, kInf, kAll, QueryTriggerInteraction::UseGlobal, "", 0},
+        RayCase{"down_onto_the_wall", {0, 13, 5}, {0, -1, 0}, kInf, kAll, QueryTriggerInteraction::UseGlobal, "Wall", 10},
+        RayCase{"camera_ray_onto_the_crate", {5, 50, -48}, {0, -1, 1}, kInf, kAll, QueryTriggerInteraction::UseGlobal,
+                "Crate", 48.0f * std::sqrt(2.0f)},
+        RayCase{"trigger_seen_by_default", {0, 1, -10}, {0, 0, 1}, kInf, kAll, QueryTriggerInteraction::UseGlobal,
+                "Zone", 3},
+        RayCase{"trigger_ignored", {0, 1, -10}, {0, 0, 1}, kInf, kAll, QueryTriggerInteraction::Ignore, "Wall", 14.5f},
+        RayCase{"from_inside_no_hit", {0, 1, 5}, {0, 0, 1}, kInf, 1 << kWalls, QueryTriggerInteraction::UseGlobal, "", 0},
+        RayCase{"the_unit", {-10, 1, 0}, {1, 0, 0}, kInf, 1 << kUnits, QueryTriggerInteraction::UseGlobal, "Unit", 4.5f},
+        RayCase{"turned_crate_face", {10, 1, 0.3f}, {-1, 0, 0}, kInf, kAll, QueryTriggerInteraction::UseGlobal, "Crate",
+                10.0f - kDiamondFace},
+        RayCase{"ignore_raycast_layer_by_default", {0, 1, 0}, {0, 0, 1}, kInf, Layers::kDefaultRaycastLayers,
+                QueryTriggerInteraction::UseGlobal, "Wall", 4.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OverlapCase {
+    const char* name;
+    glm::vec3 center;
+    glm::vec3 halfExtents;
+    float yaw;
+    int mask;
+    QueryTriggerInteraction triggers;
+    std::vector<std::string> found;
+};
+
+class Overlaps : public QueryTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(Overlaps, FindTheAcceptedCollidersTheBoxPenetrates) {
+    const OverlapCase& c = GetParam();
+    std::vector<std::string> names;
+    for (BoxCollider* b : physics().OverlapBox(c.center, c.halfExtents, QuatFromEuler({0, c.yaw, 0}), c.mask, c.triggers))
+        names.push_back(b->GetSceneObject().Name());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.found);
+    EXPECT_EQ(physics().CheckBox(c.center, c.halfExtents, QuatFromEuler({0, c.yaw, 0}), c.mask, c.triggers),
+              !c.found.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, Overlaps,
+    ::testing::Values(
+        OverlapCase{"in_the_wall", {0, 1, 5}, {0.5f, 0.5f, 0.5f}, 0, kAll, QueryTriggerInteraction::UseGlobal, {"Wall"}},
+        OverlapCase{"short_of_the_wall", {0, 1, 3.9f}, {0.5f, 0.5f, 0.5f}, 0, kAll, QueryTriggerInteraction::UseGlobal, {}},
+        OverlapCase{"touching_is_not_overlapping", {0, 1, 4}, {0.5f, 0.5f, 0.5f}, 0, kAll,
+                    QueryTriggerInteraction::UseGlobal, {}},
+        OverlapCase{"above_the_wall", {0, 3.6f, 5}, {0.5f, 0.5f, 0.5f}, 0, kAll, QueryTriggerInteraction::UseGlobal, {}},
+        OverlapCase{"everything", {0, 1, 0}, {20, 20, 20}, 0, kAll, QueryTriggerInteraction::UseGlobal,
+                    {"Crate", "Unit", "Wall", "Zone"}},
+        OverlapCase{"everything_but_triggers", {0, 1, 0}, {20, 20, 20}, 0, kAll, QueryTriggerInteraction::Ignore,
+                    {"Crate", "Unit", "Wall"}},
+        OverlapCase{"default_layer_only", {0, 1, 0}, {20, 20, 20}, 0, 1 << Layers::kDefault,
+                    QueryTriggerInteraction::UseGlobal, {"Crate"}},
+        OverlapCase{"crate_corner_pokes_in", {5 + std::sqrt(2.0f) + 0.3f, 1, 0}, {0.5f, 0.5f, 0.5f}, 0, kAll,
+                    QueryTriggerInteraction::UseGlobal, {"Crate"}},
+        OverlapCase{"turned_query_misses_the_corner", {5 + std::sqrt(2.0f) + 0.9f, 1, 0}, {0.5f, 0.5f, 0.5f}, 45,
+                    kAll, QueryTriggerInteraction::UseGlobal, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QueryTest, NonAllocQueriesKeepTheNearestThatFit) {
+    RaycastHit hits[1];
+    EXPECT_EQ(physics().RaycastNonAlloc(Ray({0, 1, -10}, {0, 0, 1}), hits, kInf), 1);
+    EXPECT_EQ(hits[0].collider->GetSceneObject().Name(), "Zone");
+    EXPECT_EQ(physics().RaycastAll(Ray({0, 1, -10}, {0, 0, 1})).size(), 2u);
+    BoxCollider* found[2] = {};
+    EXPECT_EQ(physics().OverlapBoxNonAlloc({0, 1, 0}, {20, 20, 20}, found), 2);
+}
+
+// ---- stepping
+
+TEST_F(PhysicsTest, BodiesMoveByTheirVelocityOverFiftyStepsASecond) {
+    SceneObject& o = Scenes().CreateObject("Mover");
+    auto& body = o.AddComponent<Rigidbody>();
+    o.AddComponent<BoxCollider>();
+    body.SetAngularDrag(0);
+    body.SetVelocity({2, 0, 1});
+    body.SetAngularVelocity({0, static_cast<float>(M_PI) / 2, 0});
+    for (int i = 0; i < 60; ++i) engine->RunFrame();
+    EXPECT_EQ(physics().StepCount(), 50);
+    const glm::vec3 p = o.GetTransform().Position();
+    EXPECT_NEAR(p.x, 2.0f, 1e-3f);
+    EXPECT_NEAR(p.z, 1.0f, 1e-3f);
+    EXPECT_NEAR(o.GetTransform().Forward().x, 1.0f, 1e-4f);  // a quarter turn to the right
+    EXPECT_NEAR(o.GetTransform().Forward().z, 0.0f, 1e-3f);
+    EXPECT_NEAR(body.Velocity().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(body.AngularVelocity().y, static_cast<float>(M_PI) / 2, 1e-4f);
+}
+
+TEST_F(PhysicsTest, MoveRotationAndTeleportsTakeEffectAtTheNextStep) {
+    SceneObject& o = Scenes().CreateObject("Turner");
+    auto& body = o.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    body.MoveRotation(QuatFromEuler({0, -90, 0}));
+    o.GetTransform().SetPosition({7, 0, -3});  // moved by code, e.g. by a pool
+    EXPECT_NEAR(o.GetTransform().Forward().z, 1.0f, 1e-5f);
+    physics().Simulate(0.02f);
+    EXPECT_NEAR(o.GetTransform().Forward().x, -1.0f, 1e-4f);
+    EXPECT_NEAR(body.Position().x, 7.0f, 1e-5f);
+    EXPECT_NEAR(body.Position().z, -3.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, WallsStopBodiesUnlessTheirLayersIgnoreEachOther) {
+    Box("Wall", {0, 0, 2}, {10, 3, 1}, kWalls);
+    auto run = [&](const std::string& name) {
+        SceneObject& o = Scenes().CreateObject(name);
+        o.SetLayer(kUnits);
+        auto& body = o.AddComponent<Rigidbody>();
+        o.AddComponent<BoxCollider>();
+        for (int i = 0; i < 60; ++i) {
+            body.SetVelocity({0, 0, 4});
+            physics().Simulate(0.02f);
+        }
+        return o.GetTransform().Position().z;
+    };
+    EXPECT_LT(run("Blocked"), 1.1f);  // stops against the wall's face at z = 1.5
+    Scenes().DestroyImmediate(*Scenes().Find("Blocked"));
+    physics().IgnoreLayerCollision(kUnits, kWalls);
+    EXPECT_TRUE(physics().GetIgnoreLayerCollision(kWalls, kUnits));
+    EXPECT_GT(run("Ghost"), 4.0f);
+}
+
+TEST_F(PhysicsTest, ChildCollidersRideTheirBodyAndTurnStaticWithoutIt) {
+    SceneObject& cart = Scenes().CreateObject("Cart");
+    auto& body = cart.AddComponent<Rigidbody>();
+    SceneObject& bed = Scenes().CreateObject("Bed", &cart.GetTransform());
+    bed.GetTransform().SetLocalPosition({0, 0, 1});
+    auto& collider = bed.AddComponent<BoxCollider>();
+    EXPECT_EQ(collider.AttachedRigidbody(), &body);
+    body.SetVelocity({1, 0, 0});
+    for (int i = 0; i < 50; ++i) physics().Simulate(0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast(Ray({1, 10, 1}, {0, -1, 0}), hit));
+    EXPECT_EQ(hit.collider, &collider);
+    EXPECT_EQ(hit.GetRigidbody(), &body);
+    body.SetEnabled(false);
+    EXPECT_EQ(collider.AttachedRigidbody(), nullptr);
+    ASSERT_TRUE(physics().Raycast(Ray({1, 10, 1}, {0, -1, 0}), hit));
+    EXPECT_EQ(hit.GetRigidbody(), nullptr);
+    bed.SetActive(false);
+    EXPECT_FALSE(physics().Raycast(Ray({1, 10, 1}, {0, -1, 0}), hit));
+}
+
+TEST_F(PhysicsTest, CollidersComeFromSceneAssets) {
+    SceneObject& o = Scenes().CreateObject("Holder");
+    auto& c = o.AddComponent<BoxCollider>();
+    EXPECT_EQ(c.Size(), glm::vec3(1));
+    EXPECT_TRUE(engine->Components().Contains("BoxCollider"));
+    EXPECT_TRUE(engine->Components().Contains("Rigidbody"));
+}
+
+}  // namespace
+}  // namespace hm::engine
