@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "foundation/install/ScriptableAsset.h"
 #include "platform/tasks/Task.h"
 #include "services/advertising/AdResult.h"
 
@@ -30,17 +31,13 @@ public:
     virtual void DisableInterstitialsForever() = 0;
 };
 
-// The base of every provider asset: its name is the asset's name.
-class AdvertisingProviderBase : public IAdvertisingProvider {
+// The base of every provider asset (a scriptable asset the composition root's modules name):
+// its name is the asset's name.
+class AdvertisingProviderBase : public Velloran::Install::ScriptableAsset, public IAdvertisingProvider {
 public:
-    explicit AdvertisingProviderBase(std::string name) : name_(std::move(name)) {}
-
-    const std::string& Name() const override { return name_; }
-    const std::string& DebugProviderName() const { return name_; }
-    void SetDebugProviderName(std::string name) { name_ = std::move(name); }
-
-private:
-    std::string name_;
+    const std::string& Name() const override { return ScriptableAsset::Name(); }
+    const std::string& DebugProviderName() const { return ScriptableAsset::Name(); }
+    void SetDebugProviderName(std::string name) { SetName(std::move(name)); }
 };
 
 }  // namespace Brindlewick::Modules::Advertising

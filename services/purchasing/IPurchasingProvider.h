@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "foundation/install/ScriptableAsset.h"
 #include "platform/core/Signal.h"
 #include "platform/tasks/Task.h"
 #include "services/purchasing/PurchaseResult.h"
@@ -41,9 +42,9 @@ public:
     virtual hm::tasks::Task<PurchasesRestoreResultPtr> RestorePurchases() = 0;
 };
 
-// The base of every provider asset: it holds the three events and raises them for its subclass.
-// A handler's exception reaches the raiser.
-class PurchasingProviderBase : public IPurchasingProvider {
+// The base of every provider asset (a scriptable asset the purchasing module names): it holds the
+// three events and raises them for its subclass. A handler's exception reaches the raiser.
+class PurchasingProviderBase : public Velloran::Install::ScriptableAsset, public IPurchasingProvider {
 public:
     hm::core::Signal<>& InitializationSucceed() override { return initializationSucceed_; }
     hm::core::Signal<const std::string&>& InitializationFailed() override { return initializationFailed_; }

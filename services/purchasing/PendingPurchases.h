@@ -32,6 +32,9 @@ public:
     PendingPurchases(const PendingPurchases&) = delete;
     PendingPurchases& operator=(const PendingPurchases&) = delete;
 
+    // For purchases entered from now on.
+    void SetTimeoutSeconds(double seconds) { timeoutSeconds_ = seconds; }
+
     bool Contains(const std::string& productId) const { return entries_.count(productId) != 0; }
     size_t Count() const { return entries_.size(); }
 

@@ -1,10 +1,16 @@
 #include "services/advertising/providers/DummyAdvertisingProvider.h"
 
+#include "foundation/install/ScriptableReader.h"
 #include "platform/core/Log.h"
 #include "platform/tasks/Scheduler.h"
 #include "services/advertising/AdType.h"
 
 namespace Brindlewick::Modules::Advertising::Providers {
+
+void DummyAdvertisingProvider::ReadFields(Velloran::Install::ScriptableReader& reader) {
+    settings_.rewardedAdAvailable = reader.Bool("rewardedAdAvailable", true);
+    settings_.interstitialAdAvailable = reader.Bool("interstitialAdAvailable", true);
+}
 
 hm::tasks::Task<> DummyAdvertisingProvider::Wait(const char* adType, double seconds) {
     const int showId = ++lastShowId_;

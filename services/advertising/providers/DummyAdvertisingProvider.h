@@ -26,9 +26,12 @@ public:
         bool interstitialAdAvailable = true;
     };
 
-    explicit DummyAdvertisingProvider(std::string name) : AdvertisingProviderBase(std::move(name)) {}
-    DummyAdvertisingProvider(std::string name, Settings settings)
-        : AdvertisingProviderBase(std::move(name)), settings_(settings) {}
+    // As the asset loader makes it; the asset fields "rewardedAdAvailable" and
+    // "interstitialAdAvailable" (both default true) set the switches.
+    DummyAdvertisingProvider() = default;
+    DummyAdvertisingProvider(std::string name, Settings settings) : settings_(settings) { SetName(std::move(name)); }
+
+    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
 
     Settings& MutableSettings() { return settings_; }
     // Not owned; null for none. Must outlive the shows that use it.

@@ -20,9 +20,14 @@ public:
         bool failOnPurchase = false;  // for products the table knows
     };
 
+    // As the asset loader makes it: the fields "productDataTable" (a product table asset),
+    // "failOnInitialize" and "failOnPurchase" (default false) follow.
+    DummyPurchasingProvider();
     // The table must outlive the provider.
     explicit DummyPurchasingProvider(const ProductDataTable& productDataTable);
     DummyPurchasingProvider(const ProductDataTable& productDataTable, Settings settings);
+
+    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
 
     Settings& MutableSettings() { return settings_; }
 
@@ -34,7 +39,7 @@ public:
     hm::tasks::Task<PurchasesRestoreResultPtr> RestorePurchases() override;
 
 private:
-    const ProductDataTable& productDataTable_;
+    const ProductDataTable* productDataTable_ = nullptr;
     Settings settings_;
     hm::reactive::Atom<PurchasingInitializationState> state_;
     std::set<std::string> purchasedProducts_;

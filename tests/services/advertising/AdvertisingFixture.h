@@ -33,7 +33,7 @@ public:
 // Each show waits for the test: `Answer` completes the oldest open show, `Fail` faults it.
 class HeldProvider final : public AdvertisingProviderBase {
 public:
-    HeldProvider() : AdvertisingProviderBase("HeldProvider") {}
+    HeldProvider() { SetName("HeldProvider"); }
 
     void Initialize() override { calls.push_back("Initialize"); }
     bool IsRewardedAvailable() const override { return rewardedAvailable; }

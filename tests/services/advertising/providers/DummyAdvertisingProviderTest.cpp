@@ -66,7 +66,7 @@ TEST_F(DummyAdvertisingProviderTest, ResultsAndRealTimeWaits) {
 }
 
 TEST_F(DummyAdvertisingProviderTest, AvailabilityFollowsTheRewardedSwitch) {
-    DummyAdvertisingProvider dummy("Dummy");
+    DummyAdvertisingProvider dummy("Dummy", {});
     EXPECT_TRUE(dummy.IsRewardedAvailable());
     dummy.MutableSettings().rewardedAdAvailable = false;
     EXPECT_FALSE(dummy.IsRewardedAvailable());
@@ -74,7 +74,7 @@ TEST_F(DummyAdvertisingProviderTest, AvailabilityFollowsTheRewardedSwitch) {
 }
 
 TEST_F(DummyAdvertisingProviderTest, OverlappingShowsEachHaveTheirOverlayForTheirWait) {
-    DummyAdvertisingProvider dummy("Dummy");
+    DummyAdvertisingProvider dummy("Dummy", {});
     RecordingOverlay overlay;
     dummy.SetOverlay(&overlay);
     auto rewarded = dummy.ShowRewarded("a");
@@ -91,7 +91,7 @@ TEST_F(DummyAdvertisingProviderTest, BehindTheFacadeGameTimeStandsStillForTheWho
     Skerrow::Globals::GlobalVariableBool interstitialRealVideo({.name = "I", .customKey = "i", .defaultValue = true});
     Skerrow::Globals::GlobalVariableBool rewardedRealVideo({.name = "R", .customKey = "r", .defaultValue = true});
     Skerrow::Globals::GlobalVariableInt count({.name = "C", .customKey = "c", .defaultValue = 0});
-    DummyAdvertisingProvider dummy("Dummy");
+    DummyAdvertisingProvider dummy("Dummy", {});
     Advertisement ads(dummy, interstitialRealVideo, rewardedRealVideo, count, timeScale);
 
     auto show = ads.ShowRewarded("revive");
