@@ -1,5 +1,7 @@
 #include "services/outside/OutsideServices.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/core/Exceptions.h"
@@ -21,6 +23,16 @@ T& Require(T* service, const char* what) {
 }
 }  // namespace
 
+TextResources TextResourcesFromFolder(std::filesystem::path root) {
+    return [root = std::move(root)](const std::string& name) -> std::optional<std::string> {
+        std::ifstream file(root / (name + ".json"), std::ios::binary);
+        if (!file) return std::nullopt;
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+}
+
 void OutsideServices::Configure(Setup setup) { Current() = setup; }
 void OutsideServices::Reset() { Current() = Setup{}; }
 
@@ -38,6 +50,16 @@ hm::sdk::IRemoteConfigService& OutsideServices::RemoteConfig() {
     return Require(Current().remoteConfig, "remote-configuration service");
 }
 hm::sdk::IDeviceInfo& OutsideServices::DeviceInfo() { return Require(Current().deviceInfo, "device information"); }
-SaveGame::IPlayerPrefs& OutsideServices::Prefs() { return Require(Current().prefs, "device preferences"); }
+hm::engine::Preferences& OutsideServices::Prefs() { return Require(Current().prefs, "device preferences"); }
+
+std::string OutsideServices::LoadTextResource(const std::string& name) {
+    const auto& resources = Current().resources;
+    if (!resources)
+        throw hm::core::InvalidOperationException(
+            "The text resources are not configured: call OutsideServices::Configure at start-up");
+    std::optional<std::string> text = resources(name);
+    if (!text) throw hm::core::InvalidOperationException("Resource '" + name + "' not found");
+    return std::move(*text);
+}
 
 }  // namespace Brindlewick::Modules

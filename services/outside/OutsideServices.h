@@ -1,7 +1,7 @@
 #pragma once
 // The outside services the service modules talk to: the game-analytics, attribution, social
-// app-events and app-analytics services, remote configuration, the device facts and the device
-// preferences. They stand where the original game called each service's static entry point.
+// app-events and app-analytics services, remote configuration, the device facts, the device
+// preferences, and the game's text resources (assets read by name). They stand where the original game called each service's static entry point.
 //
 // The game configures them once at start-up, before the installer runs; tests configure fakes
 // and call `Reset` between cases. Reaching a service that was not configured throws
@@ -10,7 +10,12 @@
 //   OutsideServices::Configure({.gameAnalytics = &gameAnalytics, .prefs = &prefs, ...});
 //   OutsideServices::GameAnalytics().Start();
 
-#include "foundation/savegame/PlayerPrefs.h"
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/engine/prefs/Preferences.h"
 #include "platform/sdk/AppAnalyticsService.h"
 #include "platform/sdk/AppEventsService.h"
 #include "platform/sdk/AttributionService.h"
@@ -19,6 +24,12 @@
 #include "platform/sdk/RemoteConfigService.h"
 
 namespace Brindlewick::Modules {
+
+// The text of a resource by name; nullopt when there is none.
+using TextResources = std::function<std::optional<std::string>(const std::string& name)>;
+
+// Reads <root>/<name>.json.
+TextResources TextResourcesFromFolder(std::filesystem::path root);
 
 class OutsideServices {
 public:
@@ -30,7 +41,8 @@ public:
         hm::sdk::IAppAnalyticsService* appAnalytics = nullptr;
         hm::sdk::IRemoteConfigService* remoteConfig = nullptr;
         hm::sdk::IDeviceInfo* deviceInfo = nullptr;
-        SaveGame::IPlayerPrefs* prefs = nullptr;
+        hm::engine::Preferences* prefs = nullptr;  // the engine's, in the game
+        TextResources resources{};
     };
 
     static void Configure(Setup setup);
@@ -42,7 +54,9 @@ public:
     static hm::sdk::IAppAnalyticsService& AppAnalytics();
     static hm::sdk::IRemoteConfigService& RemoteConfig();
     static hm::sdk::IDeviceInfo& DeviceInfo();
-    static SaveGame::IPlayerPrefs& Prefs();
+    static hm::engine::Preferences& Prefs();
+    // Throws InvalidOperationException naming the resource when there is none.
+    static std::string LoadTextResource(const std::string& name);
 };
 
 }  // namespace Brindlewick::Modules

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/savegame/PlayerPrefs.h"
 #include "platform/core/Log.h"
+#include "platform/engine/prefs/Preferences.h"
 #include "platform/sdk/AttributionService.h"
 #include "platform/sdk/FakeAnalyticsTransport.h"
 #include "services/analytics/Analytics.h"
@@ -44,7 +44,7 @@ protected:
     }
 
     hm::core::ScopedLogCapture log;
-    SaveGame::MemoryPlayerPrefs prefs;
+    hm::engine::Preferences prefs{hm::engine::Preferences::kInMemory};
     hm::sdk::FakeAnalyticsTransport transport;
     hm::sdk::AttributionService service{transport};
     ::Brindlewick::Modules::Analytics::Analytics analytics;
@@ -55,8 +55,8 @@ TEST_F(CorvellAdapter, AdViewsSendTheirMilestonesOnce) {
         {"ad_view", "ad_view_1"}, {"ad_view", "ad_view_2"}, {"ad_view"}, {"ad_view"}, {"ad_view", "ad_view_5"}, {"ad_view"},
     };
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(SendAndTake("rewarded_start"), expected[i]) << "view " << i + 1;
-    EXPECT_EQ(prefs.values.at("corvell_view_c"), "6");
-    EXPECT_GE(prefs.saves, 6) << "each count is written at once";
+    EXPECT_EQ(prefs.GetInt("corvell_view_c"), 6);
+    EXPECT_FALSE(prefs.HasUnsavedChanges()) << "each count is written at once";
     for (const auto& record : transport.Records()) EXPECT_EQ(record.args.dump(), "{}");
 }
 
@@ -69,16 +69,18 @@ TEST_F(CorvellAdapter, RewardedAndInterstitialCompletionsShareOneCounter) {
 
 TEST_F(CorvellAdapter, CountersContinueFromTheStoredValue) {
     struct Case {
-        const char* stored;
+        int32_t stored;
         Strings sent;
     };
-    for (const Case& c : {Case{"49", {"ad_completed", "ad_completed_50"}}, Case{"50", {"ad_completed"}},
-                          Case{"not a number", {"ad_completed", "ad_completed_1"}},
-                          Case{"2147483647", {"ad_completed"}}}) {
+    for (const Case& c : {Case{49, {"ad_completed", "ad_completed_50"}}, Case{50, {"ad_completed"}},
+                          Case{2147483647, {"ad_completed"}}}) {
         SCOPED_TRACE(c.stored);
-        prefs.values["corvell_completed_c"] = c.stored;
+        prefs.SetInt("corvell_completed_c", c.stored);
         EXPECT_EQ(SendAndTake("rewarded_done"), c.sent);
     }
+    // A key that holds text counts from zero.
+    prefs.SetString("corvell_completed_c", "many");
+    EXPECT_EQ(SendAndTake("rewarded_done"), (Strings{"ad_completed", "ad_completed_1"}));
 }
 
 TEST_F(CorvellAdapter, LevelReachForItsLocationNumbersOnly) {

@@ -1,0 +1,27 @@
+#include "services/ServiceModules.h"
+
+#include "foundation/install/ModuleRegistry.h"
+#include "services/abtesting/AbTestingModule.h"
+#include "services/analytics/AnalyticsModule.h"
+#include "services/brackwell/BrackwellModule.h"
+#include "services/brackwellanalytics/BrackwellAnalyticsModule.h"
+#include "services/corvell/CorvellModule.h"
+#include "services/pennigan/PenniganModule.h"
+#include "services/tallowby/TallowbyModule.h"
+#include "services/trackingcontrol/TrackingControlModule.h"
+
+namespace Brindlewick::Modules {
+
+void RegisterServiceModules() {
+    using Velloran::Install::ModuleRegistry;
+    ModuleRegistry::Register<Analytics::AnalyticsModule>("AnalyticsModule");
+    ModuleRegistry::Register<Tallowby::TallowbyModule>("TallowbyModule");
+    ModuleRegistry::Register<Corvell::CorvellModule>("CorvellModule");
+    ModuleRegistry::Register<Pennigan::PenniganModule>("PenniganModule");
+    ModuleRegistry::Register<Brackwell::BrackwellModule>("BrackwellModule");
+    ModuleRegistry::Register<BrackwellAnalytics::BrackwellAnalyticsModule>("BrackwellAnalyticsModule");
+    ModuleRegistry::Register<AbTesting::AbTestingModule>("AbTestingModule");
+    ModuleRegistry::Register<TrackingControlModule::TrackingControlModule>("TrackingControlModule");
+}
+
+}  // namespace Brindlewick::Modules
