@@ -5,18 +5,20 @@ namespace {
 constexpr const char* kTag = "Purchasing";
 }  // namespace
 
-Purchasing::Purchasing(IPurchasingProvider& provider) : provider_(provider) {
-    succeedToken_ = provider_.InitializationSucceed().Subscribe([this] { initializationSucceed_.Invoke(); });
-    failedToken_ =
-        provider_.InitializationFailed().Subscribe([this](const std::string& e) { initializationFailed_.Invoke(e); });
-    restoredToken_ =
-        provider_.PurchaseRestored().Subscribe([this](const std::string& id) { purchaseRestored_.Invoke(id); });
-}
-
-Purchasing::~Purchasing() {
-    provider_.InitializationSucceed().Unsubscribe(succeedToken_);
-    provider_.InitializationFailed().Unsubscribe(failedToken_);
-    provider_.PurchaseRestored().Unsubscribe(restoredToken_);
+// The installer's asset set destroys the facade and its provider in no set order, so the
+// forwarders check that the facade still exists instead of the facade unsubscribing.
+Purchasing::Purchasing(IPurchasingProvider& provider)
+    : provider_(provider), self_(std::make_shared<Purchasing*>(this)) {
+    std::weak_ptr<Purchasing*> self = self_;
+    provider_.InitializationSucceed().Subscribe([self] {
+        if (auto facade = self.lock()) (*facade)->initializationSucceed_.Invoke();
+    });
+    provider_.InitializationFailed().Subscribe([self](const std::string& error) {
+        if (auto facade = self.lock()) (*facade)->initializationFailed_.Invoke(error);
+    });
+    provider_.PurchaseRestored().Subscribe([self](const std::string& productId) {
+        if (auto facade = self.lock()) (*facade)->purchaseRestored_.Invoke(productId);
+    });
 }
 
 hm::tasks::Task<PurchaseResultPtr> Purchasing::Purchase(std::string productId) {

@@ -11,6 +11,7 @@
 // the provider's task fails (that failure reaches the caller). The three events forwarded from
 // the provider catch nothing. Main thread only.
 
+#include <memory>
 #include <string>
 
 #include "platform/core/Signal.h"
@@ -21,9 +22,8 @@ namespace Brindlewick::Modules::Purchasing {
 
 class Purchasing {
 public:
-    // The provider must outlive the facade.
+    // The provider must outlive every use of the facade.
     explicit Purchasing(IPurchasingProvider& provider);
-    ~Purchasing();
     Purchasing(const Purchasing&) = delete;
     Purchasing& operator=(const Purchasing&) = delete;
 
@@ -51,9 +51,7 @@ private:
     hm::core::Signal<> initializationSucceed_;
     hm::core::Signal<const std::string&> initializationFailed_;
     hm::core::Signal<const std::string&> purchaseRestored_;
-    hm::core::SignalToken succeedToken_ = 0;
-    hm::core::SignalToken failedToken_ = 0;
-    hm::core::SignalToken restoredToken_ = 0;
+    std::shared_ptr<Purchasing*> self_;
 };
 
 }  // namespace Brindlewick::Modules::Purchasing

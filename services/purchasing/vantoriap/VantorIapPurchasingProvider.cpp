@@ -8,6 +8,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/tasks/CompletionSource.h"
+#include "foundation/install/ScriptableReader.h"
+#include "services/purchasing/PlatformInAppStore.h"
+#include "services/purchasing/ProductDataTableAsset.h"
 #include "services/purchasing/StoreReceipt.h"
 #include "services/purchasing/StoreRules.h"
 #include "services/purchasing/vantoriap/PurchaseSucceedAnalyticsEvent.h"
@@ -35,24 +38,61 @@ VantorIapPurchasingProvider::VantorIapPurchasingProvider(hm::sdk::IInAppStore& s
                                                          Analytics::IAnalytics& analytics)
     : VantorIapPurchasingProvider(store, productDataTable, analytics, Settings{}) {}
 
+VantorIapPurchasingProvider::VantorIapPurchasingProvider()
+    : completers_(kTag, settings_.purchaseTimeoutSeconds),
+      state_("Brindlewick.Modules.Purchasing.VantorIAP.VantorIapPurchasingProvider::state",
+             PurchasingInitializationState::Loading) {}
+
 VantorIapPurchasingProvider::VantorIapPurchasingProvider(hm::sdk::IInAppStore& store,
                                                          const ProductDataTable& productDataTable,
                                                          Analytics::IAnalytics& analytics, Settings settings)
-    : store_(store),
-      productDataTable_(productDataTable),
-      analytics_(analytics),
-      settings_(settings),
-      completers_(kTag, settings.purchaseTimeoutSeconds),
-      state_("Brindlewick.Modules.Purchasing.VantorIAP.VantorIapPurchasingProvider::state",
-             PurchasingInitializationState::Loading) {}
+    : VantorIapPurchasingProvider() {
+    store_ = &store;
+    productDataTable_ = &productDataTable;
+    analytics_ = &analytics;
+    settings_ = settings;
+    completers_.SetTimeoutSeconds(settings.purchaseTimeoutSeconds);
+}
+
+void VantorIapPurchasingProvider::ReadFields(Velloran::Install::ScriptableReader& reader) {
+    analyticsModule_ = reader.Reference<Analytics::AnalyticsModule>("analyticsModule");
+    if (!analyticsModule_) reader.Fail("analyticsModule", "needs the analytics module");
+    productDataTable_ = &ProductDataTableAsset::Read(reader, "productDataTable");
+    const std::string platform = reader.String("platform", "Android");
+    if (platform == "Android") {
+        settings_.platform = StorePlatform::Android;
+    } else if (platform == "IOS") {
+        settings_.platform = StorePlatform::IOS;
+    } else if (platform == "Other") {
+        settings_.platform = StorePlatform::Other;
+    } else {
+        reader.Fail("platform", "is '" + platform + "', not one of Android, IOS, Other");
+    }
+    settings_.purchaseTimeoutSeconds = reader.Double("purchaseTimeoutSeconds", PendingPurchases::kDefaultTimeoutSeconds);
+    if (!(settings_.purchaseTimeoutSeconds > 0)) reader.Fail("purchaseTimeoutSeconds", "must be positive");
+    completers_.SetTimeoutSeconds(settings_.purchaseTimeoutSeconds);
+}
+
+Analytics::IAnalytics& VantorIapPurchasingProvider::Hub() const {
+    if (analytics_) return *analytics_;
+    if (analyticsModule_) return analyticsModule_->Analytics();
+    throw hm::core::InvalidOperationException("VantorIapPurchasingProvider '" + Name() + "' has no analytics");
+}
+
+const StoreProduct* VantorIapPurchasingProvider::Find(PurchasingInitializationState state,
+                                                      const std::string& productId) const {
+    return store_ ? StoreRules::TryGetProduct(state, *store_, productId) : nullptr;
+}
 
 // -------------------------------------------------------------------------------------------
 // Initialization
 
 void VantorIapPurchasingProvider::Initialize() {
     if (storeReady_) throw hm::core::InvalidOperationException("Already initialized.");
+    if (!productDataTable_)
+        throw hm::core::InvalidOperationException("VantorIapPurchasingProvider '" + Name() + "' has no product table");
     std::vector<hm::sdk::CatalogueProduct> catalogue;
-    for (const ProductDef& row : productDataTable_.SelfApi().Items()) {
+    for (const ProductDef& row : productDataTable_->SelfApi().Items()) {
         if (!IsKnownType(row.type)) {
             const std::string message = fmt::format("Unknown product type {0}", static_cast<int32_t>(row.type));
             // Left at Loading, every screen would wait for a store that never starts.
@@ -68,7 +108,8 @@ void VantorIapPurchasingProvider::Initialize() {
         product.isoCurrencyCode = "USD";
         catalogue.push_back(std::move(product));
     }
-    store_.Initialize(std::move(catalogue), *this);
+    if (!store_) store_ = &PlatformInAppStore::Get();
+    store_->Initialize(std::move(catalogue), *this);
 }
 
 void VantorIapPurchasingProvider::OnInitialized() {
@@ -76,7 +117,7 @@ void VantorIapPurchasingProvider::OnInitialized() {
     state_.SetValue(PurchasingInitializationState::Initialized);
     hm::core::Log::Info("[VantorIAP] Initialized");
     RaiseInitializationSucceed();
-    analytics_.Send("iap_init", MakeArgs({}));
+    Hub().Send("iap_init", MakeArgs({}));
 }
 
 void VantorIapPurchasingProvider::OnInitializeFailed(hm::sdk::InitializationFailureReason reason,
@@ -89,7 +130,7 @@ void VantorIapPurchasingProvider::OnInitializeFailed(hm::sdk::InitializationFail
 void VantorIapPurchasingProvider::FailInitialization(const std::string& error) {
     state_.SetValue(PurchasingInitializationState::InitializationFailed);
     RaiseInitializationFailed(error);
-    analytics_.Send("iap_init_failed", MakeArgs({AnalyticsArg("error_msg", error)}));
+    Hub().Send("iap_init_failed", MakeArgs({AnalyticsArg("error_msg", error)}));
 }
 
 // -------------------------------------------------------------------------------------------
@@ -127,13 +168,15 @@ bool VantorIapPurchasingProvider::OwnsSubscriptionReceipt(const std::string& rec
 }
 
 bool VantorIapPurchasingProvider::HasProduct(const std::string& productId) const {
-    const StoreProduct* product = StoreRules::TryGetProduct(state_.Value(), store_, productId);
-    return StoreRules::HasProduct(store_, product, [this](const std::string& r) { return OwnsSubscriptionReceipt(r); });
+    const StoreProduct* product = Find(state_.Value(), productId);
+    if (!product) return false;
+    return StoreRules::HasProduct(*store_, product,
+                                  [this](const std::string& r) { return OwnsSubscriptionReceipt(r); });
 }
 
 std::string VantorIapPurchasingProvider::GetLocalizedPriceString(const std::string& productId) const {
     const PurchasingInitializationState state = state_.Value();
-    return StoreRules::LocalizedPriceString(state, StoreRules::TryGetProduct(state, store_, productId));
+    return StoreRules::LocalizedPriceString(state, Find(state, productId));
 }
 
 // -------------------------------------------------------------------------------------------
@@ -141,13 +184,13 @@ std::string VantorIapPurchasingProvider::GetLocalizedPriceString(const std::stri
 
 hm::tasks::Task<PurchaseResultPtr> VantorIapPurchasingProvider::Purchase(std::string productId) {
     const PurchasingInitializationState state = state_.UntrackedValue();
-    const StoreProduct* product = StoreRules::TryGetProduct(state, store_, productId);
+    const StoreProduct* product = Find(state, productId);
     if (auto refused = StoreRules::CheckPurchase(state, product, completers_.Contains(productId))) co_return *refused;
     const std::string referenceId = product->id;  // the store may replace its products while buying
     hm::core::Log::Info("[VantorIAP] Purchase initiated: " + referenceId);
-    analytics_.Send("iap_purchase_initiated", MakeArgs({AnalyticsArg("product", productId)}));
+    Hub().Send("iap_purchase_initiated", MakeArgs({AnalyticsArg("product", productId)}));
     hm::tasks::Task<PurchaseResultPtr> completion = completers_.Enter(productId);
-    store_.InitiatePurchase(referenceId);
+    store_->InitiatePurchase(referenceId);
     PurchaseResultPtr result = co_await completion;
     co_return result;
 }
@@ -161,11 +204,11 @@ void VantorIapPurchasingProvider::HandlePurchase(const StoreProduct& product) {
     const std::string& id = product.id;
     const bool pending = completers_.Contains(id);
     hm::core::Log::Info(fmt::format("[VantorIAP] Purchase completed: {0}", id));
-    const ProductDef row = StoreRules::RowOf(productDataTable_, id);
+    const ProductDef row = StoreRules::RowOf(*productDataTable_, id);
     if (pending) {
         completers_.Complete(id, PurchaseResult::Succeed(row));
-        analytics_.SendPurchase(VantorIapAnalyticsPurchaseDataBuilder::Build(product));
-        analytics_.Send(PurchaseSucceedAnalyticsEvent(id, row.PriceUsd()),
+        Hub().SendPurchase(VantorIapAnalyticsPurchaseDataBuilder::Build(product));
+        Hub().Send(PurchaseSucceedAnalyticsEvent(id, row.PriceUsd()),
                         Analytics::AnalyticsEventImportance::Default);
     } else {
         RaisePurchaseRestored(id);
@@ -181,14 +224,14 @@ void VantorIapPurchasingProvider::OnPurchaseFailed(const StoreProduct& product, 
     std::string storeErrorCode;
     std::string storeErrorMessage;
     try {
-        if (const auto failure = store_.LastPurchaseFailure()) {
+        if (const auto failure = store_->LastPurchaseFailure()) {
             storeErrorCode = failure->storeErrorCode;
             storeErrorMessage = failure->message;
         }
     } catch (const std::exception& e) {
         hm::core::Log::Exception(e);
     }
-    analytics_.Send("iap_purchase_failed", MakeArgs({AnalyticsArg("product", id), AnalyticsArg("error_msg", reasonName),
+    Hub().Send("iap_purchase_failed", MakeArgs({AnalyticsArg("product", id), AnalyticsArg("error_msg", reasonName),
                                                      AnalyticsArg("store_error_code", storeErrorCode),
                                                      AnalyticsArg("store_error_msg", storeErrorMessage)}));
     completers_.Complete(id, reason == hm::sdk::PurchaseFailureReason::UserCancelled
@@ -206,14 +249,14 @@ hm::tasks::Task<PurchasesRestoreResultPtr> VantorIapPurchasingProvider::RestoreP
     if (settings_.platform == StorePlatform::Other) {
         answered.SetResult(true);
     } else {
-        store_.RestoreTransactions(
+        store_->RestoreTransactions(
             [answered](bool succeeded, const std::string&) { answered.TrySetResult(succeeded); });
     }
     hm::tasks::Task<bool> answer = answered.Task();
     const bool succeeded = co_await answer;
     if (!succeeded) co_return PurchasesRestoreResult::Failed("Restore request failed");
     const int count =
-        StoreRules::RestoreCount(store_, [this](const std::string& r) { return OwnsSubscriptionReceipt(r); });
+        StoreRules::RestoreCount(*store_, [this](const std::string& r) { return OwnsSubscriptionReceipt(r); });
     co_return PurchasesRestoreResult::Restored(count);
 }
 

@@ -8,6 +8,11 @@
 //   provider.Initialize();                  // the store answers through the listener
 //   auto result = co_await provider.Purchase("gems_sack");
 //
+// As an asset: {"type": "VantorIapPurchasingProvider", "analyticsModule": "modules/Analytics",
+// "productDataTable": "tables/Products", "platform": "Android", "purchaseTimeoutSeconds": 600};
+// "platform" is "Android" (default), "IOS" or "Other", and the store is the configured
+// `PlatformInAppStore`.
+//
 // Every delivered purchase is answered as processed at once, so the store keeps nothing pending;
 // one that no `Purchase` call waits for (restored, or re-delivered at start because an earlier
 // run never confirmed it) raises `PurchaseRestored` and sends no purchase analytics. A result
@@ -26,6 +31,7 @@
 #include "data/purchasing/ProductDataTable.h"
 #include "platform/reactive/Atom.h"
 #include "platform/sdk/InAppStore.h"
+#include "services/analytics/AnalyticsModule.h"
 #include "services/analytics/IAnalytics.h"
 #include "services/purchasing/IPurchasingProvider.h"
 #include "services/purchasing/PendingPurchases.h"
@@ -42,11 +48,15 @@ public:
         double purchaseTimeoutSeconds = PendingPurchases::kDefaultTimeoutSeconds;  // real time
     };
 
+    // As the asset loader makes it; see above.
+    VantorIapPurchasingProvider();
     // The store, the table and the analytics hub must outlive the provider.
     VantorIapPurchasingProvider(hm::sdk::IInAppStore& store, const ProductDataTable& productDataTable,
                                 Analytics::IAnalytics& analytics);
     VantorIapPurchasingProvider(hm::sdk::IInAppStore& store, const ProductDataTable& productDataTable,
                                 Analytics::IAnalytics& analytics, Settings settings);
+
+    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
 
     PurchasingInitializationState InitializationState() const override { return state_.Value(); }
     // Throws InvalidOperationException "Already initialized." once the store has answered.
@@ -69,13 +79,17 @@ private:
     hm::sdk::ProcessingResult ProcessPurchase(const hm::sdk::StoreProduct& product) override;
     void OnPurchaseFailed(const hm::sdk::StoreProduct& product, hm::sdk::PurchaseFailureReason reason) override;
 
+    // While `Initialized`, the store product with that reference id; else null.
+    const hm::sdk::StoreProduct* Find(PurchasingInitializationState state, const std::string& productId) const;
+    Analytics::IAnalytics& Hub() const;
     void HandlePurchase(const hm::sdk::StoreProduct& product);
     void FailInitialization(const std::string& error);
     bool OwnsSubscriptionReceipt(const std::string& receipt) const;
 
-    hm::sdk::IInAppStore& store_;
-    const ProductDataTable& productDataTable_;
-    Analytics::IAnalytics& analytics_;
+    hm::sdk::IInAppStore* store_ = nullptr;  // from `PlatformInAppStore` at Initialize when not given
+    const ProductDataTable* productDataTable_ = nullptr;
+    Analytics::IAnalytics* analytics_ = nullptr;
+    Analytics::AnalyticsModule* analyticsModule_ = nullptr;  // the hub when no `analytics_` was given
     Settings settings_;
     PendingPurchases completers_;
     hm::reactive::Atom<PurchasingInitializationState> state_;
