@@ -22,9 +22,7 @@ public:
     ::Brindlewick::Modules::Purchasing::Purchasing& Purchasing() const;
     PurchasingProviderBase* GetProvider() const { return provider_; }
 
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override {
-        return EmptyDependencies;
-    }
+    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return EmptyDependencies; }
     int Order() const override { return Velloran::Install::ModuleOrder::NormalPriority; }
     // Throws InvalidOperationException when the asset names no provider.
     void Install(Velloran::Install::InstallContext& context) override;

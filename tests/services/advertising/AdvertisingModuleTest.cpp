@@ -75,5 +75,18 @@ TEST_F(AdvertisingModuleTest, TheRealVideoSwitchComesFromItsVariableAsset) {
     EXPECT_EQ(show.Result()->ToString(), "Completed(ADS_DISABLED)");
 }
 
+TEST_F(AdvertisingModuleTest, TheGamesModuleAssetInstalls) {
+    ASSERT_TRUE(Boot(GameAssets({
+        {"CompositionRoot", {{"type", "ScriptableCompositionRoot"}, {"modules", {"modules/Advertising"}}}},
+        {"modules/TrackingControl", {{"type", "TrackingControlModule"}}},
+    })));
+    Advertisement& ads = AdvertisingModule::Instance().Advertisement();
+    EXPECT_EQ(ads.Provider().Name(), "DummyAdvertising");
+    EXPECT_TRUE(ads.IsRewardedAvailable());
+    auto show = ads.ShowRewarded("revive");
+    frames.Run(2.1);
+    EXPECT_EQ(show.Result()->ToString(), "Completed(dummy_ad_network)");
+}
+
 }  // namespace
 }  // namespace Brindlewick::Modules::Advertising

@@ -45,9 +45,8 @@ protected:
 };
 
 TEST_F(PurchasingModuleTest, TheDummyProviderFromItsAssetWithTheProductTable) {
-    ASSERT_TRUE(Boot(Assets({{"type", "DummyPurchasingProvider"},
-                             {"productDataTable", "tables/Products"},
-                             {"failOnPurchase", false}})));
+    ASSERT_TRUE(Boot(Assets(
+        {{"type", "DummyPurchasingProvider"}, {"productDataTable", "tables/Products"}, {"failOnPurchase", false}})));
     Purchasing& purchasing = PurchasingModule::Instance().Purchasing();
     EXPECT_EQ(&purchasing.Provider(), PurchasingModule::Instance().GetProvider());
     EXPECT_EQ(purchasing.InitializationState(), PurchasingInitializationState::Initialized);
@@ -70,6 +69,20 @@ TEST_F(PurchasingModuleTest, ThePlatformStoreProviderBuysThroughTheConfiguredSto
     EXPECT_TRUE(purchasing.HasProduct("no_ads"));
     EXPECT_EQ(store.calls, (std::vector<std::string>{"Initialize", "InitiatePurchase no_ads"}));
     EXPECT_EQ(purchasing.RestorePurchases().Result()->ToString(), "Restored(1)") << "platform Other asks no store";
+}
+
+TEST_F(PurchasingModuleTest, TheGamesModuleAndProviderAssetsInstall) {
+    hm::sdk::FakeInAppStore store;
+    PlatformInAppStore::Configure(&store);
+    ASSERT_TRUE(Boot(GameAssets({
+        {"CompositionRoot",
+         {{"type", "ScriptableCompositionRoot"}, {"modules", {"modules/Analytics", "modules/Purchasing"}}}},
+        {"modules/Analytics", {{"type", "AnalyticsModule"}}},
+    })));
+    Purchasing& purchasing = PurchasingModule::Instance().Purchasing();
+    EXPECT_EQ(purchasing.InitializationState(), PurchasingInitializationState::Initialized);
+    EXPECT_EQ(Buy("no_ads"), "Succeed(no_ads)") << "a product of the game's table";
+    EXPECT_EQ(purchasing.GetLocalizedPriceString("gems_sack"), "$4.99");
 }
 
 TEST_F(PurchasingModuleTest, BadProviderAndTableAssetsAreReportedByName) {

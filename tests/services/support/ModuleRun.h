@@ -55,11 +55,25 @@ protected:
     // Installs the root "CompositionRoot" of `assets` and steps frames until every module has
     // initialized (at most a second); returns whether the initialization succeeded.
     bool Boot(std::map<std::string, nlohmann::json> assets) {
-        Velloran::Install::MainInstallerPreload::SetAssetSource(Velloran::Install::MemoryAssetSource(std::move(assets)));
+        return Boot(Velloran::Install::MemoryAssetSource(std::move(assets)));
+    }
+    bool Boot(Velloran::Install::ScriptableAssetSource source) {
+        Velloran::Install::MainInstallerPreload::SetAssetSource(std::move(source));
         Velloran::Install::MainInstallerPreload::LoadCompositionRoot();
         auto& installer = Velloran::Install::MainInstaller::Instance();
         for (int i = 0; i < 60 && !installer.InitializationTask().IsCompleted(); ++i) frames.Step();
         return installer.InitializationTask().IsCompletedSuccessfully();
+    }
+
+    // The game's assets folder, with `overrides` served first (a root of the test's own, modules
+    // that other layers' assets will provide).
+    static Velloran::Install::ScriptableAssetSource GameAssets(std::map<std::string, nlohmann::json> overrides) {
+        auto memory = Velloran::Install::MemoryAssetSource(std::move(overrides));
+        auto folder = Velloran::Install::FolderAssetSource(HM_ASSETS_DIR);
+        return [memory, folder](const std::string& name) {
+            std::optional<nlohmann::json> document = memory(name);
+            return document ? document : folder(name);
+        };
     }
 
     Brindlewick::Modules::SaveGame::MemoryPlayerPrefs prefs;
