@@ -21,6 +21,7 @@ void FakeInAppStore::Initialize(std::vector<CatalogueProduct> catalogue, IStoreL
     calls.push_back("Initialize");
     if (listener_) throw core::InvalidOperationException("The store is already initialized");
     listener_ = &listener;
+    if (catalogueAnswer) catalogueAnswer(catalogue);
     products_ = MakeStoreProducts(catalogue);
     answers_.Answer(initializeMode, [this, failure = initializeFailure] {
         if (failure) {

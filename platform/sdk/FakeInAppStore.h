@@ -3,10 +3,13 @@
 // purchase takes the next scripted answer (deliver, cancel or fail) and arrives synchronously
 // inside `InitiatePurchase`, later (`DeliverHeld`), never, or on another thread. Products can be
 // given receipts and subscription states directly; `DeliverPurchase` delivers a purchase no call
-// asked for, as a restore or a re-delivery does. Calls are recorded as "Initialize",
+// asked for, as a restore or a re-delivery does. `catalogueAnswer` edits the catalogue the game
+// hands over, as a real store's catalogue decides prices, currencies, availability and extra
+// products. Calls are recorded as "Initialize",
 // "InitiatePurchase <id>", "ConfirmPendingPurchase <id>" and "RestoreTransactions".
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +29,7 @@ public:
         PurchaseFailureReason failReason = PurchaseFailureReason::PaymentDeclined;
     };
 
+    std::function<void(std::vector<CatalogueProduct>&)> catalogueAnswer;
     std::optional<InitializationFailureReason> initializeFailure;
     AnswerMode initializeMode = AnswerMode::Immediate;
     std::deque<PurchaseAnswer> purchaseScript;
