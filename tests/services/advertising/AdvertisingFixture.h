@@ -90,7 +90,7 @@ protected:
         Skerrow::Globals::GlobalsSaveControl::Reset();
         hm::tasks::Scheduler::ResetForTests();
         SaveGame::GameSaver::Configure({nullptr, &prefs, {}});
-        SaveGame::GameSaver::Load({});
+        SaveGame::GameSaver::Load();
     }
     void TearDown() override {
         hm::tasks::Scheduler::ResetForTests();

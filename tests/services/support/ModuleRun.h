@@ -35,7 +35,7 @@ protected:
         Skerrow::Globals::GlobalsUpdater::Reset();
         Skerrow::Globals::GlobalsSaveControl::Reset();
         SaveGame::GameSaver::Configure({nullptr, &prefs, {}});
-        SaveGame::GameSaver::Load({});
+        SaveGame::GameSaver::Load();
         Skerrow::Globals::RegisterScriptableGlobalVariables();
         RegisterServiceModules();
         Advertising::RegisterAdvertisingModules();
