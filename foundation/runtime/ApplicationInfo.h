@@ -1,0 +1,26 @@
+#pragma once
+// Facts about the running application, read from the engine.
+//
+// `InstallerName` is read once, at its first use, and kept for the run. `FetchBuildVersionCode`
+// asks the Android package manager for the package's version code; where there is none (this
+// desktop build) the failure is logged and the result is 0. Main thread only, with an engine.
+
+#include <string>
+
+namespace Velloran {
+
+// How the app was installed, as far as the platform tells.
+enum class ApplicationInstallMode { Unknown = 0, Store = 1, DeveloperBuild = 2, Adhoc = 3, Enterprise = 4, Editor = 5 };
+
+class ApplicationInfo {
+public:
+    static std::string Identifier();
+    static ApplicationInstallMode InstallMode();
+    static const std::string& InstallerName();
+    static int FetchBuildVersionCode();
+
+    // Test teardown: the installer name is read again at its next use.
+    static void ResetForTests();
+};
+
+}  // namespace Velloran
