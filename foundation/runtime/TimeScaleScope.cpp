@@ -36,10 +36,11 @@ void SetTimeScale(float scale) {
 }  // namespace
 
 TimeScaleScope::TimeScaleScope(float timeScale) {
+    const float previous = CurrentTimeScale();
+    SetTimeScale(timeScale);  // a scale the engine refuses throws before anything is recorded
     ScopeState& state = State();
     id_ = ++state.lastId;
-    state.open.push_back({id_, CurrentTimeScale()});
-    SetTimeScale(timeScale);
+    state.open.push_back({id_, previous});
 }
 
 TimeScaleScope::~TimeScaleScope() { Dispose(); }

@@ -90,6 +90,12 @@ TEST_F(TimeScale, DisposingAgainOrAfterAMoveChangesNothing) {
     EXPECT_EQ(Scale(), 1.0f);
 }
 
+TEST_F(TimeScale, RefusedScaleOpensNoScope) {
+    EXPECT_THROW(TimeScaleScope(-1.0f), hm::core::ArgumentOutOfRangeException);
+    EXPECT_EQ(TimeScaleScope::OpenCount(), 0);
+    EXPECT_EQ(Scale(), 1.0f);
+}
+
 TEST_F(TimeScale, PausedScaleFreezesScaledTime) {
     Frame();
     const double before = engine->GetTime().TimeSinceStart();
