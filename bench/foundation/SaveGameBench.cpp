@@ -33,7 +33,7 @@ void BM_CloudSave2000Keys(benchmark::State& state) {
     hm::sdk::FileGamesService service(dir / "savedgames");
     MemoryPlayerPrefs prefs;
     GameSaver::Configure({&service, &prefs, {}});
-    GameSaver::Load({});
+    GameSaver::Load();
     Fill();
     for (auto _ : state) GameSaver::Save();
     GameSaver::Reset();
@@ -45,14 +45,13 @@ void BM_CloudLoad2000Keys(benchmark::State& state) {
     hm::sdk::FileGamesService service(dir / "savedgames");
     MemoryPlayerPrefs prefs;
     GameSaver::Configure({&service, &prefs, {}});
-    GameSaver::Load({});
+    GameSaver::Load();
     Fill();
     GameSaver::Save();
     for (auto _ : state) {
         GameSaver::Configure({&service, &prefs, {}});
-        bool loaded = false;
-        GameSaver::Load([&](bool ok) { loaded = ok; });
-        benchmark::DoNotOptimize(loaded);
+        const auto loaded = GameSaver::Load();
+        benchmark::DoNotOptimize(loaded.IsCompleted());
     }
     GameSaver::Reset();
 }

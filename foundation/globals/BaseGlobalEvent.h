@@ -15,6 +15,7 @@
 #include "foundation/globals/GlobalsUpdater.h"
 #include "foundation/globals/IGlobalUpdateListener.h"
 #include "platform/core/Signal.h"
+#include "platform/reactive/Lifetime.h"
 
 namespace Skerrow::Globals {
 
@@ -60,6 +61,12 @@ public:
     }
 
     Subscription Subscribe(Handler callback) { return Subscription(this, callback_.Subscribe(std::move(callback))); }
+    // Ends with the lifetime (screens subscribe this way).
+    Subscription Subscribe(const hm::reactive::Lifetime& lifetime, Handler callback) {
+        Subscription subscription = Subscribe(std::move(callback));
+        lifetime.Register([subscription]() mutable { subscription.Dispose(); });
+        return subscription;
+    }
     size_t SubscriberCount() const { return callback_.Count(); }
 
     void OnFrameEnd() override {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/globals/BaseGlobalEvent.h"
+#include "foundation/numeric/BigDouble.h"
 #include "platform/core/Exceptions.h"
 
 namespace Skerrow::Globals {
@@ -52,6 +53,11 @@ public:
 class GlobalEventString : public BaseGlobalEvent<std::string> {
 public:
     using BaseGlobalEvent<std::string>::BaseGlobalEvent;
+};
+
+class GlobalEventBigDouble : public BaseGlobalEvent<Skerrow::Numeric::BigDouble> {
+public:
+    using BaseGlobalEvent<Skerrow::Numeric::BigDouble>::BaseGlobalEvent;
 };
 
 }  // namespace Skerrow::Globals

@@ -14,7 +14,6 @@ struct State {
     // A gateway replaced from inside one of its own callbacks must outlive that callback.
     std::vector<std::unique_ptr<ISaveGameGateway>> retired;
     bool readyToSave = false;
-    bool loadCompleted = false;
     bool local = false;
 };
 
@@ -48,7 +47,6 @@ void GameSaver::Reset() {
     s.gateway.reset();
     s.retired.clear();
     s.readyToSave = false;
-    s.loadCompleted = false;
     s.local = false;
 }
 
@@ -68,13 +66,11 @@ void GameSaver::StampRunTime(ISaveGameGateway& gateway) {
     gateway.SetString(SaveGameUtils::KEY_LAST_RUN, std::to_string(SaveGameUtils::GetUnixEpochTime()));
 }
 
-void GameSaver::Load(std::function<void(bool)> onLoaded) {
-    auto finish = [onLoaded] {
+hm::tasks::CompletionSource<bool> GameSaver::Load() {
+    hm::tasks::CompletionSource<bool> source;
+    auto finish = [source] {
         State& s = S();
-        if (!s.loadCompleted) {
-            s.loadCompleted = true;
-            if (onLoaded) onLoaded(true);
-        }
+        source.TrySetResult(true);
         s.readyToSave = true;
     };
     Gateway().Load(
@@ -87,6 +83,7 @@ void GameSaver::Load(std::function<void(bool)> onLoaded) {
             StampRunTime(Gateway());
             finish();
         });
+    return source;
 }
 
 void GameSaver::Save() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sdk/GamesService.h"
+#include "platform/tasks/CompletionSource.h"
 #include "foundation/savegame/ISaveGameGateway.h"
 #include "foundation/savegame/PlayerPrefs.h"
 
@@ -31,9 +32,9 @@ public:
     // Back to "not loaded" with no gateway; tests call it between cases.
     static void Reset();
 
-    // Starts the load; `onLoaded(true)` runs once when it has finished, from the cloud or the
-    // local fallback.
-    static void Load(std::function<void(bool)> onLoaded);
+    // Starts the load; the source completes with true once it has finished, from the cloud or
+    // the local fallback (the boot awaits its task).
+    static hm::tasks::CompletionSource<bool> Load();
     static void Save();
     static void SetString(const std::string& key, const std::string& serializedValue);
     static bool HasKey(const std::string& key);

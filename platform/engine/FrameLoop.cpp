@@ -21,38 +21,51 @@ const char* FramePhaseName(FramePhase phase) {
 }
 
 Connection FrameLoop::AddHook(FramePhase phase, int order, std::string name, std::function<void()> hook) {
-    auto& list = hooks_[static_cast<int>(phase)];
-    Hook h{order, nextSequence_++, std::move(name), std::make_shared<std::function<void()>>(std::move(hook)),
-           std::make_shared<bool>(true)};
-    // Keep the list sorted; a new hook goes after every hook with the same key.
-    auto at = std::upper_bound(list.begin(), list.end(), h, [](const Hook& a, const Hook& b) {
-        return a.order < b.order || (a.order == b.order && a.sequence < b.sequence);
+    auto live = std::make_shared<bool>(true);
+    added_[static_cast<int>(phase)].push_back(
+        Hook{order, nextSequence_++, std::move(name), std::move(hook), live});
+    std::weak_ptr<bool> weak = live;
+    return Connection([weak] {
+        if (auto l = weak.lock()) *l = false;
     });
-    std::weak_ptr<bool> live = h.live;
-    std::weak_ptr<bool> loop = alive_;
-    list.insert(at, std::move(h));
-    return Connection([live, loop] {
-        if (loop.expired()) return;
-        if (auto l = live.lock()) *l = false;
-    });
+}
+
+void FrameLoop::Merge(int phase) const {
+    if (running_[phase]) return;
+    auto& list = hooks_[phase];
+    std::erase_if(list, [](const Hook& h) { return !*h.live; });
+    for (Hook& h : added_[phase]) {
+        if (!*h.live) continue;
+        // Keep the list sorted; a new hook goes after every hook with the same key.
+        auto at = std::upper_bound(list.begin(), list.end(), h, [](const Hook& a, const Hook& b) {
+            return a.order < b.order || (a.order == b.order && a.sequence < b.sequence);
+        });
+        list.insert(at, std::move(h));
+    }
+    added_[phase].clear();
 }
 
 void FrameLoop::RunPhase(FramePhase phase) {
-    auto& list = hooks_[static_cast<int>(phase)];
-    std::erase_if(list, [](const Hook& h) { return !*h.live; });
-    const std::vector<Hook> snapshot = list;
-    for (const Hook& h : snapshot) {
+    const int index = static_cast<int>(phase);
+    Merge(index);
+    // Hooks added meanwhile wait in `added_`, so the list does not move while it runs.
+    auto& list = hooks_[index];
+    running_[index] = true;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Hook& h = list[i];
         if (!*h.live) continue;
         try {
-            (*h.fn)();
+            h.fn();
         } catch (const std::exception& error) {
-            core::Log::Error("Engine", std::string(FramePhaseName(phase)) + " hook '" + h.name + "' failed: " +
-                                           error.what());
+            core::Log::Error("Engine", std::string(FramePhaseName(phase)) + " hook '" + list[i].name +
+                                           "' failed: " + error.what());
         }
     }
+    running_[index] = false;
 }
 
 std::vector<std::string> FrameLoop::HookNames(FramePhase phase) const {
+    Merge(static_cast<int>(phase));
     std::vector<std::string> names;
     for (const Hook& h : hooks_[static_cast<int>(phase)])
         if (*h.live) names.push_back(h.name);

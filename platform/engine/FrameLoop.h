@@ -61,13 +61,17 @@ private:
         int order = 0;
         long long sequence = 0;
         std::string name;
-        std::shared_ptr<std::function<void()>> fn;
+        std::function<void()> fn;
         std::shared_ptr<bool> live;
     };
 
-    std::vector<Hook> hooks_[kFramePhaseCount];
+    // Brings hooks added since the phase last ran into its sorted list, and drops removed ones.
+    void Merge(int phase) const;
+
+    mutable std::vector<Hook> hooks_[kFramePhaseCount];
+    mutable std::vector<Hook> added_[kFramePhaseCount];
+    bool running_[kFramePhaseCount] = {};
     long long nextSequence_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace hm::engine

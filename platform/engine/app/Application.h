@@ -1,8 +1,8 @@
 #pragma once
 // Facts about the running application and its life events.
 //
-// - Facts: version, platform, identifier, installer, graphics device, device model and the
-//   persistent data folder (where preferences and saved data live).
+// - Facts: version, platform, identifier, installer and install mode, graphics device, device
+//   model and the persistent data folder (where preferences and saved data live).
 // - Events: `Paused(true/false)` when the app goes to the background and returns (the desktop
 //   window is minimised / restored), `FocusChanged(bool)`, and `Quitting` once before the engine
 //   shuts down. Subscribers that throw are logged; the others still run.
@@ -22,6 +22,7 @@ struct ApplicationFacts {
     std::string platform = "Linux";
     std::string identifier = "hollowmere";
     std::string installerName{};
+    std::string installMode = "DeveloperBuild";
     std::string graphicsDeviceVersion{};
     std::string deviceModel = "desktop";
     bool isMobilePlatform = false;
@@ -38,6 +39,7 @@ public:
     const std::string& Platform() const { return facts_.platform; }
     const std::string& Identifier() const { return facts_.identifier; }
     const std::string& InstallerName() const { return facts_.installerName; }
+    const std::string& InstallMode() const { return facts_.installMode; }
     const std::string& GraphicsDeviceVersion() const { return facts_.graphicsDeviceVersion; }
     const std::string& DeviceModel() const { return facts_.deviceModel; }
     bool IsMobilePlatform() const { return facts_.isMobilePlatform; }

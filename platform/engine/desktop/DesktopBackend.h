@@ -8,7 +8,10 @@
 // - Events: closing the window ends the run; minimising pauses the application, restoring
 //   resumes it; focus changes are passed on.
 // - Drawing: the ImGui frame begins before the Render phase (the world and the UI draw with ImGui
-//   there, the world on the background draw list) and is rendered and swapped at Present.
+//   there) and is rendered and swapped at Present. The world (WorldDrawList.h) is drawn on the
+//   background draw list at the Render phase's kWorld order, seen through Camera::Main(), or from
+//   straight above the origin when the scenes have no camera.
+// - Sound: SDL2_mixer; the silent device when no sound output opens.
 // The ImGui font is DejaVu Sans when the system has it.
 
 #include <SDL.h>

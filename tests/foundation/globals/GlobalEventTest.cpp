@@ -155,5 +155,23 @@ TEST_F(Events, DisposedSubscriptionsAreNotCalled) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(Events, ALifetimeSubscriptionEndsWithItsLifetime) {
+    ScoreEvent event;
+    int calls = 0;
+    {
+        hm::reactive::LifetimeController screen;
+        event.Subscribe(screen.Lifetime(), [&](const std::vector<Args>&) { ++calls; });
+        event.NextFrame({1});
+        EndFrame();
+        EndFrame();
+        EXPECT_EQ(calls, 1);
+    }
+    event.NextFrame({2});
+    EndFrame();
+    EndFrame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(event.SubscriberCount(), 0u);
+}
+
 }  // namespace
 }  // namespace Skerrow::Globals

@@ -38,7 +38,7 @@ struct Globals : ::testing::Test {
         GlobalsUpdater::Reset();
         GameSaver::Reset();
     }
-    void LoadSave() { GameSaver::Load({}); }
+    void LoadSave() { GameSaver::Load(); }
     // One frame: scheduled tasks, then frame-end delivery.
     void Frame(float dt = 1.0f / 60.0f) {
         ++frame;

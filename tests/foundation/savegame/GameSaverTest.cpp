@@ -35,9 +35,8 @@ struct Saver : ::testing::Test {
         cloud.hasStored = true;
     }
     bool Load() {
-        bool loaded = false;
-        GameSaver::Load([&](bool ok) { loaded = ok; });
-        return loaded;
+        const auto loaded = GameSaver::Load();
+        return loaded.IsCompleted() && loaded.Task().Result();
     }
     SavedGameDictionary CloudData() const { return SaveGameUtils::ParseByteArray(cloud.stored); }
     const PlayServicesSaveGame& CloudGateway() { return dynamic_cast<const PlayServicesSaveGame&>(GameSaver::Gateway()); }
@@ -140,9 +139,8 @@ TEST_F(Saver, FailuresFallBackToTheLocalGatewayForTheRun) {
         local.values["gold"] = "7";
         GameSaver::Configure({&broken, &local, {}});
         log.Sink().Clear();
-        bool loaded = false;
-        GameSaver::Load([&](bool ok) { loaded = ok; });
-        EXPECT_TRUE(loaded) << c.message;
+        const auto loaded = GameSaver::Load();
+        EXPECT_TRUE(loaded.IsCompleted() && loaded.Task().Result()) << c.message;
         EXPECT_TRUE(GameSaver::ReadyToSave()) << c.message;
         EXPECT_TRUE(log.Sink().Contains(LogLevel::Warning, c.message)) << c.message;
         EXPECT_TRUE(GameSaver::IsLocalGateway()) << c.message;
@@ -180,26 +178,24 @@ TEST_F(Saver, AServiceThatNeverAnswersTimesOutIntoTheLocalGateway) {
         FakeGamesService silent;
         (silent.*mode).mode = FakeGamesService::Mode::Never;
         GameSaver::Configure({&silent, &prefs, {}});
-        bool loaded = false;
-        GameSaver::Load([&](bool ok) { loaded = ok; });
+        const auto loaded = GameSaver::Load();
         clock.Advance(PlayServicesSaveGame::kAnswerTimeoutSeconds - 0.5);
         GameSaver::Poll();
-        EXPECT_FALSE(loaded);
+        EXPECT_FALSE(loaded.IsCompleted());
         clock.Advance(0.5);
         GameSaver::Poll();
-        EXPECT_TRUE(loaded);
+        EXPECT_TRUE(loaded.IsCompleted() && loaded.Task().Result());
         EXPECT_TRUE(GameSaver::IsLocalGateway());
     }
 }
 
 TEST_F(Saver, ALateAnswerAfterTheTimeOutChangesNothing) {
     cloud.signIn.mode = FakeGamesService::Mode::Held;
-    int completions = 0;
-    GameSaver::Load([&](bool) { ++completions; });
+    const auto loaded = GameSaver::Load();
     clock.Advance(PlayServicesSaveGame::kAnswerTimeoutSeconds);
     GameSaver::Poll();
-    cloud.DeliverHeld();
-    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(loaded.IsCompleted());
+    cloud.DeliverHeld();  // completing twice would throw
     EXPECT_TRUE(GameSaver::IsLocalGateway());
 }
 

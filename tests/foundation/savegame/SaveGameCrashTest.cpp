@@ -25,7 +25,7 @@ std::string Payload(int n) { return std::string(3000, static_cast<char>('a' + n 
     hm::sdk::FileGamesService service(folder);
     MemoryPlayerPrefs prefs;
     GameSaver::Configure({&service, &prefs, {}});
-    GameSaver::Load({});
+    GameSaver::Load();
     int start = 0;
     if (GameSaver::HasKey("counter")) start = std::stoi(GameSaver::GetString("counter"));
     for (int n = start + 1;; ++n) {
@@ -73,7 +73,7 @@ TEST(SaveGameCrash, KilledDuringSavesAlwaysLoadsACompletedOrTheNextState) {
         hm::sdk::FileGamesService service(folder);
         MemoryPlayerPrefs prefs;
         GameSaver::Configure({&service, &prefs, {}});
-        GameSaver::Load({});
+        GameSaver::Load();
         ASSERT_FALSE(GameSaver::IsLocalGateway()) << "round " << round << ": the saved game did not read";
         ASSERT_TRUE(GameSaver::HasKey("counter")) << "round " << round;
         const int counter = std::stoi(GameSaver::GetString("counter"));

@@ -100,6 +100,12 @@ TEST_F(PreferencesTest, TheEngineKeepsThemInTheDataFolderAndSavesAtShutdown) {
     }
     Preferences prefs(File());
     EXPECT_EQ(prefs.GetString("hwm.lastRunTime"), "1700000000");
+    // Without a data folder they live in memory for the run.
+    Engine bare(EngineOptions{}, std::make_unique<HeadlessBackend>());
+    bare.Prefs().SetInt("runs", 1);
+    bare.Prefs().Save();
+    EXPECT_EQ(bare.Prefs().GetInt("runs"), 1);
+    EXPECT_EQ(bare.Prefs().File(), Preferences::kInMemory);
 }
 
 // ---- a writer killed at random moments

@@ -1,0 +1,170 @@
+#include "platform/ui/backends/RecordingBackend.h"
+
+#include <sstream>
+
+#include "platform/core/Exceptions.h"
+#include "platform/ui/backends/DisplayWalk.h"
+#include "platform/ui/core/Element.h"
+#include "platform/ui/core/UiRuntime.h"
+#include "platform/ui/layout/Dialogs.h"
+#include "platform/ui/text/RichText.h"
+#include "platform/ui/views/ViewInstance.h"
+
+namespace hm::ui {
+namespace {
+
+class Recorder final : public DisplayVisitor {
+public:
+    void EnterView(const Element& element, const ViewInstance& view, const DisplayContext& context) override {
+        RecordedView record;
+        record.templateName = view.Template().Name();
+        record.state = element.OwnState();
+        record.stateType = record.state ? record.state->TypeName() : std::string();
+        record.shown = context.shown;
+        record.takesInput = context.takesInput;
+        record.opacity = context.opacity;
+        open_.push_back(views.size());
+        views.push_back(std::move(record));
+    }
+    void LeaveView(const Element&, const ViewInstance&, const DisplayContext&) override { open_.pop_back(); }
+    void VisitNode(const ViewNode& node, const DisplayContext& context) override {
+        RecordedNode record;
+        record.name = node.Name();
+        record.kind = node.Kind();
+        record.shown = context.shown;
+        record.interactable = node.Interactable();
+        record.text = node.ShownText();
+        record.plainText = PlainText(record.text);
+        record.sprite = node.Sprite();
+        record.fillAmount = node.FillAmount();
+        record.value = node.Value();
+        record.isOn = node.IsOn();
+        record.color = node.GetColor();
+        record.rect = node.layoutRect;
+        views[open_.back()].nodes.push_back(std::move(record));
+        nodes.push_back({&node, open_.back(), context});
+    }
+    bool EnterLayout(const Element& element, const LayoutWidget& layout, const DisplayContext& context) override {
+        if (const auto* dialog = dynamic_cast<const DialogLayout*>(&layout); dialog && context.shown && context.takesInput)
+            dialogs.push_back(&dialog->Dialog());
+        (void)element;
+        return true;
+    }
+
+    struct Target {
+        const ViewNode* node;
+        size_t view;
+        DisplayContext context;
+    };
+    std::vector<RecordedView> views;
+    std::vector<Target> nodes;
+    std::vector<DismissibleDialogState*> dialogs;
+
+private:
+    std::vector<size_t> open_;
+};
+
+}  // namespace
+
+const RecordedNode* RecordedView::Node(std::string_view name) const {
+    for (const RecordedNode& node : nodes)
+        if (node.name == name) return &node;
+    return nullptr;
+}
+
+RecordingBackend::RecordingBackend(UiRuntime& runtime, Size canvas) : runtime_(runtime), canvas_(canvas) {}
+
+void RecordingBackend::Layout() const {
+    LayoutPass pass(measurer_);
+    pass.Run(runtime_, canvas_);
+}
+
+std::vector<RecordedView> RecordingBackend::Views() const {
+    Layout();
+    Recorder recorder;
+    WalkDisplay(runtime_, recorder);
+    return std::move(recorder.views);
+}
+
+std::optional<RecordedView> RecordingBackend::FindView(std::string_view templateName) const {
+    std::vector<RecordedView> views = Views();
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        if (it->shown && it->templateName == templateName) return std::move(*it);
+    return std::nullopt;
+}
+
+std::string RecordingBackend::Text(std::string_view templateName, std::string_view nodeName) const {
+    const auto view = FindView(templateName);
+    if (!view) throw core::KeyNotFoundException("No shown view of template '" + std::string(templateName) + "'");
+    const RecordedNode* node = view->Node(nodeName);
+    if (!node)
+        throw core::KeyNotFoundException("View template '" + std::string(templateName) + "' has no node '" +
+                                         std::string(nodeName) + "'");
+    return node->text;
+}
+
+ViewNode* RecordingBackend::FindTarget(std::string_view templateName, std::string_view nodeName) const {
+    Layout();
+    Recorder recorder;
+    WalkDisplay(runtime_, recorder);
+    for (auto it = recorder.nodes.rbegin(); it != recorder.nodes.rend(); ++it) {
+        const RecordedView& view = recorder.views[it->view];
+        if (!templateName.empty() && view.templateName != templateName) continue;
+        if (it->node->Name() != nodeName || !it->context.shown || !it->context.takesInput) continue;
+        if (!it->node->CanReceiveInput()) continue;
+        return const_cast<ViewNode*>(it->node);
+    }
+    return nullptr;
+}
+
+bool RecordingBackend::Click(std::string_view nodeName) { return Click({}, nodeName); }
+
+bool RecordingBackend::Click(std::string_view templateName, std::string_view nodeName) {
+    ViewNode* node = FindTarget(templateName, nodeName);
+    return node && node->Click();
+}
+
+bool RecordingBackend::SetToggle(std::string_view nodeName, bool on) {
+    ViewNode* node = FindTarget({}, nodeName);
+    return node && node->Kind() == NodeKind::Toggle && node->UserSetToggle(on);
+}
+
+bool RecordingBackend::SetSlider(std::string_view nodeName, float value) {
+    ViewNode* node = FindTarget({}, nodeName);
+    return node && node->Kind() == NodeKind::Slider && node->UserSetValue(value);
+}
+
+bool RecordingBackend::SubmitText(std::string_view nodeName, std::string_view text) {
+    ViewNode* node = FindTarget({}, nodeName);
+    return node && node->Kind() == NodeKind::InputField && node->UserSubmitText(text);
+}
+
+bool RecordingBackend::TapOutsideDialog() {
+    Layout();
+    Recorder recorder;
+    WalkDisplay(runtime_, recorder);
+    if (recorder.dialogs.empty()) return false;
+    recorder.dialogs.back()->Dismiss();
+    return true;
+}
+
+std::string RecordingBackend::Dump() const {
+    std::ostringstream out;
+    for (const RecordedView& view : Views()) {
+        out << (view.shown ? "" : "(hidden) ") << view.templateName << " [" << view.stateType << "] opacity " << view.opacity
+            << (view.takesInput ? "" : " no-input") << "\n";
+        for (const RecordedNode& node : view.nodes) {
+            if (!node.shown) continue;
+            out << "  " << NodeKindName(node.kind) << " '" << node.name << "'";
+            if (!node.plainText.empty()) out << " \"" << node.plainText << "\"";
+            if (node.kind == NodeKind::Slider) out << " value " << node.value;
+            if (node.kind == NodeKind::Toggle) out << (node.isOn ? " on" : " off");
+            if (node.kind == NodeKind::Image && node.fillAmount < 1) out << " fill " << node.fillAmount;
+            if (!node.interactable) out << " (not interactable)";
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
+}  // namespace hm::ui

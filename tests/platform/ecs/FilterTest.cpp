@@ -1,0 +1,197 @@
+#include "platform/ecs/Filter.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "platform/ecs/World.h"
+
+namespace hm::ecs {
+namespace {
+
+struct A {
+    int value = 0;
+};
+struct B {
+    int value = 0;
+};
+struct C {};
+
+std::vector<int> Values(const Filter& filter) {
+    std::vector<int> values;
+    for (Entity e : filter) values.push_back(e.Get<A>().value);
+    return values;
+}
+
+class FilterTest : public ::testing::Test {
+protected:
+    Entity Make(int value, bool withB = false, bool withC = false) {
+        Entity e = world.CreateEntity();
+        e.Add<A>(A{value});
+        if (withB) e.Add<B>(B{value});
+        if (withC) e.Add<C>();
+        return e;
+    }
+
+    World world;
+};
+
+TEST_F(FilterTest, MembershipChangesOnlyAtRefresh) {
+    Filter& withA = world.With<A>().Build();
+    Entity e = Make(1);
+    EXPECT_TRUE(withA.IsEmpty());
+    world.Refresh();
+    EXPECT_EQ(withA.Count(), 1u);
+    e.Remove<A>();
+    EXPECT_EQ(withA.Count(), 1u);  // still a member until the refresh
+    EXPECT_EQ(withA.First(), e);
+    world.Refresh();
+    EXPECT_TRUE(withA.IsEmpty());
+    EXPECT_TRUE(withA.First().IsNull());
+}
+
+TEST_F(FilterTest, DestroyedEntitiesLeaveAtOnce) {
+    Filter& withA = world.With<A>().Build();
+    Entity a = Make(1);
+    Entity b = Make(2);
+    world.Refresh();
+    a.Destroy();
+    EXPECT_EQ(Values(withA), std::vector<int>{2});
+    EXPECT_EQ(withA.Count(), 1u);
+    EXPECT_EQ(withA.First(), b);
+    b.Destroy();
+    EXPECT_TRUE(withA.IsEmpty());
+}
+
+TEST_F(FilterTest, WithAndWithoutConditionsAndNarrowing) {
+    Make(1);
+    Make(2, true);
+    Make(3, true, true);
+    Make(4, false, true);
+    world.Refresh();
+    Filter& withA = world.With<A>().Build();
+    Filter& withAB = withA.With<B>().Build();
+    Filter& withANotC = withA.Without<C>().Build();
+    Filter& withABNotC = world.With<B, A>().Without<C>().Build();
+    auto sorted = [](std::vector<int> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    EXPECT_EQ(sorted(Values(withA)), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(sorted(Values(withAB)), (std::vector<int>{2, 3}));
+    EXPECT_EQ(sorted(Values(withANotC)), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Values(withABNotC), std::vector<int>{2});
+    // Filters are cached: the same conditions in any order give the same filter.
+    Filter& reordered = world.Without<C>().With<A, B>().Build();
+    Filter& repeated = world.With<A, B, A>().Build();
+    EXPECT_EQ(&withABNotC, &reordered);
+    EXPECT_EQ(&withAB, &repeated);
+    EXPECT_THROW(world.With<A>().Without<A>().Build(), core::InvalidOperationException);
+}
+
+TEST_F(FilterTest, OrderIsArchetypeCreationThenJoiningOrderAndSurvivesDepartures) {
+    Filter& withA = world.With<A>().Build();
+    std::vector<Entity> plain;
+    for (int i = 1; i <= 5; ++i) plain.push_back(Make(i));
+    Make(10, true);  // a second archetype, created after the first
+    Make(6);
+    world.Refresh();
+    EXPECT_EQ(Values(withA), (std::vector<int>{1, 2, 3, 4, 5, 6, 10}));
+    plain[1].Destroy();
+    plain[3].Add<B>(B{});  // moves to the {A, B} archetype, after 10
+    world.Refresh();
+    EXPECT_EQ(Values(withA), (std::vector<int>{1, 3, 5, 6, 10, 4}));
+    EXPECT_EQ(withA.First(), plain[0]);
+}
+
+TEST_F(FilterTest, ChangingEntitiesWhileIteratingVisitsTheRefreshedMembersOnly) {
+    Filter& withA = world.With<A>().Build();
+    Filter& withB = world.With<B>().Build();
+    std::vector<Entity> entities;
+    for (int i = 0; i < 6; ++i) entities.push_back(Make(i));
+    world.Refresh();
+    std::vector<int> visited;
+    for (Entity e : withA) {
+        int value = e.Get<A>().value;
+        visited.push_back(value);
+        e.Add<B>(B{value});  // joins another archetype at the refresh
+        if (value == 0) entities[5].Destroy();  // a later member: skipped
+        if (value == 1) entities[0].Remove<A>();  // an earlier member: already visited
+        if (value == 2) Make(100);  // not visited: joins at the refresh
+        EXPECT_TRUE(withB.IsEmpty());
+    }
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 4}));
+    world.Refresh();
+    EXPECT_EQ(Values(withA), (std::vector<int>{100, 1, 2, 3, 4}));
+    EXPECT_EQ(withB.Count(), 5u);
+}
+
+TEST_F(FilterTest, ForEachGivesComponentsAndEntitiesOfLiveMembers) {
+    Filter& withAB = world.With<A, B>().Build();
+    std::vector<Entity> entities;
+    for (int i = 0; i < 4; ++i) entities.push_back(Make(i, true));
+    world.Refresh();
+    withAB.ForEach<A, B>([](A& a, B& b) { a.value += b.value * 10; });
+    std::vector<int> seen;
+    withAB.ForEach<A>([&](Entity e, A& a) {
+        seen.push_back(a.value);
+        if (e == entities[0]) entities[2].Destroy();
+    });
+    EXPECT_EQ(seen, (std::vector<int>{0, 11, 33}));
+    EXPECT_THROW(withAB.ForEach<C>([](C&) {}), core::InvalidOperationException);
+}
+
+// Random operations against a plain model: after every refresh each filter must hold exactly the
+// live entities that match, in an order that never changes for entities that stay put.
+TEST_F(FilterTest, MatchesAPlainModelUnderRandomChanges) {
+    Filter& withA = world.With<A>().Build();
+    Filter& withAB = world.With<A, B>().Build();
+    Filter& withBNotC = world.With<B>().Without<C>().Build();
+    std::mt19937 random(12345);
+    std::map<uint64_t, Entity> live;
+    std::map<uint64_t, int> valueOf;
+    int nextValue = 0;
+    for (int step = 0; step < 3000; ++step) {
+        int op = static_cast<int>(random() % 7);
+        if (op == 0 || live.size() < 5) {
+            Entity e = world.CreateEntity();
+            live[e.ID().Value()] = e;
+            if (random() % 2) e.Add<A>(A{nextValue});
+            valueOf[e.ID().Value()] = nextValue++;
+            continue;
+        }
+        auto it = std::next(live.begin(), static_cast<long>(random() % live.size()));
+        Entity e = it->second;
+        switch (op) {
+            case 1: e.Set(A{valueOf[e.ID().Value()]}); break;
+            case 2: e.Remove<A>(); break;
+            case 3: e.Set(B{1}); break;
+            case 4: e.Remove<B>(); break;
+            case 5: if (e.Has<C>()) e.Remove<C>(); else e.Add<C>(); break;
+            default: e.Destroy(); live.erase(it); break;
+        }
+        if (random() % 10 == 0) {
+            world.Refresh();
+            auto check = [&](const Filter& filter, auto matches) {
+                std::set<uint64_t> expected, actual;
+                for (auto& [key, entity] : live) {
+                    if (matches(entity)) expected.insert(key);
+                }
+                for (Entity entity : filter) EXPECT_TRUE(actual.insert(entity.ID().Value()).second);
+                EXPECT_EQ(actual, expected);
+                EXPECT_EQ(filter.Count(), expected.size());
+            };
+            check(withA, [](Entity x) { return x.Has<A>(); });
+            check(withAB, [](Entity x) { return x.Has<A>() && x.Has<B>(); });
+            check(withBNotC, [](Entity x) { return x.Has<B>() && !x.Has<C>(); });
+            for (Entity entity : withA) EXPECT_EQ(entity.Get<A>().value, valueOf[entity.ID().Value()]);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hm::ecs

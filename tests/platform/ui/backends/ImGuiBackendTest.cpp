@@ -1,0 +1,118 @@
+#include "platform/ui/backends/ImGuiBackend.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/reactive/Atom.h"
+#include "platform/reactive/Runtime.h"
+#include "platform/ui/core/Element.h"
+#include "platform/ui/core/StateProvider.h"
+#include "platform/ui/core/UiRuntime.h"
+#include "platform/ui/core/ViewPanel.h"
+#include "platform/ui/views/TemplateLibrary.h"
+#include "platform/ui/views/View.h"
+#include "platform/ui/views/ViewState.h"
+
+namespace hm::ui {
+namespace {
+
+class Counter final : public StatefulWidget {
+public:
+    explicit Counter(hm::reactive::Atom<int> count) : count(std::move(count)) {}
+    std::unique_ptr<State> CreateState() override;
+    hm::reactive::Atom<int> count;
+};
+
+class CounterState final : public ViewState<Counter> {
+public:
+    using ViewState::ViewState;
+    void Increment() { Widget().count.SetValue(Widget().count.UntrackedValue() + 1); }
+};
+
+class CounterView final : public ViewOf<CounterState> {
+protected:
+    void Awake() override {
+        Node("increment").OnClick().Add([this] {
+            if (Current()) Current()->Increment();
+        });
+    }
+    void Render(CounterState& state) override { Context().TrySetString("amount", std::to_string(state.Widget().count.Value())); }
+};
+
+ViewReference g_counterView;
+std::unique_ptr<State> Counter::CreateState() { return std::make_unique<CounterState>(g_counterView); }
+
+// A bare ImGui context: no platform or renderer backend, so it runs headless.
+class ImGuiBackendTest : public ::testing::Test {
+protected:
+    ImGuiBackendTest() : templates(TemplateLibrary::FromFolder(HM_TEST_DATA_DIR "/ui")) {
+        g_counterView = ViewReference::Of<CounterView>(templates.Get("CounterView"));
+        context = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(540, 960);
+        io.DeltaTime = 1.0f / 60.0f;
+        fontInstalled = backend.InstallFont();
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    }
+    ~ImGuiBackendTest() override {
+        app.Dispose();
+        ImGui::DestroyContext(context);
+        g_counterView = {};
+        hm::reactive::ResetForTests();
+    }
+    int DrawFrame() {
+        ui.Frame(1.0f / 60.0f);
+        ImGui::NewFrame();
+        backend.Render();
+        ImGui::Render();
+        return ImGui::GetDrawData()->TotalVtxCount;
+    }
+    // The centre of a node of the first app's view, in pixels, from the last drawn frame.
+    ImVec2 Centre(std::string_view node) {
+        const ViewNode& n = *ui.Panel().Apps().front()->DisplayChild()->DisplayView()->FindNode(node);
+        const Vec2 p = backend.ToPixels(Vec2{n.layoutRect.x + n.layoutRect.width / 2, n.layoutRect.y + n.layoutRect.height / 2});
+        return ImVec2(p.x, p.y);
+    }
+
+    TemplateLibrary templates;
+    UiRuntime ui;
+    ImGuiBackend backend{ui};
+    ImGuiContext* context = nullptr;
+    bool fontInstalled = false;
+    hm::reactive::LifetimeController app;
+    hm::reactive::Atom<int> count{"count", 0};
+};
+
+TEST_F(ImGuiBackendTest, DrawsTheViewsAndAClickReachesTheButton) {
+    EXPECT_TRUE(fontInstalled) << "the TrueType font of fonts-dejavu-core";
+    EXPECT_EQ(DrawFrame(), 0);  // nothing mounted yet
+    ui.Panel().RunApp(std::make_shared<Counter>(count), app.Lifetime());
+    EXPECT_GT(DrawFrame(), 0);
+    EXPECT_FLOAT_EQ(backend.Scale(), 0.5f);
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = Centre("increment");
+    DrawFrame();
+    EXPECT_TRUE(backend.IsPointerOverUi());
+    io.MouseDown[0] = true;
+    DrawFrame();
+    EXPECT_EQ(count.UntrackedValue(), 0);  // a click is a press and a release
+    io.MouseDown[0] = false;
+    DrawFrame();
+    EXPECT_EQ(count.UntrackedValue(), 1);
+
+    // A press that leaves the button before the release does nothing; the corner is not UI.
+    io.MouseDown[0] = true;
+    DrawFrame();
+    io.MousePos = ImVec2(5, 5);
+    DrawFrame();
+    io.MouseDown[0] = false;
+    DrawFrame();
+    EXPECT_EQ(count.UntrackedValue(), 1);
+    EXPECT_FALSE(backend.IsPointerOverUi());
+}
+
+}  // namespace
+}  // namespace hm::ui
