@@ -5,10 +5,15 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/tasks/Scheduler.h"
+#include "platform/ui/views/TemplateLibrary.h"
 
 namespace Brindlewick::Modules::PreloadUI {
 
 using Velloran::Install::Stopwatch;
+
+void PreloadUIModule::SetTemplateLibrary(hm::ui::TemplateLibrary& library) {
+    viewLoader_ = [&library](const std::string& view) { (void)library.Get(view); };
+}
 
 void PreloadUIModule::Install(Velloran::Install::InstallContext&) {}
 

@@ -7,9 +7,10 @@
 //
 // Initialize loads the views in order and waits for the next frame whenever 6 ms of real time have
 // passed in the current one; then it logs "[UI PRELOAD] All preloaded in <ms>ms (<frames> frames)".
-// The view loader is a seam the UI layer fills: the module that owns the toolkit's template
-// library calls `SetViewLoader` in its Install (every Install runs before any Initialize). With
-// views listed and no loader, Initialize fails; a loader that throws fails it too.
+// The view loader is the toolkit's template library: the UI module that owns the game's library
+// calls `SetTemplateLibrary` (or `SetViewLoader` for another loader) in its Install, since every
+// Install runs before any Initialize. With views listed and no loader, Initialize fails; a
+// missing or malformed template fails it too.
 
 #include <functional>
 #include <string>
@@ -17,6 +18,10 @@
 
 #include "foundation/install/ModuleOrder.h"
 #include "foundation/install/ScriptableModule.h"
+
+namespace hm::ui {
+class TemplateLibrary;
+}
 
 namespace Brindlewick::Modules::PreloadUI {
 
@@ -31,6 +36,8 @@ public:
     explicit PreloadUIModule(std::vector<std::string> views) : views_(std::move(views)) {}
 
     void SetViewLoader(ViewLoader loader) { viewLoader_ = std::move(loader); }
+    // Loads into `library` (parsed and cached there); the library must outlive the initialization.
+    void SetTemplateLibrary(hm::ui::TemplateLibrary& library);
     const std::vector<std::string>& Views() const { return views_; }
 
     const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return dependencies_; }

@@ -17,10 +17,7 @@ std::optional<std::string>& CachedInstallerName() {
 
 std::string ApplicationInfo::Identifier() { return hm::engine::Engine::Instance().GetApplication().Identifier(); }
 
-ApplicationInstallMode ApplicationInfo::InstallMode() {
-    // The engine reports no install channel on this platform.
-    return ApplicationInstallMode::Unknown;
-}
+std::string ApplicationInfo::InstallMode() { return hm::engine::Engine::Instance().GetApplication().InstallMode(); }
 
 const std::string& ApplicationInfo::InstallerName() {
     std::optional<std::string>& name = CachedInstallerName();

@@ -9,13 +9,11 @@
 
 namespace Velloran {
 
-// How the app was installed, as far as the platform tells.
-enum class ApplicationInstallMode { Unknown = 0, Store = 1, DeveloperBuild = 2, Adhoc = 3, Enterprise = 4, Editor = 5 };
-
 class ApplicationInfo {
 public:
     static std::string Identifier();
-    static ApplicationInstallMode InstallMode();
+    // The engine's name for how the app was installed ("DeveloperBuild" for this build).
+    static std::string InstallMode();
     static const std::string& InstallerName();
     static int FetchBuildVersionCode();
 

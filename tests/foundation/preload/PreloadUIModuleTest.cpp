@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "foundation/install/InitializationContext.h"
 #include "platform/core/Log.h"
+#include "platform/ui/views/TemplateLibrary.h"
 #include "tests/platform/tasks/TaskFixture.h"
 
 namespace Brindlewick::Modules::PreloadUI {
@@ -37,6 +41,29 @@ TEST_F(PreloadViews, LoadsEveryViewInOrderWithinSixMillisecondsAFrame) {
     EXPECT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(loaded.size(), 5u);
     EXPECT_TRUE(log->Contains(hm::core::LogLevel::Info, "[UI PRELOAD] All preloaded in 20ms (2 frames)"));
+}
+
+TEST_F(PreloadViews, TemplatesAreReadyInTheToolkitsLibraryAfterwards) {
+    int reads = 0;
+    hm::ui::TemplateLibrary library([&reads](std::string_view name) -> std::optional<std::string> {
+        ++reads;
+        std::ifstream file(std::string(HM_TEST_DATA_DIR) + "/ui/" + std::string(name) + ".json");
+        if (!file) return std::nullopt;
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    });
+    PreloadUIModule module({"AlertView", "CounterView"});
+    module.SetTemplateLibrary(library);
+    hm::tasks::Task<> task = module.Initialize(context);
+    ASSERT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_EQ(reads, 2);
+    EXPECT_NE(library.Get("AlertView"), nullptr);
+    EXPECT_EQ(reads, 2) << "served from the cache";
+
+    PreloadUIModule missing({"NoSuchView"});
+    missing.SetTemplateLibrary(library);
+    hm::tasks::Task<> failed = missing.Initialize(context);
+    EXPECT_TRUE(failed.IsFaulted());
+    EXPECT_THROW(failed.Result(), hm::core::KeyNotFoundException);
 }
 
 TEST_F(PreloadViews, NoViewsLogsAtOnceWithNoFrame) {

@@ -16,6 +16,7 @@ TEST(ApplicationFacts, InstallerNameIsReadOnceAndTheVersionCodeFailsSoftly) {
                                   std::make_unique<hm::engine::HeadlessBackend>());
         EXPECT_EQ(ApplicationInfo::Identifier(), "hollowmere.test");
         EXPECT_EQ(ApplicationInfo::InstallerName(), "store-a");
+        EXPECT_EQ(ApplicationInfo::InstallMode(), "DeveloperBuild");
         hm::core::ScopedLogCapture log;
         EXPECT_EQ(ApplicationInfo::FetchBuildVersionCode(), 0);
         EXPECT_TRUE(log->ContainsFragment("[ApplicationInfo] Cannot read the build version code"));
