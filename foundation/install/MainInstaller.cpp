@@ -5,12 +5,15 @@
 #include <string>
 
 #include "foundation/install/ISingletonScriptableModule.h"
+#include "foundation/install/MainInstallerEvents.h"
 #include "foundation/install/MainInstallerPreload.h"
 #include "foundation/install/ScriptableModule.h"
 #include "foundation/install/SimpleTypeName.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/scene/Ref.h"
 #include "platform/tasks/Scheduler.h"
 #include "platform/tasks/WhenAll.h"
 
@@ -32,7 +35,9 @@ std::string Ms(float milliseconds) { return hm::core::FormatShortest(millisecond
 
 }  // namespace
 
-struct MainInstaller::EngineLink {};
+struct MainInstaller::EngineLink {
+    hm::engine::Ref<MainInstallerEvents> events;
+};
 
 MainInstaller& MainInstaller::Create() {
     if (constructing_)
@@ -68,7 +73,16 @@ MainInstaller::MainInstaller() : generation_(++GenerationCounter()) {
     FollowApplicationEvents();
 }
 
-MainInstaller::~MainInstaller() = default;
+MainInstaller::~MainInstaller() {
+    // The events object may outlive this installer (tests reset it under a running engine).
+    if (engineLink_ && engineLink_->events) {
+        MainInstallerEvents& events = *engineLink_->events;
+        events.OnPaused = nullptr;
+        events.OnQuit = nullptr;
+        if (hm::engine::Engine* engine = hm::engine::Engine::Current())
+            engine->Scenes().Destroy(events.GetSceneObject());
+    }
+}
 
 void MainInstaller::BuildSingletons() {
     std::vector<const ScriptableModule*> rejected;
@@ -165,7 +179,13 @@ void MainInstaller::OnApplicationQuit() {
     for (ScriptableModule* module : installed) module->OnApplicationQuit();
 }
 
-void MainInstaller::FollowApplicationEvents() {}
+void MainInstaller::FollowApplicationEvents() {
+    if (hm::engine::Engine::Current() == nullptr) return;
+    MainInstallerEvents& events = MainInstallerEvents::Create();
+    events.OnPaused = [this](bool paused) { OnApplicationPaused(paused); };
+    events.OnQuit = [this] { OnApplicationQuit(); };
+    engineLink_ = std::make_unique<EngineLink>(EngineLink{hm::engine::Ref<MainInstallerEvents>(events)});
+}
 
 void MainInstaller::ResetForTests() {
     instance_.reset();

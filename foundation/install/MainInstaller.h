@@ -20,8 +20,8 @@
 // root's list. Without a composition root the installer logs a warning and holds no module.
 //
 // Application pause and quit are forwarded to every installed module in install order; a module
-// that throws ends that pass (the error goes to the caller). While an engine runs, the installer
-// follows its application events itself.
+// that throws ends that pass (the error goes to the caller). When an engine runs as the installer
+// is built, it follows the engine's application events through a MainInstallerEvents object.
 //
 // Tests: `ResetForTests()` drops the installer and the preloaded root. Reset the task scheduler
 // first, so no coroutine of the installer is left waiting.

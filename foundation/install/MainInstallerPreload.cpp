@@ -1,5 +1,7 @@
 #include "foundation/install/MainInstallerPreload.h"
 
+#include "platform/engine/Engine.h"
+
 namespace Velloran::Install {
 namespace {
 
@@ -19,7 +21,10 @@ void MainInstallerPreload::SetAssetSource(ScriptableAssetSource source) { State(
 
 std::shared_ptr<ScriptableCompositionRoot> MainInstallerPreload::LoadCompositionRoot() {
     PreloadState& state = State();
-    std::shared_ptr<ScriptableAssetSet> assets = ScriptableAssetSet::Create(state.source);
+    ScriptableAssetSource source = state.source;
+    if (!source)
+        if (hm::engine::Engine* engine = hm::engine::Engine::Current()) source = EngineAssetSource(engine->GetAssets());
+    std::shared_ptr<ScriptableAssetSet> assets = ScriptableAssetSet::Create(std::move(source));
     state.root = assets->TryLoad<ScriptableCompositionRoot>(COMPOSITION_ROOT_PATH);
     return state.root;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Loads the composition root ahead of the installer.
 //
-//   MainInstallerPreload::SetAssetSource(FolderAssetSource(assetsDir));   // once, at start-up
+//   MainInstallerPreload::SetAssetSource(FolderAssetSource(assetsDir));   // or the engine's assets
 //   co_await MainInstallerPreload::LoadCompositionRootAsync();
 //   co_await MainInstaller::Instance().InitializationTask();
 //
@@ -21,7 +21,7 @@ class MainInstallerPreload {
 public:
     static constexpr const char* COMPOSITION_ROOT_PATH = "CompositionRoot";
 
-    // Where assets are read from; without a source nothing is found.
+    // Where assets are read from; without one, the running engine's assets (else nothing is found).
     static void SetAssetSource(ScriptableAssetSource source);
 
     static hm::tasks::Task<> LoadCompositionRootAsync();

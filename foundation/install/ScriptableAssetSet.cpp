@@ -6,11 +6,22 @@
 #include "foundation/install/ModuleRegistry.h"
 #include "foundation/install/ScriptableAssetException.h"
 #include "foundation/install/ScriptableReader.h"
+#include "platform/engine/assets/Assets.h"
 
 namespace Velloran::Install {
 
+namespace {
+
+bool IsSafeName(const std::string& name) {
+    return !name.empty() && name.find("..") == std::string::npos && name.front() != '/' &&
+           name.find('\\') == std::string::npos;
+}
+
+}  // namespace
+
 ScriptableAssetSource FolderAssetSource(std::filesystem::path root) {
     return [root = std::move(root)](const std::string& name) -> std::optional<nlohmann::json> {
+        if (!IsSafeName(name)) throw ScriptableAssetException(name, "", "is not a valid asset name");
         const std::filesystem::path path = root / (name + ".json");
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
@@ -21,6 +32,14 @@ ScriptableAssetSource FolderAssetSource(std::filesystem::path root) {
         nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
         if (document.is_discarded()) throw ScriptableAssetException(name, "", "malformed JSON in " + path.string());
         return document;
+    };
+}
+
+ScriptableAssetSource EngineAssetSource(hm::engine::Assets& assets) {
+    return [&assets](const std::string& name) -> std::optional<nlohmann::json> {
+        if (!IsSafeName(name)) throw ScriptableAssetException(name, "", "is not a valid asset name");
+        if (!assets.Exists(name)) return std::nullopt;
+        return *assets.LoadJson(name);
     };
 }
 

@@ -26,14 +26,20 @@
 
 #include "foundation/install/ScriptableAsset.h"
 
+namespace hm::engine {
+class Assets;
+}
+
 namespace Velloran::Install {
 
 // The document of an asset name; nullopt when the source has no such asset. May throw
 // ScriptableAssetException for an asset it cannot read.
 using ScriptableAssetSource = std::function<std::optional<nlohmann::json>(const std::string& name)>;
 
-// Reads <root>/<name>.json.
+// Reads <root>/<name>.json. Names that could climb out of the root are refused.
 ScriptableAssetSource FolderAssetSource(std::filesystem::path root);
+// Reads documents through the engine's asset cache; `assets` must outlive the source.
+ScriptableAssetSource EngineAssetSource(hm::engine::Assets& assets);
 // Serves documents from memory; for tests and tools.
 ScriptableAssetSource MemoryAssetSource(std::map<std::string, nlohmann::json> documents);
 
