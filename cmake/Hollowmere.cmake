@@ -22,8 +22,10 @@ if(HM_SANITIZE)
   add_link_options(-fsanitize=${HM_SANITIZE})
 endif()
 if(HM_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # Not with undefined as well: clang 14 cannot compile the task coroutines with all three (the
+  # asan preset's tests cover undefined behaviour).
+  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address)
 endif()
 
 # Every layer library, in build order; later layers link the earlier ones.
