@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/globals/GlobalAsset.h"
+#include "foundation/globals/ScriptableGlobalVariable.h"
 #include "platform/engine/scene/ComponentReader.h"
 #include "platform/engine/scene/SceneObject.h"
 #include "platform/engine/scene/Transform.h"
@@ -10,10 +10,19 @@
 namespace Skerrow::Globals {
 namespace {
 
+SceneGlobalSource& Source() {
+    static SceneGlobalSource source;
+    return source;
+}
+
 template <typename T>
 T* ReadGlobal(hm::engine::ComponentReader& reader, const char* field) {
     if (!reader.Has(field)) return nullptr;
-    return &reader.Asset<GlobalAsset>(field)->As<T>();
+    const std::string name = reader.String(field);
+    if (!Source()) reader.Fail(field, "no global assets are available to scenes");
+    auto* asset = dynamic_cast<ScriptableGlobal<T>*>(Source()(name));
+    if (!asset) reader.Fail(field, "'" + name + "' is no global asset of the needed kind");
+    return &asset->Global();
 }
 
 }  // namespace
@@ -52,6 +61,8 @@ void GlobalSceneObjectActivator::OnEnable() {
 }
 
 void GlobalSceneObjectActivator::OnDisable() { subscription_.Dispose(); }
+
+void SetSceneGlobalSource(SceneGlobalSource source) { Source() = std::move(source); }
 
 void RegisterGlobalComponents(hm::engine::ComponentRegistry& registry) {
     registry.Register<GlobalVariableBoolListener>("GlobalVariableBoolListener");

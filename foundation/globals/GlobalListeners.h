@@ -6,12 +6,17 @@
 // - `GlobalSceneObjectActivator`: while enabled, activates exactly the child at index `rank`
 //   (clamped into the children's range) and deactivates the others. `children` defaults to the
 //   object's direct children in sibling order.
-// Scene fields: "variable" / "rank" name global assets.
+// Scene fields: "variable" / "rank" name global assets, found through the source the game sets
+// with `SetSceneGlobalSource` (its scriptable asset set).
 
 #include <memory>
 #include <vector>
 
+#include <functional>
+#include <string>
+
 #include "foundation/globals/GlobalVariables.h"
+#include "foundation/install/ScriptableAsset.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/ComponentRegistry.h"
@@ -52,6 +57,10 @@ protected:
 private:
     GlobalVariableInt::Subscription subscription_;
 };
+
+// How scene components find a global asset by name; null when there is none.
+using SceneGlobalSource = std::function<Velloran::Install::ScriptableAsset*(const std::string& name)>;
+void SetSceneGlobalSource(SceneGlobalSource source);
 
 // Registers the components above under their type names.
 void RegisterGlobalComponents(hm::engine::ComponentRegistry& registry);

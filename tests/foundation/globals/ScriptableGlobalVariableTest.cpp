@@ -81,5 +81,35 @@ TEST_F(ScriptableGlobalVariableTest, MissingOrWrongReferencesAreAssetErrors) {
     }
 }
 
+TEST_F(ScriptableGlobalVariableTest, EveryKindReadsItsDefaultFromPlainJson) {
+    auto set = Set({
+        {"Owned", {{"type", "GlobalVariableListString"}, {"defaultValue", {"axe", "cart"}}}},
+        {"Ratio", {{"type", "GlobalVariableFloat"}, {"defaultValue", 0.25}}},
+        {"Price", {{"type", "GlobalVariableBigDouble"}, {"defaultValue", "1.5E+20"}}},
+        {"Seen", {{"type", "GlobalVariableBool"}, {"defaultValue", true}}},
+        {"Tick", {{"type", "GlobalEvent"}}},
+    });
+    EXPECT_EQ(set->TryLoad<ScriptableGlobal<GlobalVariableListString>>("Owned")->Global().DefaultValue(),
+              (std::vector<std::string>{"axe", "cart"}));
+    EXPECT_EQ(set->TryLoad<ScriptableGlobal<GlobalVariableFloat>>("Ratio")->Global().DefaultValue(), 0.25f);
+    EXPECT_EQ(set->TryLoad<ScriptableGlobal<GlobalVariableBigDouble>>("Price")->Global().DefaultValue(),
+              Skerrow::Numeric::BigDouble(1.5, 20));
+    EXPECT_TRUE(set->TryLoad<ScriptableGlobal<GlobalVariableBool>>("Seen")->Global().DefaultValue());
+    auto tick = set->TryLoad<ScriptableGlobal<GlobalEvent>>("Tick");
+    ASSERT_TRUE(tick);
+    EXPECT_EQ(tick->Global().Name(), "Tick");
+}
+
+TEST_F(ScriptableGlobalVariableTest, ABadDefaultNamesTheAssetAndTheField) {
+    auto set = Set({{"Gems", {{"type", "GlobalVariableInt"}, {"defaultValue", "12abc"}}}});
+    try {
+        set->TryLoad("Gems");
+        FAIL() << "loaded";
+    } catch (const Velloran::Install::ScriptableAssetException& e) {
+        EXPECT_NE(std::string(e.what()).find("Gems"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("defaultValue"), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
 }  // namespace Skerrow::Globals
