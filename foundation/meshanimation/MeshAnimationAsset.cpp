@@ -42,7 +42,8 @@ std::optional<std::string> MeshAnimationAsset::GetValidationMessage() const {
     if (!HasComponentInChildren(root, "SkinnedMeshRenderer")) return "Skin has no SkinnedMeshRenderer";
     const Json* animator = nullptr;
     if (!HasComponent(root, "Animator", &animator)) return "Skin has no Animator";
-    if (!animator->contains("controller") || (*animator)["controller"].is_null()) return "Skin Animator has no controller";
+    if (!animator->contains("controller") || (*animator)["controller"].is_null())
+        return "Skin Animator has no controller";
     return std::nullopt;
 }
 
@@ -66,11 +67,13 @@ std::shared_ptr<MeshAnimationAsset> MeshAnimationAsset::FromAsset(hm::engine::As
                 (clip.contains("legacy") && !clip["legacy"].is_boolean()))
                 reader.Fail("animationClips[" + std::to_string(i) + "]",
                             "must be null or {\"name\": text, \"legacy\": true/false}");
-            asset->animationClips.push_back(AnimationClip{clip["name"].get<std::string>(), clip.value("legacy", false)});
+            asset->animationClips.push_back(
+                AnimationClip{clip["name"].get<std::string>(), clip.value("legacy", false)});
         }
     }
     for (hm::engine::AssetReader& entry : reader.Objects("extraMaterials"))
-        asset->extraMaterials.push_back({entry.String("name", ""), entry.OptionalAsset<hm::engine::Material>("preset")});
+        asset->extraMaterials.push_back(
+            {entry.String("name", ""), entry.OptionalAsset<hm::engine::Material>("preset")});
     asset->bakedTexture = reader.String("bakedTexture", "");
     asset->bakedMaterial = reader.OptionalAsset<hm::engine::Material>("bakedMaterial");
     for (hm::engine::AssetReader& entry : reader.Objects("extraMaterialData"))

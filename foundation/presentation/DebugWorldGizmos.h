@@ -15,9 +15,9 @@ namespace BWK::Hollowmere::Scripts {
 
 class DebugWorldGizmos : public hm::engine::Component {
 public:
-    static constexpr int kGridSize = 60;          // cells per side
-    static constexpr float kCellSize = 2.5f;      // world units
-    static constexpr float kQuadSize = 1.875f;    // world units, the drawn square's side
+    static constexpr int kGridSize = 60;        // cells per side
+    static constexpr float kCellSize = 2.5f;    // world units
+    static constexpr float kQuadSize = 1.875f;  // world units, the drawn square's side
     static constexpr float kCheckHalfSize = 0.9375f;
 
     struct Quad {

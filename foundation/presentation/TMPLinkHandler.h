@@ -24,12 +24,12 @@ namespace Plugins::Vantor {
 class TMPLinkHandler : public ViewBehaviour {
 public:
     struct PointerClick {
-        glm::vec2 position{0.0f};                     // screen pixels
+        glm::vec2 position{0.0f};                         // screen pixels
         const hm::engine::Camera* pressCamera = nullptr;  // none for an overlay canvas
     };
     // The id of the link of `text` under the point (z = 0), or none.
-    using LinkFinder =
-        std::function<std::optional<std::string>(const hm::ui::ViewNode& text, glm::vec3 point, const hm::engine::Camera*)>;
+    using LinkFinder = std::function<std::optional<std::string>(const hm::ui::ViewNode& text, glm::vec3 point,
+                                                                const hm::engine::Camera*)>;
 
     hm::ui::ViewNode* targetText = nullptr;  // not owned
     hm::ui::Signal<const std::string&> onLinkClick;

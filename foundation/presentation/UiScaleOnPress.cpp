@@ -25,7 +25,8 @@ void UiScaleOnPress::Update(float smoothDeltaTime) {
     const float maxStep = lerpSpeed * smoothDeltaTime;
     const glm::vec3 toTarget = targetScale - localScale_;
     const float distance = glm::length(toTarget);
-    glm::vec3 moved = distance <= maxStep || distance == 0.0f ? targetScale : localScale_ + toTarget / distance * maxStep;
+    glm::vec3 moved =
+        distance <= maxStep || distance == 0.0f ? targetScale : localScale_ + toTarget / distance * maxStep;
     const glm::vec3 left = targetScale - moved;
     if (glm::dot(left, left) < kSnapDistanceSquared) {
         moved = targetScale;

@@ -57,8 +57,10 @@ float RectFilter::Scale() {
             const float logHeight = std::log2(height);
             return std::pow(2.0f, logWidth + (logHeight - logWidth) * m);
         }
-        case hm::engine::CanvasScaler::ScreenMatchMode::Expand: return std::min(width, height);
-        case hm::engine::CanvasScaler::ScreenMatchMode::Shrink: return std::max(width, height);
+        case hm::engine::CanvasScaler::ScreenMatchMode::Expand:
+            return std::min(width, height);
+        case hm::engine::CanvasScaler::ScreenMatchMode::Shrink:
+            return std::max(width, height);
     }
     return 1.0f;
 }

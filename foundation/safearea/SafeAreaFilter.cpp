@@ -23,8 +23,8 @@ bool SafeAreaFilter::TryCalcRealBannerSize(float& size) {
     if (!(dpi >= kMinDpi && dpi <= kMaxDpi)) return false;
     const float density = dpi / kBaseDpi;
     const float heightUnits = static_cast<float>(screen.Height()) / density;
-    const bool small = heightUnits < kSmallScreenHeight ||
-                       engine.GetApplication().DeviceModel().find("iPhone") != std::string::npos;
+    const bool small =
+        heightUnits < kSmallScreenHeight || engine.GetApplication().DeviceModel().find("iPhone") != std::string::npos;
     size = density * (small ? kSmallBannerHeight : kLargeBannerHeight);
     return true;
 }

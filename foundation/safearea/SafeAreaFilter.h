@@ -25,9 +25,9 @@ public:
     static constexpr float kBaseDpi = 160.0f;
     static constexpr float kMinDpi = 20.0f;
     static constexpr float kMaxDpi = 1000.0f;
-    static constexpr float kSmallScreenHeight = 720.0f;  // density units
-    static constexpr float kSmallBannerHeight = 55.0f;   // density units
-    static constexpr float kLargeBannerHeight = 95.0f;   // density units
+    static constexpr float kSmallScreenHeight = 720.0f;     // density units
+    static constexpr float kSmallBannerHeight = 55.0f;      // density units
+    static constexpr float kLargeBannerHeight = 95.0f;      // density units
     static constexpr float kFallbackBannerHeight = 120.0f;  // reference pixels, times ScaleByHeight
 
     bool top = true;

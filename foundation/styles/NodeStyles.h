@@ -12,32 +12,31 @@
 namespace Velloran::StyleComponents {
 
 // Shows (true) or hides (false) the target node.
-class ActivateSceneObjectStyle final
-    : public AssetStyleOf<hm::ui::ViewNode, bool, StyleAssets::BoolStyleAsset> {
+class ActivateSceneObjectStyle final : public AssetStyleOf<hm::ui::ViewNode, bool, StyleAssets::BoolStyleAsset> {
 public:
-    using AssetStyleOf::AssetStyleOf;
     using AssetStyleOf::Apply;
+    using AssetStyleOf::AssetStyleOf;
     void Apply(hm::ui::ViewNode& target, const bool& value) override { target.SetActive(value); }
 };
 
 class ImageColorStyle final : public AssetStyleOf<hm::ui::ViewNode, hm::ui::Color, StyleAssets::ColorStyleAsset> {
 public:
-    using AssetStyleOf::AssetStyleOf;
     using AssetStyleOf::Apply;
+    using AssetStyleOf::AssetStyleOf;
     void Apply(hm::ui::ViewNode& target, const hm::ui::Color& value) override { target.SetColor(value); }
 };
 
 class ImageSpriteStyle final : public AssetStyleOf<hm::ui::ViewNode, std::string, StyleAssets::SpriteStyleAsset> {
 public:
-    using AssetStyleOf::AssetStyleOf;
     using AssetStyleOf::Apply;
+    using AssetStyleOf::AssetStyleOf;
     void Apply(hm::ui::ViewNode& target, const std::string& value) override { target.SetSprite(value); }
 };
 
 class TmpTextColorStyle final : public AssetStyleOf<hm::ui::ViewNode, hm::ui::Color, StyleAssets::ColorStyleAsset> {
 public:
-    using AssetStyleOf::AssetStyleOf;
     using AssetStyleOf::Apply;
+    using AssetStyleOf::AssetStyleOf;
     void Apply(hm::ui::ViewNode& target, const hm::ui::Color& value) override { target.SetTextColor(value); }
 };
 using TextColorStyle = TmpTextColorStyle;

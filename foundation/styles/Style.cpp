@@ -21,8 +21,7 @@ void Style::Apply(std::string_view styleName, bool link) {
             break;
         }
     }
-    if (!found)
-        hm::core::Log::Error("No style with name '" + std::string(styleName) + "' at '" + objectName_ + "'");
+    if (!found) hm::core::Log::Error("No style with name '" + std::string(styleName) + "' at '" + objectName_ + "'");
     Apply(index);
 }
 

@@ -19,7 +19,8 @@ void DefaultStyleApplicator::Apply() const {
 }
 
 void DefaultStyleApplicator::Link(hm::reactive::Lifetime lifetime) const {
-    hm::reactive::Reaction::Create(std::move(lifetime), [this] { Apply(); }, "DefaultStyleApplicator " + objectName);
+    hm::reactive::Reaction::Create(
+        std::move(lifetime), [this] { Apply(); }, "DefaultStyleApplicator " + objectName);
 }
 
 void StyleApplicator::Apply() const {
@@ -28,7 +29,8 @@ void StyleApplicator::Apply() const {
 }
 
 void StyleApplicator::Link(hm::reactive::Lifetime lifetime) const {
-    hm::reactive::Reaction::Create(std::move(lifetime), [this] { Apply(); }, "StyleApplicator " + objectName);
+    hm::reactive::Reaction::Create(
+        std::move(lifetime), [this] { Apply(); }, "StyleApplicator " + objectName);
 }
 
 }  // namespace Velloran::StyleComponents

@@ -25,9 +25,8 @@ std::shared_ptr<TAsset> Read(hm::engine::AssetReader& reader, ReadValue readValu
     if (const nlohmann::json* values = Values(reader)) {
         for (size_t i = 0; i < values->size(); ++i) {
             const std::string field = std::string(kValues) + "[" + std::to_string(i) + "]";
-            asset->styleValues.push_back(readValue((*values)[i], [&](const std::string& message) {
-                reader.Fail(field, message);
-            }));
+            asset->styleValues.push_back(
+                readValue((*values)[i], [&](const std::string& message) { reader.Fail(field, message); }));
         }
     }
     return asset;
@@ -71,7 +70,8 @@ std::shared_ptr<ColorStyleAsset> ColorStyleAsset::FromAsset(hm::engine::AssetRea
 }
 
 std::shared_ptr<SpriteStyleAsset> SpriteStyleAsset::FromAsset(hm::engine::AssetReader& reader) {
-    return Read<SpriteStyleAsset>(reader, [](const nlohmann::json& value, auto fail) { return ReadString(value, fail); });
+    return Read<SpriteStyleAsset>(reader,
+                                  [](const nlohmann::json& value, auto fail) { return ReadString(value, fail); });
 }
 
 std::shared_ptr<TextStyleAsset> TextStyleAsset::FromAsset(hm::engine::AssetReader& reader) {

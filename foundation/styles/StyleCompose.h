@@ -27,8 +27,8 @@ public:
         std::vector<TargetStyleData> styles;
     };
 
-    using Style::Style;
     using Style::Apply;
+    using Style::Style;
 
     // The styles it drives; kept for editing, not read when applying.
     std::vector<Style*> children;

@@ -24,8 +24,8 @@ class StyleOf : public Style {
 public:
     using Target = TTarget;
     using Value = TValue;
-    using Style::Style;
     using Style::Apply;
+    using Style::Style;
 
     TTarget* target = nullptr;
     std::vector<std::string> styleNames;
@@ -67,8 +67,8 @@ template <class TTarget, class TValue, class TAsset>
 class AssetStyleOf : public StyleOf<TTarget, TValue> {
 public:
     using Base = StyleOf<TTarget, TValue>;
-    using Base::Base;
     using Base::Apply;
+    using Base::Base;
 
     std::shared_ptr<const TAsset> asset;
 

@@ -13,8 +13,8 @@ namespace BWK::Foundation::Scripts::Styles {
 
 class TMPLocalizeTextStyle final : public Velloran::StyleComponents::StyleOf<hm::ui::ViewNode, std::string> {
 public:
-    using StyleOf::StyleOf;
     using StyleOf::Apply;
+    using StyleOf::StyleOf;
 
     const hm::ui::ViewContext* context = nullptr;
     std::vector<const hm::ui::ViewContext*> extraContexts;

@@ -30,8 +30,8 @@ public:
     static constexpr const char* kDefaultFormatMinutesSeconds = "<m>M <s>S";
     static constexpr const char* kDefaultFormatSeconds = "<s>S";
 
-    using AssetStyleOf::AssetStyleOf;
     using AssetStyleOf::Apply;
+    using AssetStyleOf::AssetStyleOf;
 
     const hm::ui::ViewContext* context = nullptr;  // not owned
     std::string variableDays;

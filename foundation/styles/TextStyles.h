@@ -29,8 +29,8 @@ void SetStyleText(hm::ui::ViewNode& target, std::string text);
 
 class TmpTextStyle final : public AssetStyleOf<hm::ui::ViewNode, std::string, StyleAssets::TextStyleAsset> {
 public:
-    using AssetStyleOf::AssetStyleOf;
     using AssetStyleOf::Apply;
+    using AssetStyleOf::AssetStyleOf;
 
     const hm::ui::ViewContext* context = nullptr;
     std::vector<const hm::ui::ViewContext*> extraContexts;
@@ -39,11 +39,10 @@ public:
 };
 using TextStyle = TmpTextStyle;
 
-class TmpTextLocalizeStyle final
-    : public AssetStyleOf<hm::ui::ViewNode, std::string, StyleAssets::TextStyleAsset> {
+class TmpTextLocalizeStyle final : public AssetStyleOf<hm::ui::ViewNode, std::string, StyleAssets::TextStyleAsset> {
 public:
-    using AssetStyleOf::AssetStyleOf;
     using AssetStyleOf::Apply;
+    using AssetStyleOf::AssetStyleOf;
 
     const hm::ui::ViewContext* context = nullptr;
     std::vector<const hm::ui::ViewContext*> extraContexts;

@@ -41,13 +41,20 @@ std::unique_ptr<Style> MakeText(const StyleSlot& slot) {
 
 std::unique_ptr<Style> MakeStyle(const StyleSlot& slot) {
     switch (slot.Def().property) {
-        case StyleProperty::Active: return Make<ActivateSceneObjectStyle>(slot);
-        case StyleProperty::Color: return Make<ImageColorStyle>(slot);
-        case StyleProperty::Sprite: return Make<ImageSpriteStyle>(slot);
-        case StyleProperty::TextColor: return Make<TmpTextColorStyle>(slot);
-        case StyleProperty::Text: return MakeText<TmpTextStyle>(slot);
-        case StyleProperty::LocalizedText: return MakeText<TmpTextLocalizeStyle>(slot);
-        case StyleProperty::Compose: return std::make_unique<StyleCompose>(slot.Owner().Name());
+        case StyleProperty::Active:
+            return Make<ActivateSceneObjectStyle>(slot);
+        case StyleProperty::Color:
+            return Make<ImageColorStyle>(slot);
+        case StyleProperty::Sprite:
+            return Make<ImageSpriteStyle>(slot);
+        case StyleProperty::TextColor:
+            return Make<TmpTextColorStyle>(slot);
+        case StyleProperty::Text:
+            return MakeText<TmpTextStyle>(slot);
+        case StyleProperty::LocalizedText:
+            return MakeText<TmpTextLocalizeStyle>(slot);
+        case StyleProperty::Compose:
+            return std::make_unique<StyleCompose>(slot.Owner().Name());
     }
     return nullptr;
 }

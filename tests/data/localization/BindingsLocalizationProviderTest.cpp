@@ -7,10 +7,10 @@
 #include "data/DataTableTypes.h"
 #include "data/localization/LocalizationLanguage.h"
 #include "data/tabrel/TabrelTableSet.h"
+#include "foundation/styles/StyleAsset.h"
 #include "foundation/styles/TextStyles.h"
 #include "platform/core/Log.h"
 #include "platform/engine/assets/Assets.h"
-#include "foundation/styles/StyleAsset.h"
 #include "platform/ui/text/Localization.h"
 #include "platform/ui/views/ViewInstance.h"
 
@@ -23,7 +23,12 @@ class BindingsLocalizationProviderTest : public ::testing::Test {
 protected:
     BindingsLocalizationProviderTest() {
         table.MutableItems() = {
-            {.key = "HELLO", .english = "Hello", .russian = "Privet", .dutch = "Hallo", .french = "", .spanish = "Hola"},
+            {.key = "HELLO",
+             .english = "Hello",
+             .russian = "Privet",
+             .dutch = "Hallo",
+             .french = "",
+             .spanish = "Hola"},
             {.key = "HELLO", .english = "second row"},
             {.key = "LEVEL", .english = "Level {level}"},
         };
@@ -52,13 +57,11 @@ TEST_F(BindingsLocalizationProviderTest, TheDeviceLanguagePicksTheColumn) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {SystemLanguage::German, "Hallo"},   // German reads the `dutch` column
-        {SystemLanguage::Dutch, "Hello"},    // Dutch reads English
-        {SystemLanguage::French, "Hello"},   // an empty column falls back to English
-        {SystemLanguage::Russian, "Privet"},
-        {SystemLanguage::Spanish, "Hola"},
-        {SystemLanguage::Japanese, "Hello"},
-        {SystemLanguage::Italian, "Hello"},
+        {SystemLanguage::German, "Hallo"},  // German reads the `dutch` column
+        {SystemLanguage::Dutch, "Hello"},   // Dutch reads English
+        {SystemLanguage::French, "Hello"},  // an empty column falls back to English
+        {SystemLanguage::Russian, "Privet"}, {SystemLanguage::Spanish, "Hola"},
+        {SystemLanguage::Japanese, "Hello"}, {SystemLanguage::Italian, "Hello"},
     };
     for (const Case& c : cases) {
         Device(c.device);

@@ -17,10 +17,11 @@ using Extensions = MeshAnimationAssetExtensions;
 
 std::shared_ptr<MeshAnimationAsset> Zombie() {
     auto asset = std::make_shared<MeshAnimationAsset>();
-    asset->animationData = {{.name = "Walk", .startFrame = 0, .lengthFrames = 30, .lengthSeconds = 1.5f, .looping = true},
-                            {.name = "Death", .startFrame = 30, .lengthFrames = 20, .lengthSeconds = 0.8f},
-                            {.name = "Pose", .startFrame = 50, .lengthFrames = 1, .lengthSeconds = 0.0f},
-                            {.name = "Walk", .startFrame = 99, .lengthFrames = 99, .lengthSeconds = 9.0f}};
+    asset->animationData = {
+        {.name = "Walk", .startFrame = 0, .lengthFrames = 30, .lengthSeconds = 1.5f, .looping = true},
+        {.name = "Death", .startFrame = 30, .lengthFrames = 20, .lengthSeconds = 0.8f},
+        {.name = "Pose", .startFrame = 50, .lengthFrames = 1, .lengthSeconds = 0.0f},
+        {.name = "Walk", .startFrame = 99, .lengthFrames = 99, .lengthSeconds = 9.0f}};
     return asset;
 }
 
@@ -102,7 +103,8 @@ TEST_F(MeshAnimatorTest, PlayKeepsWhatElseTheRenderersBlockHolds) {
     animator.Play("Walk", 1.0f, 0.0f);
     EXPECT_EQ(renderer.PropertyBlock().GetVector(Extensions::kAnimTimeProperty),
               glm::vec4(0.0f, 30.0f, 1.0f / 1.5f, now));
-    EXPECT_EQ(renderer.PropertyBlock().GetVector(hm::engine::Renderer::kOverlayProperty), glm::vec4(1.0f, 0.5f, 0.5f, 1.0f));
+    EXPECT_EQ(renderer.PropertyBlock().GetVector(hm::engine::Renderer::kOverlayProperty),
+              glm::vec4(1.0f, 0.5f, 0.5f, 1.0f));
     animator.Play("Death", 2.0f);
     EXPECT_EQ(renderer.PropertyBlock().GetVector(Extensions::kAnimTimeProperty).w, now);
 }

@@ -13,7 +13,8 @@ using Settings = CustomEnvironmentLightning::Settings;
 
 class CustomEnvironmentLightningTest : public ::testing::Test {
 protected:
-    CustomEnvironmentLightningTest() : engine(hm::engine::EngineOptions{}, std::make_unique<hm::engine::HeadlessBackend>()) {
+    CustomEnvironmentLightningTest()
+        : engine(hm::engine::EngineOptions{}, std::make_unique<hm::engine::HeadlessBackend>()) {
         Render().ambientMode = AmbientMode::Flat;
         Render().ambientLight = kScene;
     }

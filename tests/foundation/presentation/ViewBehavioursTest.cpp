@@ -101,8 +101,8 @@ TEST_F(ViewBehavioursTest, PressMovesAtMostItsSpeedUntilClose) {
 TEST_F(ViewBehavioursTest, OnlyAClickOnALinkRaisesItsId) {
     TMPLinkHandler handler;
     handler.targetText = &Node("terms");
-    handler.findLink = [](const hm::ui::ViewNode&, glm::vec3 point, const hm::engine::Camera*)
-        -> std::optional<std::string> {
+    handler.findLink = [](const hm::ui::ViewNode&, glm::vec3 point,
+                          const hm::engine::Camera*) -> std::optional<std::string> {
         if (point.x >= 100 && point.x < 200) return "terms_of_use";
         return std::nullopt;
     };

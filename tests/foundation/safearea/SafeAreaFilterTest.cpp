@@ -186,8 +186,7 @@ TEST(SafeAreaBanner, MeasuresFromDensityAndScreenHeight) {
         {"Pixel 8", 480.0f, 2400, true, 285.0f},  // 800 density units: the large banner
         {"Pixel 8", 480.0f, 1920, true, 165.0f},  // 640 units: the small one
         {"Pixel 8", 160.0f, 720, true, 95.0f},    // exactly 720 units is not below 720
-        {"iPhone15,2", 480.0f, 2556, true, 165.0f},
-        {"Pixel 8", 19.0f, 2400, false, 0.0f},
+        {"iPhone15,2", 480.0f, 2556, true, 165.0f}, {"Pixel 8", 19.0f, 2400, false, 0.0f},
         {"Pixel 8", 1001.0f, 2400, false, 0.0f},
     };
     for (const Case& c : cases) {
@@ -195,7 +194,8 @@ TEST(SafeAreaBanner, MeasuresFromDensityAndScreenHeight) {
         engine->GetScreen().SetSize(1080, c.height);
         engine->GetScreen().SetDpi(c.dpi);
         float size = -1.0f;
-        EXPECT_EQ(SafeAreaFilter::TryCalcRealBannerSize(size), c.measured) << c.model << " " << c.dpi << " " << c.height;
+        EXPECT_EQ(SafeAreaFilter::TryCalcRealBannerSize(size), c.measured)
+            << c.model << " " << c.dpi << " " << c.height;
         EXPECT_FLOAT_EQ(size, c.size) << c.model << " " << c.dpi << " " << c.height;
     }
 }

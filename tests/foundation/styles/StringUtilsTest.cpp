@@ -20,10 +20,10 @@ TEST(StringUtils, ReplacesListedPlaceholdersOnly) {
         {"a<b", {"b", "2"}, "a<b"},  // no closing ">"
         {"<d>D <h>H", {"d", "2", "h", "5"}, "2D 5H"},
         {"<<x>>", {"x", "1"}, "<1>"},
-        {"<x>", {"x", "<x>"}, "<x>"},     // replaced values are not scanned again
+        {"<x>", {"x", "<x>"}, "<x>"},  // replaced values are not scanned again
         {"<xy> <x>", {"x", "1", "xy", "2"}, "2 1"},
         {"<x>", {"x", "first", "x", "second"}, "first"},  // the first listed name wins
-        {"<X>", {"x", "1"}, "<X>"},       // case-sensitive
+        {"<X>", {"x", "1"}, "<X>"},                       // case-sensitive
         {"plain", {}, "plain"},
         {"", {"x", "1"}, ""},
         {"end <", {"x", "1"}, "end <"},

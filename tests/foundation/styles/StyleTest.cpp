@@ -25,8 +25,7 @@ constexpr Color kRed = Color::Rgba(1, 0, 0);
 class StyleTest : public ::testing::Test {
 protected:
     StyleTest()
-        : instance(hm::ui::ViewTemplate::Parse("Card", R"({"root": {"type": "image", "name": "obj"}})")),
-          style("obj") {
+        : instance(hm::ui::ViewTemplate::Parse("Card", R"({"root": {"type": "image", "name": "obj"}})")), style("obj") {
         style.target = &instance.Root();
         style.styleNames = {"Default", "Active", "Completed"};
         style.styleValues = {kGrey, kGreen};  // "Completed" has no value
@@ -97,8 +96,8 @@ TEST_F(StyleTest, AnAssetReplacesTheOwnNamesAndValues) {
 // What a style reads while applying belongs to the running reaction only when linked.
 class TrackedStyle final : public StyleOf<hm::reactive::Atom<int>, int> {
 public:
-    using StyleOf::StyleOf;
     using StyleOf::Apply;
+    using StyleOf::StyleOf;
     hm::reactive::Atom<int> source{"source", 1};
     void Apply(hm::reactive::Atom<int>& target, const int& value) override { target.SetValue(value * source.Value()); }
 };

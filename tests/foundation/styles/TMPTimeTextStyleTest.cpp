@@ -45,13 +45,9 @@ TEST_F(TMPTimeTextStyleTest, PicksTheFormatByTheLargestPresentUnit) {
         std::string days, hours, minutes, seconds, expected;
     };
     const std::vector<Case> cases = {
-        {"0", "5", "30", "0", "5H 30M"},
-        {"0", "0", "0", "0", "0S"},
-        {"2", "0", "0", "0", "2D 0H"},
-        {"2", "5", "12", "9", "2D 5H"},
-        {"0", "0", "4", "30", "4M 30S"},
-        {"0", "0", "0", "42", "42S"},
-        {" ", "", "", "7", "7S"},       // blank days and hours, empty minutes
+        {"0", "5", "30", "0", "5H 30M"}, {"0", "0", "0", "0", "0S"},      {"2", "0", "0", "0", "2D 0H"},
+        {"2", "5", "12", "9", "2D 5H"},  {"0", "0", "4", "30", "4M 30S"}, {"0", "0", "0", "42", "42S"},
+        {" ", "", "", "7", "7S"},         // blank days and hours, empty minutes
         {"00", "1", "2", "3", "00D 1H"},  // only the exact text "0" is zero
         {"0", " ", " ", "3", " M 3S"},    // white-space minutes still count
     };

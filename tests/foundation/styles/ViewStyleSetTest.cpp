@@ -39,7 +39,8 @@ constexpr const char* kTemplate = R"({"root": {"type": "panel", "name": "card", 
 class ViewStyleSetTest : public ::testing::Test {
 protected:
     ViewStyleSetTest() : instance(hm::ui::ViewTemplate::Parse("CardView", kTemplate)), styles(instance.Root()) {
-        hm::ui::Localization::SetCallback([](const hm::ui::TextBuilder& key) { return "[" + key.Text() + " {level}]"; });
+        hm::ui::Localization::SetCallback(
+            [](const hm::ui::TextBuilder& key) { return "[" + key.Text() + " {level}]"; });
     }
     ~ViewStyleSetTest() override { hm::ui::Localization::Reset(); }
 
