@@ -144,9 +144,11 @@ hm::tasks::Task<> BootLoader::Run() {
     } catch (const hm::core::OperationCanceledException&) {
         // The boot object went away; nothing is left to show.
     } catch (const std::exception& e) {
+        if (life.IsDisposed()) co_return;
         failedStep_ = step_;
         hm::core::Log::Error(kTag, "Boot stopped at step '" + step_ + "': " + e.what());
     } catch (...) {
+        if (life.IsDisposed()) co_return;
         failedStep_ = step_;
         hm::core::Log::Error(kTag, "Boot stopped at step '" + step_ + "': unknown error");
     }

@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/scene/SceneManager.h"
+#include "platform/engine/scene/SceneObject.h"
 #include "services/analytics/AnalyticsModule.h"
 #include "services/analytics/IAnalyticsAdapter.h"
 #include "platform/ui/core/ViewPanel.h"
@@ -111,7 +112,7 @@ protected:
 };
 
 TEST_F(BootLoaderTest, WithoutPreloaderNothingLoadsOrInstalls) {
-    Boot(HM_TEST_DATA_DIR "/boot");
+    Boot(HM_TEST_DATA_DIR "/boot/no_preloader");
     for (int i = 0; i < 120; ++i) engine->RunFrame();
 
     EXPECT_TRUE(log->Contains(LogLevel::Error, "[BootLoader] No PRELOADER found in scene"));
@@ -147,6 +148,23 @@ TEST_F(BootLoaderTest, ARunReachesTheMenuAndReportsEachStepInOrder) {
     EXPECT_NE(startUp->OutsideServices(), nullptr);
     EXPECT_EQ(Loader()->GetTimeFormats().formatSeconds, BootLoader::kTimeFormatFallback);
     EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+}
+
+// A step that throws ends the boot there, names the step and leaves the preloader up.
+TEST_F(BootLoaderTest, AFailedStepIsLoggedWithItsNameAndKeepsThePreloader) {
+    Boot(HM_TEST_DATA_DIR "/boot/missing_logic");  // no scenes/Logic there
+    RunBoot();
+
+    ASSERT_NE(Loader(), nullptr);
+    EXPECT_FALSE(Loader()->Finished());
+    EXPECT_EQ(Loader()->FailedStep(), "load scene Logic");
+    EXPECT_TRUE(log->ContainsFragment("[BootLoader] Boot stopped at step 'load scene Logic': ")) << Errors();
+    hm::engine::SceneObject* preloader = engine->Scenes().Find(BootLoader::kPreloaderName, true);
+    ASSERT_NE(preloader, nullptr);
+    EXPECT_FALSE(preloader->IsDestroyRequested());
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter->events, std::vector<std::string>{"preload step=modules_installed"});
+    EXPECT_TRUE(runtime->Ui().Panel().Apps().empty());
 }
 
 }  // namespace
