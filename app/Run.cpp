@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/GameRuntime.h"
+#include "boot/GameStartUp.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Engine.h"
@@ -57,6 +58,12 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     engine::Engine engine(std::move(engineOptions), ChooseBackend(options, err));
     const bool headless = engine.Backend().IsHeadless();
     GameRuntime runtime(engine, dataDir);
+    BWK::Hollowmere::Scripts::Legacy::GameStartUp startUp({.engine = &engine,
+                                                          .ui = &runtime.Ui(),
+                                                          .dataDirectory = dataDir,
+                                                          .assetsDirectory = HM_ASSETS_DIR,
+                                                          .appVersion = HM_VERSION});
+    startUp.LoadBootScene();
 
     long long frames = 0;
     while (!(options.frames && frames >= *options.frames) && !g_stopRequested &&

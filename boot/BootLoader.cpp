@@ -1,0 +1,166 @@
+#include "boot/BootLoader.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include "boot/FadingGroup.h"
+#include "boot/SceneLoading.h"
+#include "foundation/install/MainInstaller.h"
+#include "foundation/install/MainInstallerPreload.h"
+#include "foundation/install/Stopwatch.h"
+#include "foundation/savegame/GameSaver.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/scene/SceneManager.h"
+#include "platform/engine/scene/SceneObject.h"
+#include "platform/tasks/Scheduler.h"
+#include "platform/ui/core/ViewPanel.h"
+#include "services/analytics/AnalyticsModule.h"
+
+namespace BWK::Hollowmere::Scripts::Legacy {
+namespace {
+
+using Brindlewick::Modules::Analytics::AnalyticsArg;
+using Brindlewick::Modules::Analytics::AnalyticsEventImportance;
+using Brindlewick::Modules::Analytics::AnalyticsModule;
+using Brindlewick::Modules::Analytics::MakeArgs;
+using BWK::Foundation::Scripts::Styles::LocalizationDataTable;
+using BWK::Foundation::Scripts::Styles::LocalizationDefComponent;
+using BWK::Foundation::Scripts::Styles::SystemLanguage;
+
+constexpr const char* kTag = "BootLoader";
+constexpr int kSettleFrames = 10;
+
+bool Approximately(float a, float b) {
+    return std::abs(b - a) <
+           std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 8.0f * std::numeric_limits<float>::denorm_min());
+}
+
+float MoveTowards(float current, float target, float maxDelta) {
+    if (std::abs(target - current) <= maxDelta) return target;
+    return current + (target > current ? maxDelta : -maxDelta);
+}
+
+}  // namespace
+
+Brindlewick::Modules::Analytics::AnalyticsArgArray BootLoader::PreloadAnalyticsEvent::Args() const {
+    AnalyticsArg step("step", step_);
+    step.Add(AnalyticsArg("seconds", seconds_));
+    return MakeArgs({step});
+}
+
+BootLoader::~BootLoader() { lifetime_.Dispose(); }
+
+void BootLoader::ReportPreload(const std::string& step, double elapsedSeconds) {
+    const PreloadAnalyticsEvent event(step, static_cast<int32_t>(elapsedSeconds));
+    AnalyticsModule::Instance().Analytics().Send(event, AnalyticsEventImportance::Default);
+}
+
+std::string BootLoader::GetTimeFormat(const LocalizationDataTable* table, const std::string& key) {
+    LocalizationDefComponent row;
+    // Texts follow the game's language; only English is offered yet.
+    if (table && table->TryGetValue(key, row)) return row.GetText(SystemLanguage::English);
+    return kTimeFormatFallback;
+}
+
+void BootLoader::Start() { routine_ = Run(); }
+
+void BootLoader::OnDestroy() { lifetime_.Dispose(); }
+
+hm::tasks::Task<> BootLoader::Run() {
+    // Everything after an outside await checks this first: the component may be gone by then.
+    const hm::reactive::Lifetime life = lifetime_.Lifetime();
+    hm::engine::Engine& engine = hm::engine::Engine::Instance();
+    try {
+        step_ = "start";
+        const Velloran::Install::Stopwatch timer;
+        engine.GetTime().SetTargetFrameRate(60);
+        hm::core::Log::SetErrorsOnly(true);
+
+        step_ = "find preloader";
+        preloader_ = engine.Scenes().Find(kPreloaderName, true);
+        if (!preloader_) {
+            hm::core::Log::Error(kTag, "No PRELOADER found in scene");
+            co_return;
+        }
+        fadingGroup_ = preloader_->GetComponent<FadingGroup>();
+        engine.Scenes().DontDestroyOnLoad(GetSceneObject());
+        engine.Scenes().DontDestroyOnLoad(*preloader_);
+
+        step_ = "load saved game";
+        co_await Brindlewick::Modules::SaveGame::GameSaver::Load().Task();
+        if (life.IsDisposed()) co_return;
+        if (services_.savedGameLoaded) services_.savedGameLoaded();
+        co_await hm::tasks::DelayFrames(kSettleFrames, life);
+
+        // Assets are read on demand from the assets folder: nothing to initialize for them.
+        step_ = "view defaults";
+        timeFormats_.formatDaysHours = GetTimeFormat(services_.localizationDataTable, "TIME_D_H");
+        timeFormats_.formatHoursMinutes = GetTimeFormat(services_.localizationDataTable, "TIME_H_M");
+        timeFormats_.formatMinutesSeconds = GetTimeFormat(services_.localizationDataTable, "TIME_M_S");
+        timeFormats_.formatSeconds = GetTimeFormat(services_.localizationDataTable, "TIME_S");
+
+        step_ = "load composition root";
+        co_await Velloran::Install::MainInstallerPreload::LoadCompositionRootAsync();
+        if (life.IsDisposed()) co_return;
+        step_ = "install modules";
+        co_await Velloran::Install::MainInstaller::Instance().InitializationTask();
+        if (life.IsDisposed()) co_return;
+        ReportPreload("modules_installed", timer.ElapsedSeconds());
+        co_await hm::tasks::DelayFrames(kSettleFrames, life);
+
+        step_ = "load scene Logic";
+        co_await LoadSceneSingle("Logic");
+        if (life.IsDisposed()) co_return;
+        ReportPreload("logic_scene_loaded", timer.ElapsedSeconds());
+        co_await hm::tasks::DelayFrames(kSettleFrames, life);
+
+        step_ = "load city";
+        if (!services_.loadCity) throw hm::core::InvalidOperationException("No city loader");
+        co_await services_.loadCity();
+        if (life.IsDisposed()) co_return;
+        ReportPreload("city_scene_loaded", timer.ElapsedSeconds());
+
+        step_ = "show root widget";
+        if (services_.rootViewPanel && services_.rootWidget)
+            services_.rootViewPanel->RunApp(services_.rootWidget(), lifetime_.Lifetime());
+
+        step_ = "fade preloader";
+        co_await Fade();
+        if (life.IsDisposed()) co_return;
+        if (preloader_ && !preloader_->IsDestroyRequested()) engine.Scenes().Destroy(*preloader_);
+        preloader_ = nullptr;
+        fadingGroup_ = nullptr;
+        ReportPreload("menu_shown", timer.ElapsedSeconds());
+
+        step_ = "report device";
+        const std::string& version = engine.GetApplication().GraphicsDeviceVersion();
+        const bool ofInterest = version.starts_with(kDeviceVersionOfInterest);
+        AnalyticsModule::Instance().Analytics().Send(
+            "device", MakeArgs({AnalyticsArg("graphicsDeviceVersion", ofInterest ? kDeviceVersionOfInterest : "other")}));
+        finished_ = true;
+    } catch (const hm::core::OperationCanceledException&) {
+        // The boot object went away; nothing is left to show.
+    } catch (const std::exception& e) {
+        if (life.IsDisposed()) co_return;
+        failedStep_ = step_;
+        hm::core::Log::Error(kTag, "Boot stopped at step '" + step_ + "': " + e.what());
+    } catch (...) {
+        if (life.IsDisposed()) co_return;
+        failedStep_ = step_;
+        hm::core::Log::Error(kTag, "Boot stopped at step '" + step_ + "': unknown error");
+    }
+}
+
+hm::tasks::Task<> BootLoader::Fade() {
+    const hm::reactive::Lifetime life = lifetime_.Lifetime();
+    hm::engine::Time& time = hm::engine::Engine::Instance().GetTime();
+    while (fadingGroup_ && !Approximately(fadingGroup_->Alpha(), 0.0f)) {
+        fadingGroup_->SetAlpha(MoveTowards(fadingGroup_->Alpha(), 0.0f, 2.0f * time.SmoothDeltaTime()));
+        co_await hm::tasks::Yield(life);
+    }
+}
+
+}  // namespace BWK::Hollowmere::Scripts::Legacy

@@ -1,0 +1,68 @@
+#include "boot/GameStartUp.h"
+
+#include "boot/BootLoader.h"
+#include "boot/FadingGroup.h"
+#include "boot/TemporaryCityLoader.h"
+#include "boot/TemporaryMainMenu.h"
+#include "foundation/globals/ScriptableGlobalVariable.h"
+#include "foundation/install/FoundationModules.h"
+#include "foundation/install/MainInstaller.h"
+#include "foundation/install/MainInstallerPreload.h"
+#include "foundation/install/ScriptableAssetSet.h"
+#include "platform/core/Exceptions.h"
+#include "platform/engine/scene/SceneManager.h"
+#include "platform/tasks/Scheduler.h"
+#include "services/ServiceModules.h"
+#include "services/advertising/AdvertisingModules.h"
+#include "services/purchasing/PlatformInAppStore.h"
+#include "services/purchasing/PurchasingModules.h"
+
+namespace BWK::Hollowmere::Scripts::Legacy {
+
+void RegisterStartUpTypes() {
+    Velloran::Install::RegisterFoundationModules();
+    Skerrow::Globals::RegisterScriptableGlobalVariables();
+    Brindlewick::Modules::RegisterServiceModules();
+    Brindlewick::Modules::Advertising::RegisterAdvertisingModules();
+    Brindlewick::Modules::Purchasing::RegisterPurchasingModules();
+}
+
+GameStartUp::GameStartUp(Setup setup)
+    : setup_(std::move(setup)), views_(hm::ui::TemplateLibrary::FromFolder(setup_.assetsDirectory / "views")) {
+    if (!setup_.engine || !setup_.ui) throw hm::core::ArgumentNullException(!setup_.engine ? "engine" : "ui");
+    RegisterStartUpTypes();
+    Velloran::Install::MainInstallerPreload::SetAssetSource(Velloran::Install::FolderAssetSource(setup_.assetsDirectory));
+    confirmer_.whenEmpty = {.decision = hm::sdk::PurchaseDecision::Cancel};
+    store_ = std::make_unique<hm::sdk::LocalInAppStore>(setup_.dataDirectory / "store_purchases.json", confirmer_);
+    Brindlewick::Modules::Purchasing::PlatformInAppStore::Configure(store_.get());
+
+    hm::engine::ComponentRegistry& components = setup_.engine->Components();
+    components.Register<FadingGroup>("FadingGroup");
+    components.Register("BootLoader", [this] {
+        BootServices services;
+        services.rootViewPanel = &setup_.ui->Panel();
+        services.savedGameLoaded = [this] {
+            outside_ = std::make_unique<Brindlewick::Modules::LocalOutsideServices>(
+                Brindlewick::Modules::LocalOutsideServices::Setup{.dataDirectory = setup_.dataDirectory,
+                                                                  .assetsDirectory = setup_.assetsDirectory,
+                                                                  .appVersion = setup_.appVersion,
+                                                                  .prefs = &setup_.engine->Prefs()});
+        };
+        services.rootWidget = [this] { return std::make_shared<TemporaryMainMenu>(views_.Get(TemporaryMainMenu::kTemplateName)); };
+        services.loadCity = [] { return TemporaryCityLoader::LoadCity(); };
+        return std::make_unique<BootLoader>(std::move(services));
+    });
+}
+
+GameStartUp::~GameStartUp() {
+    // The installer's coroutines go first, then the installer, then the services its modules use.
+    hm::tasks::Scheduler::ResetForTests();
+    Velloran::Install::MainInstaller::ResetForTests();
+    Velloran::Install::MainInstallerPreload::ResetForTests();
+    Brindlewick::Modules::Purchasing::PlatformInAppStore::Reset();
+    outside_.reset();
+}
+
+void GameStartUp::LoadBootScene() { setup_.engine->Scenes().LoadSceneAsync(kBootScene); }
+
+}  // namespace BWK::Hollowmere::Scripts::Legacy

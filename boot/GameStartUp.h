@@ -1,0 +1,61 @@
+#pragma once
+// Everything the app does before the boot scene runs, and the boot scene itself.
+//
+//   GameRuntime runtime(engine, dataDir);
+//   GameStartUp startUp({.engine = &engine, .ui = &runtime.Ui(), .dataDirectory = dataDir,
+//                        .assetsDirectory = HM_ASSETS_DIR, .appVersion = HM_VERSION});
+//   startUp.LoadBootScene();                 // scenes/Boot; its BootLoader does the rest
+//   while (...) engine.RunFrame();
+//
+// Construction registers the module and asset types of every layer, points the composition
+// root's loader at the assets folder, configures the local in-app store over
+// <data directory>/store_purchases.json and registers the boot's components. The local outside services come up once the saved game has loaded
+// (`OutsideServices()` is null before). Destruction ends the run's installer and services; make
+// it before the engine and the runtime go. One at a time.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/sdk/LocalInAppStore.h"
+#include "platform/sdk/PurchaseConfirmer.h"
+#include "platform/ui/core/UiRuntime.h"
+#include "platform/ui/views/TemplateLibrary.h"
+#include "services/outside/LocalOutsideServices.h"
+
+namespace BWK::Hollowmere::Scripts::Legacy {
+
+// The module and asset types of every layer, registered once before the composition root loads.
+void RegisterStartUpTypes();
+
+class GameStartUp {
+public:
+    static constexpr const char* kBootScene = "Boot";
+
+    struct Setup {
+        hm::engine::Engine* engine = nullptr;  // not owned
+        hm::ui::UiRuntime* ui = nullptr;       // not owned
+        std::filesystem::path dataDirectory{};
+        std::filesystem::path assetsDirectory{};
+        std::string appVersion{};
+    };
+
+    explicit GameStartUp(Setup setup);
+    ~GameStartUp();
+    GameStartUp(const GameStartUp&) = delete;
+    GameStartUp& operator=(const GameStartUp&) = delete;
+
+    void LoadBootScene();
+    Brindlewick::Modules::LocalOutsideServices* OutsideServices() { return outside_.get(); }
+
+private:
+    Setup setup_;
+    hm::ui::TemplateLibrary views_;
+    // Until a confirm dialog is wired, every local purchase is cancelled.
+    hm::sdk::ScriptedPurchaseConfirmer confirmer_;
+    std::unique_ptr<hm::sdk::LocalInAppStore> store_;
+    std::unique_ptr<Brindlewick::Modules::LocalOutsideServices> outside_;
+};
+
+}  // namespace BWK::Hollowmere::Scripts::Legacy
