@@ -13,6 +13,7 @@
 #include "foundation/drops/DropController.h"
 #include "foundation/drops/IDropHandler.h"
 #include "foundation/drops/ScriptableDropDefinition.h"
+#include "platform/engine/assets/AssetReader.h"
 
 namespace Velloran::DropSystem {
 // Test failures show drops as text.
@@ -30,6 +31,12 @@ public:
     }
     Drop drop;
     mutable bool available = true;
+
+    // {"kind": "dropDefinition", "type": "FixedDropDefinition", "itemType": "hard_currency", "itemKey": "Gems", "amount": 5}
+    static std::shared_ptr<FixedDropDefinition> Read(const hm::engine::AssetReader& reader) {
+        return std::make_shared<FixedDropDefinition>(
+            Drop::Int(reader.String("itemType"), reader.String("itemKey"), reader.Int("amount")), "");
+    }
 };
 
 class FixedDropBuilder : public DropBuilder<FixedDropDefinition> {
