@@ -25,9 +25,12 @@ const std::vector<Drop>& NoChildren() {
 
 std::string_view DropAmountTypeName(DropAmountType type) {
     switch (type) {
-        case DropAmountType::Int: return "Int";
-        case DropAmountType::BigDouble: return "BigDouble";
-        case DropAmountType::LootBox: return "LootBox";
+        case DropAmountType::Int:
+            return "Int";
+        case DropAmountType::BigDouble:
+            return "BigDouble";
+        case DropAmountType::LootBox:
+            return "LootBox";
     }
     return "?";
 }
@@ -50,7 +53,8 @@ Drop Drop::BigDouble(std::string itemType, std::string itemKey, Skerrow::Numeric
 }
 
 Drop Drop::LootBox(std::string itemType, std::string itemKey, std::vector<Drop> drops) {
-    return LootBox(std::move(itemType), std::move(itemKey), std::make_shared<const std::vector<Drop>>(std::move(drops)));
+    return LootBox(std::move(itemType), std::move(itemKey),
+                   std::make_shared<const std::vector<Drop>>(std::move(drops)));
 }
 
 Drop Drop::LootBox(std::string itemType, std::string itemKey, DropArray drops) {
@@ -83,9 +87,12 @@ const DropArray& Drop::LootBoxDropArray() const {
 
 std::string Drop::GetStringAmount() const {
     switch (amountType_) {
-        case DropAmountType::Int: return std::to_string(intAmount_);
-        case DropAmountType::BigDouble: return BigString::ToString(bigDoubleAmount_);
-        case DropAmountType::LootBox: return std::to_string(lootBoxDrops_->size());
+        case DropAmountType::Int:
+            return std::to_string(intAmount_);
+        case DropAmountType::BigDouble:
+            return BigString::ToString(bigDoubleAmount_);
+        case DropAmountType::LootBox:
+            return std::to_string(lootBoxDrops_->size());
     }
     return "";
 }
@@ -93,8 +100,12 @@ std::string Drop::GetStringAmount() const {
 std::string Drop::ToString() const {
     std::string text = "[Drop: type=" + itemType_ + ", key=" + itemKey_;
     switch (amountType_) {
-        case DropAmountType::Int: text += ", intAmount=" + std::to_string(intAmount_); break;
-        case DropAmountType::BigDouble: text += ", bigDoubleAmount=" + bigDoubleAmount_.ToString(); break;
+        case DropAmountType::Int:
+            text += ", intAmount=" + std::to_string(intAmount_);
+            break;
+        case DropAmountType::BigDouble:
+            text += ", bigDoubleAmount=" + bigDoubleAmount_.ToString();
+            break;
         case DropAmountType::LootBox: {
             text += ", lootBoxDrops=";
             const std::vector<Drop>& children = lootBoxDrops_ ? *lootBoxDrops_ : NoChildren();

@@ -4,7 +4,8 @@
 //   class HardCurrencyDropBuilder : public DropBuilder<HardCurrencyDropDefinition> {
 //   protected:
 //       bool HasDrop(const HardCurrencyDropDefinition&) override { return true; }
-//       Drop Build(const HardCurrencyDropDefinition& d) override { return Drop::Int("hard_currency", d.key, d.amount); }
+//       Drop Build(const HardCurrencyDropDefinition& d) override { return Drop::Int("hard_currency", d.key, d.amount);
+//       }
 //   };
 //
 // A null definition throws ArgumentNullException "definition"; one that is not a

@@ -82,7 +82,8 @@ std::shared_ptr<IDropDefinition> DropDefinitionTypes::ReadInline(const hm::engin
     const auto it = kinds.find(type);
     if (it == kinds.end()) {
         if (Kinds().assetKinds.contains(type))
-            object.Fail("type", "'" + type + "' is a definition asset: refer to it by name through a CustomAssetDropDefinition");
+            object.Fail("type", "'" + type +
+                                    "' is a definition asset: refer to it by name through a CustomAssetDropDefinition");
         object.Fail("type", "unknown inline drop definition type '" + type + "'");
     }
     return Normalised(it->second.factory(object));
@@ -119,7 +120,7 @@ std::vector<std::shared_ptr<const ScriptableDropDefinition>> DropDefinitionTypes
 }
 
 Skerrow::Globals::GlobalVariableInt* DropDefinitionTypes::ReadIntVariable(const hm::engine::AssetReader& reader,
-                                                                         std::string_view key) {
+                                                                          std::string_view key) {
     const std::string name = reader.String(key);
     const IntVariableResolver& resolver = State().resolver;
     Skerrow::Globals::GlobalVariableInt* variable = resolver ? resolver(name) : nullptr;
@@ -140,7 +141,9 @@ std::shared_ptr<ScriptableDropDefinition> DropDefinitionTypes::ReadAssetDocument
     return Normalised(it->second.factory(reader));
 }
 
-void DropDefinitionTypes::SetIntVariableResolver(IntVariableResolver resolver) { State().resolver = std::move(resolver); }
+void DropDefinitionTypes::SetIntVariableResolver(IntVariableResolver resolver) {
+    State().resolver = std::move(resolver);
+}
 
 void DropDefinitionTypes::ResetForTests() {
     Registry& registry = State();

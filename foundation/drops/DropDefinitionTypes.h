@@ -42,18 +42,17 @@ public:
 
     template <class T>
     static void RegisterInline(std::string typeName) {
-        RegisterInlineFactory(std::move(typeName), typeid(T),
-                              [](const hm::engine::AssetReader& r) -> std::shared_ptr<IDropDefinition> {
-                                  return T::Read(r);
-                              });
+        RegisterInlineFactory(
+            std::move(typeName), typeid(T),
+            [](const hm::engine::AssetReader& r) -> std::shared_ptr<IDropDefinition> { return T::Read(r); });
     }
     template <class T>
     static void RegisterAsset(std::string typeName) {
-        static_assert(std::is_base_of_v<ScriptableDropDefinition, T>, "asset kinds derive from ScriptableDropDefinition");
-        RegisterAssetFactory(std::move(typeName), typeid(T),
-                             [](const hm::engine::AssetReader& r) -> std::shared_ptr<ScriptableDropDefinition> {
-                                 return T::Read(r);
-                             });
+        static_assert(std::is_base_of_v<ScriptableDropDefinition, T>,
+                      "asset kinds derive from ScriptableDropDefinition");
+        RegisterAssetFactory(
+            std::move(typeName), typeid(T),
+            [](const hm::engine::AssetReader& r) -> std::shared_ptr<ScriptableDropDefinition> { return T::Read(r); });
     }
 
     // The inline definition in field `key` (an object with "type"); null for a missing field or null.

@@ -57,8 +57,8 @@ BigDouble ReadBigDouble(const nlohmann::json& object, const char* key, const std
         if (!n->is_number()) Fail(here + ".N", "expected a number");
         mantissa = n->get<double>();
     }
-    const std::int64_t exponent = ReadWhole(*j, "E", here, std::numeric_limits<std::int64_t>::min(),
-                                            std::numeric_limits<std::int64_t>::max(), 0);
+    const std::int64_t exponent =
+        ReadWhole(*j, "E", here, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), 0);
     return BigDouble(mantissa, exponent);
 }
 

@@ -7,7 +7,8 @@ namespace Velloran::DropSystem {
 
 void GlobalVariableListPendingDrop::Add(Drop drop, DropSourceType dropSourceType, std::string dropSourceName,
                                         std::optional<std::string> dropSourceKey) {
-    std::vector<PendingDrop> list = Value();
+    // Untracked: a writer inside a reactive computation must not come to depend on the list.
+    std::vector<PendingDrop> list = AtomValue().UntrackedValue();
     list.push_back(PendingDrop{.dropSourceType = dropSourceType,
                                .dropSourceName = std::move(dropSourceName),
                                .dropSourceKey = std::move(dropSourceKey),
@@ -16,9 +17,8 @@ void GlobalVariableListPendingDrop::Add(Drop drop, DropSourceType dropSourceType
 }
 
 void GlobalVariableListPendingDrop::RemoveAt(int index) {
-    const std::vector<PendingDrop>& current = Value();
-    if (index < 0 || static_cast<size_t>(index) >= current.size())
-        throw hm::core::ArgumentOutOfRangeException("index");
+    const std::vector<PendingDrop>& current = AtomValue().UntrackedValue();
+    if (index < 0 || static_cast<size_t>(index) >= current.size()) throw hm::core::ArgumentOutOfRangeException("index");
     std::vector<PendingDrop> list = current;
     list.erase(list.begin() + index);
     SetValue(std::move(list));

@@ -12,8 +12,8 @@ namespace Velloran::DropSystem {
 
 struct PendingDrop {
     DropSourceType dropSourceType = DropSourceType::InGame;
-    std::string dropSourceName;                 // "store", "currencies_store", "unit_drop", "level_completion_chest"
-    std::optional<std::string> dropSourceKey;   // the granting item's key; none for level and unit drops
+    std::string dropSourceName;                // "store", "currencies_store", "unit_drop", "level_completion_chest"
+    std::optional<std::string> dropSourceKey;  // the granting item's key; none for level and unit drops
     Drop drop;
 
     friend bool operator==(const PendingDrop&, const PendingDrop&) = default;

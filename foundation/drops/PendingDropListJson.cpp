@@ -26,8 +26,9 @@ DropSourceType ReadSourceType(const nlohmann::json& entry) {
     const nlohmann::json* j = Find(entry, "dropSourceType");
     if (!j) return DropSourceType::InGame;
     if (!j->is_number_integer()) Fail("dropSourceType: expected 0, 1 or 2");
-    const auto v = j->is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(j->get<std::uint64_t>(), 3))
-                                           : j->get<std::int64_t>();
+    const auto v = j->is_number_unsigned()
+                       ? static_cast<std::int64_t>(std::min<std::uint64_t>(j->get<std::uint64_t>(), 3))
+                       : j->get<std::int64_t>();
     if (v < 0 || v > 2) Fail("dropSourceType: expected 0, 1 or 2");
     return static_cast<DropSourceType>(v);
 }

@@ -3,7 +3,8 @@
 // `count` times per cycle; with `autoReset` the bag refills once every entry is used up or blocked.
 //
 //   {"type": "BagRandomDropDefinition", "autoReset": true, "drops": [
-//     {"guid": "0f6b2a61-3c5d-4e8f-9a1b-2c3d4e5f6a7b", "count": 2, "drop": {"type": "CustomAssetDropDefinition", "drop": "drops/Gems50"}}]}
+//     {"guid": "0f6b2a61-3c5d-4e8f-9a1b-2c3d4e5f6a7b", "count": 2, "drop": {"type": "CustomAssetDropDefinition",
+//     "drop": "drops/Gems50"}}]}
 //
 // Every entry's "guid" is required: it is the key of the entry's draw counter in the preferences,
 // so it must stay the same from run to run.

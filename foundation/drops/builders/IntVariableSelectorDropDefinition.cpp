@@ -23,7 +23,8 @@ std::shared_ptr<IntVariableSelectorDropDefinition> IntVariableSelectorDropDefini
     auto definition = std::make_shared<IntVariableSelectorDropDefinition>();
     definition->variable = DropDefinitionTypes::ReadIntVariable(reader, "variable");
     for (const hm::engine::AssetReader& e : reader.Objects("entries"))
-        definition->entries.push_back({.fromValue = e.Int("fromValue", 0), .drop = DropDefinitionTypes::ReadInline(e, "drop")});
+        definition->entries.push_back(
+            {.fromValue = e.Int("fromValue", 0), .drop = DropDefinitionTypes::ReadInline(e, "drop")});
     return definition;
 }
 

@@ -15,7 +15,8 @@ using namespace Velloran::DropSystem::DropBuilders;
 
 Velloran::DropSystem::DropController& DropSystemModule::DropController() const {
     if (!controller_)
-        throw hm::core::InvalidOperationException("DropSystemModule '" + Name() + "' has no DropController before Install");
+        throw hm::core::InvalidOperationException("DropSystemModule '" + Name() +
+                                                  "' has no DropController before Install");
     return *controller_;
 }
 
@@ -27,7 +28,8 @@ void DropSystemModule::Install(Velloran::Install::InstallContext&) {
     controller.RegisterBuilder(std::make_shared<BagRandomDropBuilder>(controller));
     controller.RegisterBuilder(std::make_shared<CustomAssetDropBuilder>(controller));
     controller.RegisterBuilder(std::make_shared<IntVariableSelectorDropBuilder>(controller));
-    controller.RegisterBuilder(std::make_shared<BWK::Hollowmere::UI::Code::DropBuilders::SequenceDropBuilder>(controller));
+    controller.RegisterBuilder(
+        std::make_shared<BWK::Hollowmere::UI::Code::DropBuilders::SequenceDropBuilder>(controller));
 }
 
 hm::tasks::Task<> DropSystemModule::Initialize(Velloran::Install::InitializationContext&) { co_return; }

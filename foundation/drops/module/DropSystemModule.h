@@ -23,9 +23,7 @@ public:
     // Throws InvalidOperationException before Install.
     Velloran::DropSystem::DropController& DropController() const;
 
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override {
-        return EmptyDependencies;
-    }
+    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return EmptyDependencies; }
     int Order() const override { return Velloran::Install::ModuleOrder::NormalPriority; }
     // Creates the controller and registers, in this order, the counted-random, composite, bag,
     // custom-asset, int-variable-selector and sequence builders.

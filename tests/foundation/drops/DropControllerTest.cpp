@@ -28,9 +28,9 @@ using ControllerTesting::OtherBuilder;
 using ControllerTesting::OtherDefinition;
 
 using Testing::Fixed;
-using Testing::MessageOf;
 using Testing::FixedDropBuilder;
 using Testing::FixedDropDefinition;
+using Testing::MessageOf;
 using Testing::OpenedDrop;
 using Testing::RecordingHandler;
 
@@ -101,7 +101,8 @@ TEST_F(DropControllerTest, EachLeafGoesInOrderToTheFirstHandlerThatAcceptsIt) {
     const Drop a = Drop::BigDouble("currency", "bones", 10);
     const Drop b = Drop::BigDouble("currency", "blood", 20);
     const Drop gems = Drop::Int("hard_currency", "Gems", 5);
-    const Drop chest = Drop::LootBox("chest", "wood", std::vector<Drop>{Drop::LootBox("chest", "inner", std::vector<Drop>{a, b}), gems});
+    const Drop chest = Drop::LootBox("chest", "wood",
+                                     std::vector<Drop>{Drop::LootBox("chest", "inner", std::vector<Drop>{a, b}), gems});
 
     controller.OpenDrop(chest, DropSourceType::Iap, "store", "pack_small");
 

@@ -41,9 +41,14 @@ struct DropDefinitionAssets : ::testing::Test {
         controller.RegisterBuilder(std::make_shared<BagRandomDropBuilder>(controller, &prefs));
         controller.RegisterBuilder(std::make_shared<CustomAssetDropBuilder>(controller));
         controller.RegisterBuilder(std::make_shared<IntVariableSelectorDropBuilder>(controller));
-        controller.RegisterBuilder(std::make_shared<BWK::Hollowmere::UI::Code::DropBuilders::SequenceDropBuilder>(controller));
-        Write("drops/Gems50", R"({"kind": "dropDefinition", "type": "FixedDropDefinition", "itemType": "hard_currency", "itemKey": "Gems", "amount": 50})");
-        Write("drops/Bones", R"({"kind": "dropDefinition", "type": "FixedDropDefinition", "itemType": "currency", "itemKey": "bones", "amount": 10})");
+        controller.RegisterBuilder(
+            std::make_shared<BWK::Hollowmere::UI::Code::DropBuilders::SequenceDropBuilder>(controller));
+        Write(
+            "drops/Gems50",
+            R"({"kind": "dropDefinition", "type": "FixedDropDefinition", "itemType": "hard_currency", "itemKey": "Gems", "amount": 50})");
+        Write(
+            "drops/Bones",
+            R"({"kind": "dropDefinition", "type": "FixedDropDefinition", "itemType": "currency", "itemKey": "bones", "amount": 10})");
     }
     void TearDown() override {
         DropDefinitionTypes::ResetForTests();
@@ -74,7 +79,8 @@ TEST_F(DropDefinitionAssets, NestedAssetAndInlineDefinitionsLoadAndBuild) {
           {"type": "IntVariableSelectorDropDefinition", "variable": "globals/Level", "entries": [
             {"fromValue": 0, "drop": {"type": "CustomAssetDropDefinition", "drop": "drops/Bones"}},
             {"fromValue": 5, "drop": {"type": "CustomAssetDropDefinition", "drop": "drops/Daily"}}]}}]}})");
-    Write("drops/Chain", R"({"kind": "dropDefinition", "type": "SequenceDropDefinition", "drops": ["drops/Gems50", "drops/Bones"]})");
+    Write("drops/Chain",
+          R"({"kind": "dropDefinition", "type": "SequenceDropDefinition", "drops": ["drops/Gems50", "drops/Bones"]})");
 
     auto byLevel = Load("drops/ByLevel");
     EXPECT_EQ(byLevel->ToString(), "drops/ByLevel (CompositeDropDefinition)");
@@ -97,9 +103,11 @@ TEST_F(DropDefinitionAssets, NestedAssetAndInlineDefinitionsLoadAndBuild) {
 
 TEST_F(DropDefinitionAssets, ANullReferenceLoadsAndFailsWhenBuilt) {
     Write("drops/Empty", R"({"kind": "dropDefinition", "type": "CompositeDropDefinition", "drop": null})");
-    Write("drops/Holes", R"({"kind": "dropDefinition", "type": "SequenceDropDefinition", "drops": [null, "drops/Bones"]})");
-    EXPECT_EQ(Testing::MessageOf<hm::core::ArgumentNullException>([&] { controller.HasDrop(Load("drops/Empty").get()); }),
-              "definition");
+    Write("drops/Holes",
+          R"({"kind": "dropDefinition", "type": "SequenceDropDefinition", "drops": [null, "drops/Bones"]})");
+    EXPECT_EQ(
+        Testing::MessageOf<hm::core::ArgumentNullException>([&] { controller.HasDrop(Load("drops/Empty").get()); }),
+        "definition");
     EXPECT_THROW(controller.HasDrop(Load("drops/Holes").get()), hm::core::ArgumentNullException);
 }
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,7 +32,8 @@ public:
     Drop drop;
     mutable bool available = true;
 
-    // {"kind": "dropDefinition", "type": "FixedDropDefinition", "itemType": "hard_currency", "itemKey": "Gems", "amount": 5}
+    // {"kind": "dropDefinition", "type": "FixedDropDefinition", "itemType": "hard_currency", "itemKey": "Gems",
+    // "amount": 5}
     static std::shared_ptr<FixedDropDefinition> Read(const hm::engine::AssetReader& reader) {
         return std::make_shared<FixedDropDefinition>(
             Drop::Int(reader.String("itemType"), reader.String("itemKey"), reader.Int("amount")), "");

@@ -44,8 +44,8 @@ struct GlobalVariableListPendingDropTest : ::testing::Test {
         GameSaver::Reset();
     }
     static std::unique_ptr<GlobalVariableListPendingDrop> MakeList() {
-        return std::make_unique<GlobalVariableListPendingDrop>(
-            GlobalVariableListPendingDrop::Setup{.name = "PendingDrops", .customKey = "pending_drops", .autoSave = true});
+        return std::make_unique<GlobalVariableListPendingDrop>(GlobalVariableListPendingDrop::Setup{
+            .name = "PendingDrops", .customKey = "pending_drops", .autoSave = true});
     }
 };
 
@@ -78,7 +78,8 @@ TEST_F(GlobalVariableListPendingDropTest, RemovingOutsideTheListFailsAndChangesN
     int calls = 0;
     auto subscription = pending->Subscribe([&](const std::vector<PendingDrop>&) { ++calls; });
     for (int index : {-1, 1, 7}) {
-        EXPECT_EQ(Testing::MessageOf<hm::core::ArgumentOutOfRangeException>([&] { pending->RemoveAt(index); }), "index");
+        EXPECT_EQ(Testing::MessageOf<hm::core::ArgumentOutOfRangeException>([&] { pending->RemoveAt(index); }),
+                  "index");
     }
     GlobalsUpdater::ProcessFrameEnd();
     EXPECT_EQ(calls, 0);
@@ -89,7 +90,8 @@ TEST_F(GlobalVariableListPendingDropTest, RemovingOutsideTheListFailsAndChangesN
 TEST_F(GlobalVariableListPendingDropTest, APendingLootBoxSurvivesARestartAndOpensTheSameLeaves) {
     const Drop a = Drop::BigDouble("currency", "bones", 1500);
     const Drop b = Drop::Int("hard_currency", "Gems", 30);
-    const Drop chest = Drop::LootBox("chest", "gold", std::vector<Drop>{a, Drop::LootBox("list", "list", std::vector<Drop>{b, a})});
+    const Drop chest =
+        Drop::LootBox("chest", "gold", std::vector<Drop>{a, Drop::LootBox("list", "list", std::vector<Drop>{b, a})});
     {
         auto pending = MakeList();
         pending->Add(chest, DropSourceType::Ads, "store", "free_chest");

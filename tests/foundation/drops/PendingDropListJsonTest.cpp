@@ -36,12 +36,17 @@ TEST(PendingDropListJson, EmptyAndMissingListsReadAsEmpty) {
 TEST(PendingDropListJson, ALootBoxKeepsItsChildrenAmountsAndSource) {
     const Drop chest = Drop::LootBox(
         "chest", "wood",
-        std::vector<Drop>{Drop::BigDouble("currency", "bones", BigDouble(1.25, 42)), Drop::Int("zombie_card", "Walker", 3),
+        std::vector<Drop>{Drop::BigDouble("currency", "bones", BigDouble(1.25, 42)),
+                          Drop::Int("zombie_card", "Walker", 3),
                           Drop::LootBox("list", "list", std::vector<Drop>{Drop::Int("hard_currency", "Gems", -2)})});
-    const std::vector<PendingDrop> list{
-        {.dropSourceType = DropSourceType::Iap, .dropSourceName = "store", .dropSourceKey = "starter_pack", .drop = chest},
-        {.dropSourceType = DropSourceType::Ads, .dropSourceName = "unit_drop", .dropSourceKey = std::nullopt,
-         .drop = Drop::BigDouble("currency", "blood", BigDouble::Zero)}};
+    const std::vector<PendingDrop> list{{.dropSourceType = DropSourceType::Iap,
+                                         .dropSourceName = "store",
+                                         .dropSourceKey = "starter_pack",
+                                         .drop = chest},
+                                        {.dropSourceType = DropSourceType::Ads,
+                                         .dropSourceName = "unit_drop",
+                                         .dropSourceKey = std::nullopt,
+                                         .drop = Drop::BigDouble("currency", "blood", BigDouble::Zero)}};
 
     const std::string text = PendingDropListJson::Serialize(list);
     const std::vector<PendingDrop> back = Read(text);
@@ -66,28 +71,41 @@ TEST(PendingDropListJson, AMalformedEntryIsSkippedWithAnErrorAndTheRestKept) {
         const char* fault;
     } cases[] = {
         {R"(5)", "expected an object"},
-        {R"({"dropSourceType":3,"dropSourceName":"store","drop":{"itemType":"a"}})", "dropSourceType: expected 0, 1 or 2"},
-        {R"({"dropSourceType":"Ads","dropSourceName":"store","drop":{"itemType":"a"}})", "dropSourceType: expected 0, 1 or 2"},
-        {R"({"dropSourceType":0,"dropSourceName":7,"drop":{"itemType":"a"}})", "dropSourceName: expected a string or null"},
-        {R"({"dropSourceType":0,"dropSourceName":"store","dropSourceKey":[],"drop":{"itemType":"a"}})", "dropSourceKey: expected a string or null"},
+        {R"({"dropSourceType":3,"dropSourceName":"store","drop":{"itemType":"a"}})",
+         "dropSourceType: expected 0, 1 or 2"},
+        {R"({"dropSourceType":"Ads","dropSourceName":"store","drop":{"itemType":"a"}})",
+         "dropSourceType: expected 0, 1 or 2"},
+        {R"({"dropSourceType":0,"dropSourceName":7,"drop":{"itemType":"a"}})",
+         "dropSourceName: expected a string or null"},
+        {R"({"dropSourceType":0,"dropSourceName":"store","dropSourceKey":[],"drop":{"itemType":"a"}})",
+         "dropSourceKey: expected a string or null"},
         {R"({"dropSourceType":0,"dropSourceName":"store"})", "drop: missing"},
         {R"({"dropSourceType":0,"dropSourceName":"store","drop":null})", "drop: missing"},
         {R"({"dropSourceType":0,"dropSourceName":"store","drop":"gems"})", "drop: expected a drop object"},
-        {R"({"dropSourceType":0,"dropSourceName":"s","drop":{"itemType":"a","amountType":5}})", "drop.amountType: whole number out of range"},
-        {R"({"dropSourceType":0,"dropSourceName":"s","drop":{"itemType":"a","amountType":0,"intAmount":2147483648}})", "drop.intAmount: whole number out of range"},
-        {R"({"dropSourceType":0,"dropSourceName":"s","drop":{"itemType":"a","amountType":0,"intAmount":1.5}})", "drop.intAmount: expected a whole number"},
-        {R"({"dropSourceType":0,"dropSourceName":"s","drop":{"itemType":"a","amountType":1,"bigDoubleAmount":{"N":"1","E":0}}})", "drop.bigDoubleAmount.N: expected a number"},
-        {R"({"dropSourceType":0,"dropSourceName":"s","drop":{"itemType":"a","amountType":1,"bigDoubleAmount":{"N":1,"E":9223372036854775808}}})", "drop.bigDoubleAmount.E: whole number out of range"},
-        {R"({"dropSourceType":0,"dropSourceName":"s","drop":{"itemType":"a","amountType":2,"lootBoxDrops":{}}})", "drop.lootBoxDrops: expected an array of drops or null"},
-        {R"({"dropSourceType":0,"dropSourceName":"s","drop":{"itemType":"a","amountType":2,"lootBoxDrops":[{"itemType":"b","amountType":-1}]}})", "drop.lootBoxDrops[0].amountType: whole number out of range"},
+        {R"({"dropSourceType":0,"dropSourceName":"s","drop":{"itemType":"a","amountType":5}})",
+         "drop.amountType: whole number out of range"},
+        {R"({"dropSourceType":0,"dropSourceName":"s","drop":{"itemType":"a","amountType":0,"intAmount":2147483648}})",
+         "drop.intAmount: whole number out of range"},
+        {R"({"dropSourceType":0,"dropSourceName":"s","drop":{"itemType":"a","amountType":0,"intAmount":1.5}})",
+         "drop.intAmount: expected a whole number"},
+        {R"({"dropSourceType":0,"dropSourceName":"s","drop":{"itemType":"a","amountType":1,"bigDoubleAmount":{"N":"1","E":0}}})",
+         "drop.bigDoubleAmount.N: expected a number"},
+        {R"({"dropSourceType":0,"dropSourceName":"s","drop":{"itemType":"a","amountType":1,"bigDoubleAmount":{"N":1,"E":9223372036854775808}}})",
+         "drop.bigDoubleAmount.E: whole number out of range"},
+        {R"({"dropSourceType":0,"dropSourceName":"s","drop":{"itemType":"a","amountType":2,"lootBoxDrops":{}}})",
+         "drop.lootBoxDrops: expected an array of drops or null"},
+        {R"({"dropSourceType":0,"dropSourceName":"s","drop":{"itemType":"a","amountType":2,"lootBoxDrops":[{"itemType":"b","amountType":-1}]}})",
+         "drop.lootBoxDrops[0].amountType: whole number out of range"},
     };
     for (const auto& c : cases) {
         hm::core::ScopedLogCapture log;
         const std::vector<PendingDrop> list = Read(R"({"list":[)" + good + "," + c.entry + "," + good + "]}");
         EXPECT_EQ(list.size(), 2u) << c.entry;
-        EXPECT_TRUE(log->Contains(hm::core::LogLevel::Error,
-                                  std::string("[GlobalVariableListPendingDrop] Skipped pending drop 1 of 'PendingDrops': ") + c.fault))
-            << c.entry << "\n" << (log->Records().empty() ? "<no log>" : log->Records()[0].message);
+        EXPECT_TRUE(log->Contains(
+            hm::core::LogLevel::Error,
+            std::string("[GlobalVariableListPendingDrop] Skipped pending drop 1 of 'PendingDrops': ") + c.fault))
+            << c.entry << "\n"
+            << (log->Records().empty() ? "<no log>" : log->Records()[0].message);
     }
 }
 

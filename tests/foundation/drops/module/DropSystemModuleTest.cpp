@@ -71,11 +71,14 @@ TEST_F(DropSystemModuleTest, RegistersOneBuilderForEachGeneralDefinitionType) {
     StartFromAssets();
     MainInstaller::Instance();
     const DropController& controller = DropSystemModule::Instance().DropController();
-    EXPECT_NE(dynamic_cast<CountedRandomDropBuilderImpl*>(controller.FindBuilder(typeid(CountedRandomDropDefinition))), nullptr);
+    EXPECT_NE(dynamic_cast<CountedRandomDropBuilderImpl*>(controller.FindBuilder(typeid(CountedRandomDropDefinition))),
+              nullptr);
     EXPECT_NE(dynamic_cast<CompositeDropBuilder*>(controller.FindBuilder(typeid(CompositeDropDefinition))), nullptr);
     EXPECT_NE(dynamic_cast<BagRandomDropBuilder*>(controller.FindBuilder(typeid(BagRandomDropDefinition))), nullptr);
-    EXPECT_NE(dynamic_cast<CustomAssetDropBuilder*>(controller.FindBuilder(typeid(CustomAssetDropDefinition))), nullptr);
-    EXPECT_NE(dynamic_cast<IntVariableSelectorDropBuilder*>(controller.FindBuilder(typeid(IntVariableSelectorDropDefinition))),
+    EXPECT_NE(dynamic_cast<CustomAssetDropBuilder*>(controller.FindBuilder(typeid(CustomAssetDropDefinition))),
+              nullptr);
+    EXPECT_NE(dynamic_cast<IntVariableSelectorDropBuilder*>(
+                  controller.FindBuilder(typeid(IntVariableSelectorDropDefinition))),
               nullptr);
     EXPECT_NE(dynamic_cast<BWK::Hollowmere::UI::Code::DropBuilders::SequenceDropBuilder*>(
                   controller.FindBuilder(typeid(BWK::Hollowmere::UI::Code::DropBuilders::SequenceDropDefinition))),
@@ -89,7 +92,9 @@ TEST_F(DropSystemModuleTest, BagCountersGoToTheRunningEnginesPreferences) {
     DropController& controller = DropSystemModule::Instance().DropController();
     controller.RegisterBuilder(std::make_shared<Testing::FixedDropBuilder>());
     BagRandomDropDefinition bag;
-    bag.drops.push_back({.guid = "5d1f0c3e-8a2b-4c6d-9e7f-0a1b2c3d4e5f", .count = 2, .drop = Testing::Fixed(Drop::Int("hard_currency", "Gems", 5))});
+    bag.drops.push_back({.guid = "5d1f0c3e-8a2b-4c6d-9e7f-0a1b2c3d4e5f",
+                         .count = 2,
+                         .drop = Testing::Fixed(Drop::Int("hard_currency", "Gems", 5))});
     EXPECT_EQ(controller.BuildDrop(&bag), Drop::Int("hard_currency", "Gems", 5));
     EXPECT_EQ(engine.Prefs().GetInt("5d1f0c3e-8a2b-4c6d-9e7f-0a1b2c3d4e5f"), 1);
 }
