@@ -56,6 +56,19 @@ TEST(PendingDropListJson, ALootBoxKeepsItsChildrenAmountsAndSource) {
     EXPECT_EQ(PendingDropListJson::Serialize(back), text);
 }
 
+// Broken UTF-8 in a key from game data must not make the save fail.
+TEST(PendingDropListJson, BrokenTextInADropStillSaves) {
+    const std::vector<PendingDrop> list{{.dropSourceType = DropSourceType::InGame,
+                                         .dropSourceName = "store",
+                                         .dropSourceKey = "pack\xff",
+                                         .drop = Drop::Int("hard_currency", "Gems", 1)}};
+    std::string text;
+    ASSERT_NO_THROW(text = PendingDropListJson::Serialize(list));
+    const std::vector<PendingDrop> back = Read(text);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].dropSourceKey, "pack\xef\xbf\xbd") << "the broken byte becomes U+FFFD";
+}
+
 TEST(PendingDropListJson, TextThatIsNotTheListFormThrows) {
     for (const char* text : {"", "not json", "[]", "5", R"({"list":{}})", R"({"list":"x"})", "{\"list\":[", "\xff"}) {
         EXPECT_THROW(Read(text), hm::core::FormatException) << text;
