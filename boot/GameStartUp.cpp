@@ -4,6 +4,7 @@
 #include "boot/FadingGroup.h"
 #include "boot/TemporaryCityLoader.h"
 #include "boot/TemporaryMainMenu.h"
+#include "foundation/drops/module/DropSystemModule.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/FoundationModules.h"
 #include "foundation/install/MainInstaller.h"
@@ -25,6 +26,7 @@ void RegisterStartUpTypes() {
     Brindlewick::Modules::RegisterServiceModules();
     Brindlewick::Modules::Advertising::RegisterAdvertisingModules();
     Brindlewick::Modules::Purchasing::RegisterPurchasingModules();
+    Velloran::DropSystem::Module::RegisterDropSystemModules();
 }
 
 GameStartUp::GameStartUp(Setup setup)

@@ -22,10 +22,10 @@ if(HM_SANITIZE)
   add_link_options(-fsanitize=${HM_SANITIZE})
 endif()
 if(HM_FUZZ)
-  # Not with undefined as well: clang 14 cannot compile the task coroutines with all three (the
-  # asan preset's tests cover undefined behaviour).
-  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address)
+  # clang 14 cannot compile the task coroutines with coverage and the function-type check
+  # together ("Cannot represent a difference across sections"), so that one check is off.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
 endif()
 
 # Every layer library, in build order; later layers link the earlier ones.
