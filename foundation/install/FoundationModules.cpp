@@ -1,0 +1,16 @@
+#include "foundation/install/FoundationModules.h"
+
+#include "foundation/install/ModuleRegistry.h"
+#include "foundation/preload/PreloadSceneObjectPool.h"
+#include "foundation/preload/PreloadUIModule.h"
+#include "foundation/scriptablemodels/ScriptableModelModule.h"
+
+namespace Velloran::Install {
+
+void RegisterFoundationModules() {
+    ModuleRegistry::Register<Brindlewick::Modules::ScriptableModels::ScriptableModelModule>("ScriptableModelModule");
+    ModuleRegistry::Register<Brindlewick::Modules::PreloadUI::PreloadUIModule>("PreloadUIModule");
+    ModuleRegistry::Register<Brindlewick::Modules::PreloadUI::PreloadSceneObjectPool>("PreloadSceneObjectPool");
+}
+
+}  // namespace Velloran::Install

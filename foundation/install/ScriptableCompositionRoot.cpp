@@ -1,0 +1,31 @@
+#include "foundation/install/ScriptableCompositionRoot.h"
+
+#include <algorithm>
+
+#include "foundation/install/ScriptableModule.h"
+#include "foundation/install/ScriptableReader.h"
+
+namespace Velloran::Install {
+
+std::vector<ScriptableModule*> ScriptableCompositionRoot::OrderedModules() const {
+    std::vector<ScriptableModule*> ordered = modules_;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const ScriptableModule* a, const ScriptableModule* b) { return a->Order() < b->Order(); });
+    return ordered;
+}
+
+void ScriptableCompositionRoot::ReadFields(ScriptableReader& reader) {
+    const std::string mode = reader.String("initializationMode", "Parallel");
+    if (mode == "Parallel") {
+        initializationMode_ = InitializationMode::Parallel;
+    } else if (mode == "Sequenced") {
+        initializationMode_ = InitializationMode::Sequenced;
+    } else {
+        reader.Fail("initializationMode", "expected \"Parallel\" or \"Sequenced\", not \"" + mode + "\"");
+    }
+    modules_ = reader.References<ScriptableModule>("modules");
+    for (size_t i = 0; i < modules_.size(); ++i)
+        if (modules_[i] == nullptr) reader.Fail("modules[" + std::to_string(i) + "]", "a module must be named here");
+}
+
+}  // namespace Velloran::Install

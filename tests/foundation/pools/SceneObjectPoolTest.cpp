@@ -1,0 +1,130 @@
+#include "foundation/pools/SceneObjectPool.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/engine/scene/Scene.h"
+#include "tests/foundation/EngineFrames.h"
+
+namespace Velloran::Pools {
+namespace {
+
+using hm::core::LogLevel;
+using hm::engine::Ref;
+using hm::engine::SceneObject;
+
+constexpr glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
+
+class Pools : public Velloran::testing::EngineFrames {
+protected:
+    std::shared_ptr<const hm::engine::SceneTemplate> bullet = Template("Bullet");
+
+    SceneObject& Take(glm::vec3 position = {}, hm::engine::Transform* parent = nullptr) {
+        return SceneObjectPool::Instantiate(bullet, position, kIdentity, parent);
+    }
+    Pool& BulletPool() { return SceneObjectPool::GetPool(bullet); }
+};
+
+TEST_F(Pools, HandsOutTheObjectReturnedLast) {
+    SceneObject& first = Take();
+    SceneObject& second = Take();
+    EXPECT_NE(&first, &second) << "no return in between: two copies";
+    SceneObjectPool::Destroy(first);
+    SceneObjectPool::Destroy(second);
+    EXPECT_EQ(BulletPool().IdleCount(), 2u);
+
+    SceneObject& again = Take({4, 0, 2});
+    EXPECT_EQ(&again, &second);
+    EXPECT_TRUE(again.ActiveSelf());
+    EXPECT_EQ(again.GetTransform().Position(), glm::vec3(4, 0, 2));
+    EXPECT_EQ(again.GetComponent<PoolID>()->PrefabInstanceID, bullet->InstanceId());
+    EXPECT_EQ(BulletPool().IdleCount(), 1u);
+}
+
+TEST_F(Pools, ObjectsAreParkedUnderTheirPoolWhichSurvivesSceneLoads) {
+    SceneObject& city = Scenes().CreateObject("City");
+    SceneObject& object = Take({1, 2, 3}, &city.GetTransform());
+    EXPECT_EQ(object.Parent(), &city);
+    EXPECT_EQ(object.GetTransform().Position(), glm::vec3(1, 2, 3));
+
+    SceneObjectPool::Destroy(object, false);
+    Pool& pool = BulletPool();
+    EXPECT_EQ(object.Parent(), &pool.GetSceneObject());
+    EXPECT_EQ(pool.GetSceneObject().Name(), "Pool");
+    EXPECT_TRUE(object.ActiveSelf()) << "given back with deactivate false: stays active";
+    EXPECT_EQ(object.GetComponent<PoolID>()->PrefabInstanceID, 0);
+
+    Ref<SceneObject> parked(object);
+    auto load = Scenes().LoadSceneAsync("Logic");
+    for (int i = 0; i < 10 && !load->IsDone(); ++i) Frame();
+    ASSERT_TRUE(parked) << "the pool and its idle objects outlive the load";
+    EXPECT_EQ(&Take(), parked.Get());
+}
+
+TEST_F(Pools, ReturnedTwiceLeavesOneEntry) {
+    SceneObject& object = Take();
+    SceneObjectPool::Destroy(object);
+    SceneObjectPool::Destroy(object);
+    EXPECT_EQ(BulletPool().IdleCount(), 1u);
+    EXPECT_FALSE(object.ActiveSelf());
+}
+
+TEST_F(Pools, ObjectDestroyedInUseIsNullAndOneDestroyedIdleIsSkipped) {
+    hm::core::ScopedLogCapture log;
+    Ref<SceneObject> inUse(Take());
+    Ref<SceneObject> idle(Take());
+    SceneObjectPool::Destroy(idle);
+    Scenes().Destroy(*inUse);
+    Scenes().Destroy(*idle);
+    Frame();
+    ASSERT_FALSE(inUse);
+    SceneObjectPool::Destroy(inUse);
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "[SceneObjectPool] object is null"));
+
+    SceneObject& fresh = Take();
+    EXPECT_TRUE(fresh.ActiveSelf());
+    EXPECT_EQ(BulletPool().IdleCount(), 0u) << "the destroyed idle copy was dropped";
+}
+
+TEST_F(Pools, ObjectsFromNowhereAreDestroyedForGoodWithAnError) {
+    hm::core::ScopedLogCapture log;
+    Ref<SceneObject> stranger(Scenes().CreateObject("Stranger"));
+    SceneObjectPool::Destroy(stranger);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "[SceneObjectPool] PoolID component not attached"));
+
+    Ref<SceneObject> orphan(Scenes().CreateObject("Orphan"));
+    orphan->AddComponent<PoolID>().PrefabInstanceID = 12345;
+    SceneObjectPool::Destroy(orphan);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "[SceneObjectPool] pool for object not exists"));
+    Frame();
+    EXPECT_FALSE(stranger);
+    EXPECT_FALSE(orphan);
+}
+
+// Returning to a pool whose object was destroyed used to leave the copy where it was for good.
+TEST_F(Pools, ObjectReturnedToADestroyedPoolIsDestroyed) {
+    hm::core::ScopedLogCapture log;
+    Ref<SceneObject> object(Take());
+    Ref<Pool> old(BulletPool());
+    Scenes().Destroy(old->GetSceneObject());
+    Frame();
+    ASSERT_FALSE(old);
+    ASSERT_TRUE(object);
+
+    SceneObjectPool::Destroy(object);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "[SceneObjectPool] pool for object not exists"));
+    Frame();
+    EXPECT_FALSE(object);
+
+    Pool& fresh = BulletPool();
+    EXPECT_NE(&fresh, old.Get()) << "the next request builds a new pool";
+    EXPECT_TRUE(Take().ActiveSelf());
+}
+
+TEST_F(Pools, NullTemplateIsAnArgumentError) {
+    EXPECT_THROW(SceneObjectPool::Instantiate(nullptr, {}, kIdentity), hm::core::ArgumentNullException);
+    EXPECT_THROW(SceneObjectPool::GetPool(nullptr), hm::core::ArgumentNullException);
+}
+
+}  // namespace
+}  // namespace Velloran::Pools
