@@ -44,8 +44,10 @@ public:
     inline static std::string ios_id;
     inline static std::string custom_id;
 
-    inline static hm::core::Signal<const hm::sdk::LoginResult&> OnLoginSuccess;
-    inline static hm::core::Signal<const std::string&> OnLoginFail;
+    // Never destroyed, so modules may unsubscribe while the program exits.
+    inline static hm::core::Signal<const hm::sdk::LoginResult&>& OnLoginSuccess =
+        *new hm::core::Signal<const hm::sdk::LoginResult&>();
+    inline static hm::core::Signal<const std::string&>& OnLoginFail = *new hm::core::Signal<const std::string&>();
 
     static void PerformSocialLogin(bool createAccount, const hm::sdk::PlayerInfoRequest& infoRequestParams);
     // A login by device id (not used at start-up). On AccountNotFound with `errCallback` given,

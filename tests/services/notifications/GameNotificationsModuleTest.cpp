@@ -30,9 +30,9 @@ DateTime InMinutes(int minutes) {
     return DateTime(DateTime::Now().Ticks() + minutes * DateTime::TicksPerMinute, hm::core::DateTimeKind::Local);
 }
 
-class Module : public hm::tasks::TaskFixture {
+class NotificationsModule : public hm::tasks::TaskFixture {
 protected:
-    Module() {
+    NotificationsModule() {
         clock.SetUtc(hm::core::FromUnixSeconds(1'700'000'000));
         hm::core::Clocks::SetDate(&clock);
         hm::core::Clocks::SetReal(&clock);
@@ -85,7 +85,7 @@ protected:
     GameNotificationsModule module{{.dataTable = &table, .localizationProvider = &provider}};
 };
 
-TEST_F(Module, ChannelsAreMadeOncePerChannelIdInFirstUseOrderWithLocalizedTexts) {
+TEST_F(NotificationsModule, ChannelsAreMadeOncePerChannelIdInFirstUseOrderWithLocalizedTexts) {
     GameNotificationsManager& manager = AddManager();
     Initialize(module);
     EXPECT_EQ(module.Manager(), &manager);
@@ -102,7 +102,7 @@ TEST_F(Module, ChannelsAreMadeOncePerChannelIdInFirstUseOrderWithLocalizedTexts)
     EXPECT_EQ(static_cast<Desktop::DesktopNotificationsPlatform*>(manager.Platform())->DefaultChannelId(), "A");
 }
 
-TEST_F(Module, SchedulingByKeyFillsTheNotificationFromTheRowAndTheTexts) {
+TEST_F(NotificationsModule, SchedulingByKeyFillsTheNotificationFromTheRowAndTheTexts) {
     GameNotificationsManager& manager = AddManager();
     Initialize(module);
     const DateTime at = InMinutes(30);
@@ -125,7 +125,7 @@ TEST_F(Module, SchedulingByKeyFillsTheNotificationFromTheRowAndTheTexts) {
     EXPECT_EQ(store.LargeIcon(), "icon_big");
 }
 
-TEST_F(Module, UnknownKeysAreLoggedAndDisabledKeysIgnoredSilently) {
+TEST_F(NotificationsModule, UnknownKeysAreLoggedAndDisabledKeysIgnoredSilently) {
     GameNotificationsManager& manager = AddManager();
     Initialize(module);
     hm::core::ScopedLogCapture capture;
@@ -138,7 +138,7 @@ TEST_F(Module, UnknownKeysAreLoggedAndDisabledKeysIgnoredSilently) {
     EXPECT_TRUE(capture->Contains(hm::core::LogLevel::Error, "Failed to cancel K notification: def not found"));
 }
 
-TEST_F(Module, CancellingAKeyRemovesTheFirstQueuedEntryWithItsId) {
+TEST_F(NotificationsModule, CancellingAKeyRemovesTheFirstQueuedEntryWithItsId) {
     GameNotificationsManager& manager = AddManager();
     Initialize(module);
     module.ScheduleNotification("ChestReady", InMinutes(10));
@@ -151,12 +151,12 @@ TEST_F(Module, CancellingAKeyRemovesTheFirstQueuedEntryWithItsId) {
     EXPECT_EQ(manager.PendingNotifications()[1].Notification().DeliveryTime(), std::optional(InMinutes(30)));
 }
 
-TEST_F(Module, EnumeratesTheTableKeysInOrderSkippingDisabledUnlessAsked) {
+TEST_F(NotificationsModule, EnumeratesTheTableKeysInOrderSkippingDisabledUnlessAsked) {
     EXPECT_EQ(Keys(false), (std::vector<std::string>{"ChestReady", "StoreOpen"}));
     EXPECT_EQ(Keys(true), (std::vector<std::string>{"ChestReady", "StoreOpen", "Built"}));
 }
 
-TEST_F(Module, WithoutAManagerInTheSceneInitializationLogsAndCallsDoNothing) {
+TEST_F(NotificationsModule, WithoutAManagerInTheSceneInitializationLogsAndCallsDoNothing) {
     hm::core::ScopedLogCapture capture;
     Initialize(module);
     EXPECT_TRUE(capture->Contains(hm::core::LogLevel::Error,
@@ -167,7 +167,7 @@ TEST_F(Module, WithoutAManagerInTheSceneInitializationLogsAndCallsDoNothing) {
     EXPECT_TRUE(service->calls.empty());
 }
 
-TEST_F(Module, TheLocalizationTableIsReadInTheRunsLanguageWithEnglishForAnEmptyText) {
+TEST_F(NotificationsModule, TheLocalizationTableIsReadInTheRunsLanguageWithEnglishForAnEmptyText) {
     GameNotificationsLocalizationProviderImpl french(
         GameNotificationsLocalizationProviderImpl::FromTable(texts, SystemLanguage::French));
     EXPECT_EQ(french.LocalizeChannelName("A"), "Récompenses");
@@ -177,7 +177,7 @@ TEST_F(Module, TheLocalizationTableIsReadInTheRunsLanguageWithEnglishForAnEmptyT
 }
 
 // As the desktop game runs it: only the desktop platform, the module in the composition root.
-TEST_F(Module, OnTheDesktopTheInstallerInitializesItWithoutAnErrorAndCallersFindIt) {
+TEST_F(NotificationsModule, OnTheDesktopTheInstallerInitializesItWithoutAnErrorAndCallersFindIt) {
     GameNotificationsPlatformFactory::ResetForTests();
     Desktop::DesktopNotifications desktop(engine->Loop());
     AddManager();
