@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/desktop/DesktopBackend.h"
+#include "services/notifications/desktop/DesktopNotifications.h"
 
 namespace hm::app {
 namespace {
@@ -55,6 +56,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     engineOptions.application.persistentDataPath = dataDir;
     engine::Engine engine(std::move(engineOptions), ChooseBackend(options, err));
     const bool headless = engine.Backend().IsHeadless();
+    // The device's local notifications, in place before the first scene loads.
+    Brindlewick::Modules::Notifications::Desktop::DesktopNotifications notifications(engine.Loop());
 
     long long frames = 0;
     while (!(options.frames && frames >= *options.frames) && !g_stopRequested &&

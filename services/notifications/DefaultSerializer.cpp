@@ -250,20 +250,24 @@ std::optional<std::vector<std::shared_ptr<IGameNotification>>> DefaultSerializer
     for (Record& record : parsed.records) {
         std::shared_ptr<IGameNotification> n = platform.CreateNotification();
         if (!n) break;
-        n->SetId(record.id);
-        n->SetTitle(std::move(record.title));
-        n->SetBody(std::move(record.body));
-        n->SetSubtitle(std::move(record.subtitle));
-        n->SetGroup(std::move(record.group));
-        n->SetShouldAutoCancel(record.shouldAutoCancel);
-        if (record.data) n->SetData(std::move(record.data));
-        n->SetBadgeNumber(record.badgeNumber);
-        n->SetDeliveryTime(hm::core::DateTime(record.deliveryTicks, hm::core::DateTimeKind::Local));
-        n->SetSmallIcon(UnsetWhenEmpty(record.smallIcon));
-        n->SetLargeIcon(UnsetWhenEmpty(record.largeIcon));
+        Apply(std::move(record), *n);
         notifications.push_back(std::move(n));
     }
     return notifications;
+}
+
+void DefaultSerializer::Apply(Record record, IGameNotification& n) {
+    n.SetId(record.id);
+    n.SetTitle(std::move(record.title));
+    n.SetBody(std::move(record.body));
+    n.SetSubtitle(std::move(record.subtitle));
+    n.SetGroup(std::move(record.group));
+    n.SetShouldAutoCancel(record.shouldAutoCancel);
+    if (record.data) n.SetData(std::move(record.data));
+    n.SetBadgeNumber(record.badgeNumber);
+    n.SetDeliveryTime(hm::core::DateTime(record.deliveryTicks, hm::core::DateTimeKind::Local));
+    n.SetSmallIcon(UnsetWhenEmpty(record.smallIcon));
+    n.SetLargeIcon(UnsetWhenEmpty(record.largeIcon));
 }
 
 }  // namespace Brindlewick::Modules::Notifications

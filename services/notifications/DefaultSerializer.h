@@ -65,6 +65,8 @@ public:
     static std::string Encode(const std::vector<PendingNotification>& notifications);
     // Reads non-empty file content; never throws.
     static ParseResult Parse(std::string_view bytes);
+    // Sets the record's fields on `notification`, in file order; empty icons as unset.
+    static void Apply(Record record, IGameNotification& notification);
 
 private:
     std::filesystem::path path_;
