@@ -10,8 +10,11 @@
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/prefs/Preferences.h"
 #include "platform/engine/render/LineRenderer.h"
+#include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/Renderer.h"
+#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace hm::engine {
 namespace {
@@ -71,6 +74,9 @@ void Engine::RegisterEngineComponents() {
     components_.Register<Renderer>("Renderer");
     components_.Register<ParticleSystem>("ParticleSystem");
     components_.Register<LineRenderer>("LineRenderer");
+    components_.Register<MeshFilter>("MeshFilter");
+    components_.Register<RectTransform>("RectTransform");
+    components_.Register<CanvasScaler>("CanvasScaler");
 }
 
 void Engine::AddEngineHooks() {

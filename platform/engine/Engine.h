@@ -24,6 +24,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/Screen.h"
 #include "platform/engine/physics/ColliderPointer.h"
+#include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/scene/ComponentRegistry.h"
 #include "platform/engine/scene/Layers.h"
 #include "platform/engine/scene/Lifecycle.h"
@@ -67,6 +68,8 @@ public:
     IBackend& Backend() { return *backend_; }
     IAudioDevice& AudioDevice() { return *audio_; }
     Physics& GetPhysics() { return *physics_; }
+    // The scene's ambient light settings (written by scene components; not used for drawing).
+    RenderSettings& GetRenderSettings() { return renderSettings_; }
     // Opened at first use from the persistent data folder (in memory when there is none).
     Preferences& Prefs();
 
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Preferences> prefs_;
+    RenderSettings renderSettings_;
     ColliderPointer colliderPointer_;
     std::vector<Connection> hooks_;
     const core::ITimeSource* previousGameClock_ = nullptr;
