@@ -1,19 +1,13 @@
 #include "services/notifications/GameNotificationsLocalizationProviderImpl.h"
 
+#include "data/localization/LocalizationLanguage.h"
+
 namespace BWK::Foundation::Scripts::Styles {
 
-GameNotificationsLocalizationProviderImpl::TextLookup GameNotificationsLocalizationProviderImpl::FromTable(
-    const LocalizationDataTable& table, SystemLanguage language) {
-    return [&table, language](const std::string& localizationKey) -> std::optional<std::string> {
-        LocalizationDefComponent row;
-        if (!table.TryGetValue(localizationKey, row)) return std::nullopt;
-        return row.GetLocalizedText(language);
-    };
-}
-
 std::string GameNotificationsLocalizationProviderImpl::Localize(const char* prefix, const std::string& key) const {
-    if (!lookup_) return key;
-    return lookup_(prefix + key).value_or(key);
+    LocalizationDefComponent row;
+    if (localizationDataTable == nullptr || !localizationDataTable->TryGetValue(prefix + key, row)) return key;
+    return row.GetLocalizedText(LocalizationLanguage::CurrentLanguage());
 }
 
 std::string GameNotificationsLocalizationProviderImpl::LocalizeChannelName(const std::string& key) const {

@@ -6,6 +6,7 @@
 #include "foundation/install/MainInstaller.h"
 #include "foundation/install/MainInstallerPreload.h"
 #include "foundation/install/ScriptableCompositionRoot.h"
+#include "data/localization/LocalizationLanguage.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -23,6 +24,7 @@ namespace {
 
 using BWK::Foundation::Scripts::Styles::GameNotificationsLocalizationProviderImpl;
 using BWK::Foundation::Scripts::Styles::LocalizationDataTable;
+using BWK::Foundation::Scripts::Styles::LocalizationLanguage;
 using BWK::Foundation::Scripts::Styles::SystemLanguage;
 using hm::core::DateTime;
 
@@ -36,6 +38,7 @@ protected:
         clock.SetUtc(hm::core::FromUnixSeconds(1'700'000'000));
         hm::core::Clocks::SetDate(&clock);
         hm::core::Clocks::SetReal(&clock);
+        LocalizationLanguage::SetDeviceLanguageSource([] { return SystemLanguage::English; });
         table.MutableItems() = {
             {.key = "ChestReady", .enabled = true, .channel = "A", .id = 11, .smallIcon = "icon_small", .largeIcon = ""},
             {.key = "StoreOpen", .enabled = true, .channel = "B", .id = 12, .smallIcon = "", .largeIcon = "icon_big"},
@@ -57,6 +60,7 @@ protected:
         Velloran::Install::MainInstallerPreload::ResetForTests();
         hm::tasks::TaskFixture::TearDown();
         GameNotificationsPlatformFactory::ResetForTests();
+        LocalizationLanguage::ResetForTests();
         hm::core::Clocks::Reset();
     }
 
@@ -78,8 +82,7 @@ protected:
     hm::test::TempDir dir;
     GameNotificationDataTable table;
     LocalizationDataTable texts;
-    GameNotificationsLocalizationProviderImpl provider{
-        GameNotificationsLocalizationProviderImpl::FromTable(texts, SystemLanguage::English)};
+    GameNotificationsLocalizationProviderImpl provider{&texts};
     std::shared_ptr<hm::sdk::FakeNotificationService> service = std::make_shared<hm::sdk::FakeNotificationService>();
     std::unique_ptr<hm::engine::Engine> engine;
     GameNotificationsModule module{{.dataTable = &table, .localizationProvider = &provider}};
@@ -168,8 +171,9 @@ TEST_F(NotificationsModule, WithoutAManagerInTheSceneInitializationLogsAndCallsD
 }
 
 TEST_F(NotificationsModule, TheLocalizationTableIsReadInTheRunsLanguageWithEnglishForAnEmptyText) {
-    GameNotificationsLocalizationProviderImpl french(
-        GameNotificationsLocalizationProviderImpl::FromTable(texts, SystemLanguage::French));
+    LocalizationLanguage::ResetForTests();
+    LocalizationLanguage::SetDeviceLanguageSource([] { return SystemLanguage::French; });
+    const GameNotificationsLocalizationProviderImpl& french = provider;
     EXPECT_EQ(french.LocalizeChannelName("A"), "Récompenses");
     EXPECT_EQ(french.LocalizeNotificationTitle("ChestReady"), "A chest is ready");
     EXPECT_EQ(french.LocalizeNotificationBody("Nope"), "Nope");
