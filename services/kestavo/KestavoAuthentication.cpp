@@ -56,7 +56,8 @@ void KestavoAuthentication::OnMainThread(std::function<void()> work) {
         hm::tasks::Scheduler::MainThread().Post(std::move(work));
 }
 
-void KestavoAuthentication::PerformSocialLogin(bool createAccount, const hm::sdk::PlayerInfoRequest& infoRequestParams) {
+void KestavoAuthentication::PerformSocialLogin(bool createAccount,
+                                               const hm::sdk::PlayerInfoRequest& infoRequestParams) {
     const Services& services = Require();
     if (services.gamesService == nullptr || !services.gamesService->IsAuthenticated()) {
         OnLoginFail.Invoke("Not authenticated");
@@ -140,10 +141,14 @@ std::string KestavoAuthentication::ErrorMessage(const BackendError& error) {
         case BackendErrorCode::AccountNotFound:
             return "Account Not Found, you must have a linked Kestavo account. Start by registering a new account or "
                    "using your device id";
-        case BackendErrorCode::AccountBanned: return "Account Banned";
-        case BackendErrorCode::InvalidUsernameOrPassword: return "Invalid Username or Password";
-        case BackendErrorCode::InvalidUsername: return "Invalid Username";
-        default: break;
+        case BackendErrorCode::AccountBanned:
+            return "Account Banned";
+        case BackendErrorCode::InvalidUsernameOrPassword:
+            return "Invalid Username or Password";
+        case BackendErrorCode::InvalidUsername:
+            return "Invalid Username";
+        default:
+            break;
     }
     return "Error " + std::to_string(error.httpCode) + ": " + error.errorMessage;
 }

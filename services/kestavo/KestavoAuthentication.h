@@ -30,10 +30,10 @@ public:
     using FailedLoginHandler = std::function<void(const std::string& details)>;
 
     struct Services {
-        hm::sdk::IGamesService* gamesService = nullptr;  // not owned
-        hm::sdk::IGameBackend* backend = nullptr;        // not owned
+        hm::sdk::IGamesService* gamesService = nullptr;    // not owned
+        hm::sdk::IGameBackend* backend = nullptr;          // not owned
         const hm::sdk::IDeviceInfo* deviceInfo = nullptr;  // not owned; the engine's device id
-        std::string platform = "Linux";                  // the application's platform name
+        std::string platform = "Linux";                    // the application's platform name
     };
 
     static void Configure(Services services);

@@ -13,9 +13,10 @@ namespace {
 hm::tasks::Task<> TimeOut(hm::tasks::CompletionSource<> login, hm::reactive::Lifetime lifetime) {
     co_await hm::tasks::DelayRealtime(KestavoModule::kLoginTimeoutSeconds, lifetime);
     if (login.TrySetResult())
-        hm::core::Log::Error("KestavoModule", "No login answer within " +
-                                                  std::to_string(static_cast<int>(KestavoModule::kLoginTimeoutSeconds)) +
-                                                  " s; going on without the back end");
+        hm::core::Log::Error("KestavoModule",
+                             "No login answer within " +
+                                 std::to_string(static_cast<int>(KestavoModule::kLoginTimeoutSeconds)) +
+                                 " s; going on without the back end");
 }
 
 }  // namespace

@@ -37,9 +37,7 @@ public:
     explicit KestavoModule(Setup setup);
     ~KestavoModule() override;
 
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override {
-        return EmptyDependencies;
-    }
+    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return EmptyDependencies; }
     int Order() const override { return Velloran::Install::ModuleOrder::LongBackgroundTask; }
     void Install(Velloran::Install::InstallContext&) override {}
     hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext& context) override;

@@ -197,12 +197,13 @@ void GameNotificationsManager::OnBackground() {
     });
     const bool numbered = !anyBadge && autoBadging;
     if (numbered) {
-        std::stable_sort(pending_.begin(), pending_.end(), [](const PendingNotification& a, const PendingNotification& b) {
-            const auto ta = a.Notification().DeliveryTime();
-            const auto tb = b.Notification().DeliveryTime();
-            if (!ta || !tb) return ta.has_value() && !tb.has_value();  // untimed entries last
-            return *ta < *tb;
-        });
+        std::stable_sort(pending_.begin(), pending_.end(),
+                         [](const PendingNotification& a, const PendingNotification& b) {
+                             const auto ta = a.Notification().DeliveryTime();
+                             const auto tb = b.Notification().DeliveryTime();
+                             if (!ta || !tb) return ta.has_value() && !tb.has_value();  // untimed entries last
+                             return *ta < *tb;
+                         });
         int32_t badge = 1;
         for (const PendingNotification& entry : pending_) {
             IGameNotification& n = entry.Notification();

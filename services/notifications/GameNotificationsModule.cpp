@@ -22,7 +22,8 @@ hm::tasks::Task<> GameNotificationsModule::Initialize(Velloran::Install::Initial
     hm::engine::Engine* engine = hm::engine::Engine::Current();
     manager_ = engine ? engine->Scenes().FindObjectOfType<GameNotificationsManager>() : nullptr;
     if (manager_ == nullptr) {
-        hm::core::Log::Error("No GameNotificationsManager object found in scene. Please check GameNotifications integration");
+        hm::core::Log::Error(
+            "No GameNotificationsManager object found in scene. Please check GameNotifications integration");
         co_return;
     }
     std::vector<std::string> channelIds;

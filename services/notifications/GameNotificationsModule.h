@@ -31,7 +31,7 @@ namespace Brindlewick::Modules::Notifications {
 class GameNotificationsModule final : public Velloran::Install::SingletonScriptableModule<GameNotificationsModule> {
 public:
     struct Setup {
-        const GameNotificationDataTable* dataTable = nullptr;                     // required
+        const GameNotificationDataTable* dataTable = nullptr;                         // required
         const GameNotificationsLocalizationProvider* localizationProvider = nullptr;  // required
         std::vector<Velloran::Install::ScriptableModule*> dependencies{};
         int order = Velloran::Install::ModuleOrder::NormalPriority;

@@ -13,8 +13,7 @@ GameNotificationsPlatformFactory::FactoryMethod& Stored() {
 
 }  // namespace
 
-void GameNotificationsPlatformFactory::RegisterFactoryMethod(const std::string& typeName,
-                                                             FactoryMethod factoryMethod) {
+void GameNotificationsPlatformFactory::RegisterFactoryMethod(const std::string& typeName, FactoryMethod factoryMethod) {
     Stored() = std::move(factoryMethod);
     hm::core::Log::Info(typeName + " registered.");
 }

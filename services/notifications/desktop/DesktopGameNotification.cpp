@@ -12,7 +12,9 @@ using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
 
 }  // namespace
 
-DesktopGameNotification::DesktopGameNotification(std::string channelId) { notification_.channelId = std::move(channelId); }
+DesktopGameNotification::DesktopGameNotification(std::string channelId) {
+    notification_.channelId = std::move(channelId);
+}
 
 DesktopGameNotification::DesktopGameNotification(const hm::sdk::LocalNotification& delivered, bool scheduled)
     : notification_(delivered), id_(delivered.id), hasDeliveryTime_(true), scheduled_(scheduled) {}

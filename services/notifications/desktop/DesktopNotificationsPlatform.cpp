@@ -43,7 +43,8 @@ std::unique_ptr<IGameNotificationsPlatform> DesktopNotificationsPlatform::Create
 
 void DesktopNotificationsPlatform::Register(std::shared_ptr<hm::sdk::INotificationService> service) {
     GameNotificationsPlatformFactory::RegisterFactoryMethod(
-        kTypeName, [service](const std::vector<GameNotificationChannel>& channels) { return Create(service, channels); });
+        kTypeName,
+        [service](const std::vector<GameNotificationChannel>& channels) { return Create(service, channels); });
 }
 
 std::shared_ptr<IGameNotification> DesktopNotificationsPlatform::CreateNotification() {

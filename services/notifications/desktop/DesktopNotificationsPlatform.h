@@ -23,8 +23,7 @@ namespace Brindlewick::Modules::Notifications::Desktop {
 
 class DesktopNotificationsPlatform final : public IGameNotificationsPlatform {
 public:
-    static constexpr const char* kTypeName =
-        "Brindlewick.Modules.Notifications.Desktop.DesktopNotificationsPlatform";
+    static constexpr const char* kTypeName = "Brindlewick.Modules.Notifications.Desktop.DesktopNotificationsPlatform";
     static constexpr hm::core::Color kAccentColor{0.05f, 0.88f, 0.33f, 1.0f};
 
     DesktopNotificationsPlatform(std::shared_ptr<hm::sdk::INotificationService> service,

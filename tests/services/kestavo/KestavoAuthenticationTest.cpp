@@ -63,7 +63,8 @@ TEST_F(Authentication, BackEndErrorsBecomeTheirMessages) {
         {Error(BackendErrorCode::AccountBanned), "Account Banned"},
         {Error(BackendErrorCode::InvalidUsernameOrPassword), "Invalid Username or Password"},
         {Error(BackendErrorCode::InvalidUsername), "Invalid Username"},
-        {BackendError{BackendErrorCode::InternalError, 503, "ServiceUnavailable", "Try later", {}}, "Error 503: Try later"},
+        {BackendError{BackendErrorCode::InternalError, 503, "ServiceUnavailable", "Try later", {}},
+         "Error 503: Try later"},
     };
     for (const Case& c : cases) KestavoAuthentication::OnLoginError(c.error);
     ASSERT_EQ(failures.size(), std::size(cases));
@@ -130,10 +131,11 @@ TEST_F(Authentication, DeviceIdLoginsLogTheIdMaskedAndReportAMissingAccount) {
 }
 
 TEST_F(Authentication, MaskedDeviceIdsKeepOnlyTheLastFourCharactersOfLongIds) {
-    for (const auto& [id, masked] : {std::pair<std::string, std::string>{"3f2504e0-4f89-41d3-9a0c-0305e82c3301", "****3301"},
-                                     {"123456789", "****6789"},
-                                     {"12345678", "****"},
-                                     {"", "****"}})
+    for (const auto& [id, masked] :
+         {std::pair<std::string, std::string>{"3f2504e0-4f89-41d3-9a0c-0305e82c3301", "****3301"},
+          {"123456789", "****6789"},
+          {"12345678", "****"},
+          {"", "****"}})
         EXPECT_EQ(KestavoAuthentication::MaskedDeviceId(id), masked) << id;
 }
 
@@ -146,11 +148,13 @@ TEST_F(Authentication, UpdateDisplayNameAnswersThroughTheGivenCallbackOnly) {
     auto onError = [&](const BackendError& e) { errors.push_back(e.error); };
     KestavoAuthentication::UpdateDisplayName("Gravekeeper", onName, onError);
     KestavoAuthentication::UpdateDisplayName("ab", onName, onError);  // too short
-    backend.ScriptError(BackendCall::UpdateDisplayName, FakeGameBackend::Error(BackendErrorCode::ProfaneDisplayName, "no"));
+    backend.ScriptError(BackendCall::UpdateDisplayName,
+                        FakeGameBackend::Error(BackendErrorCode::ProfaneDisplayName, "no"));
     KestavoAuthentication::UpdateDisplayName("Rotface", onName, onError);
     KestavoAuthentication::UpdateDisplayName("Bonepicker", nullptr, nullptr);
     EXPECT_EQ(names, std::vector<std::string>{"Gravekeeper"});
-    EXPECT_EQ(errors, (std::vector<BackendErrorCode>{BackendErrorCode::InvalidParams, BackendErrorCode::ProfaneDisplayName}));
+    EXPECT_EQ(errors,
+              (std::vector<BackendErrorCode>{BackendErrorCode::InvalidParams, BackendErrorCode::ProfaneDisplayName}));
     EXPECT_TRUE(failures.empty());  // no login event for a name change
 }
 

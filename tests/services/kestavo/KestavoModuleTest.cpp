@@ -34,8 +34,9 @@ protected:
     // The player `authCode` logs in as, with `name` set on the back end.
     std::string ArrangePlayer(const std::string& name) {
         std::string id;
-        backend.Inner().Login(hm::sdk::LoginKind::GamesServiceAuthCode, games.authCode, true, {},
-                              [&](const hm::sdk::LoginResult& r) { id = r.playerId; }, nullptr);
+        backend.Inner().Login(
+            hm::sdk::LoginKind::GamesServiceAuthCode, games.authCode, true, {},
+            [&](const hm::sdk::LoginResult& r) { id = r.playerId; }, nullptr);
         if (!name.empty()) backend.Inner().UpdateDisplayName(name, nullptr, nullptr);
         return id;
     }
@@ -43,8 +44,10 @@ protected:
     hm::core::ManualClock clock;
     hm::sdk::FakeGamesService games;
     FakeGameBackend backend;
-    Skerrow::Globals::GlobalVariableString displayName{{.name = "DisplayName", .customKey = "displayName", .defaultValue = "Player"}};
-    Skerrow::Globals::GlobalVariableString playerId{{.name = "KestavoPlayerId", .customKey = "kestavoPlayerId", .defaultValue = "old-id"}};
+    Skerrow::Globals::GlobalVariableString displayName{
+        {.name = "DisplayName", .customKey = "displayName", .defaultValue = "Player"}};
+    Skerrow::Globals::GlobalVariableString playerId{
+        {.name = "KestavoPlayerId", .customKey = "kestavoPlayerId", .defaultValue = "old-id"}};
     KestavoModule module{{.displayName = &displayName, .kestavoPlayerId = &playerId}};
     Velloran::Install::InitializationContext context;
 };

@@ -63,10 +63,13 @@ TEST_F(Serializer, WritesTheDocumentedLayout) {
     n->SetTitle("T");
     n->SetShouldAutoCancel(false);
     n->SetBadgeNumber(3);
-    n->SetDeliveryTime(DateTime(0x08DC7A5B3C2D1E00));  // in 2025
-    const std::string expected = std::string("\x01\x01\x00\x00\x00", 5)  // version, count
+    n->SetDeliveryTime(DateTime(0x08DC7A5B3C2D1E00));                      // in 2025
+    const std::string expected = std::string("\x01\x01\x00\x00\x00", 5)    // version, count
                                  + std::string("\x01\x02\x01\x00\x00", 5)  // has id, id 258
-                                 + std::string("\x01T\x00\x00\x01" "c", 6)  // title, body, subtitle, group
+                                 + std::string(
+                                       "\x01T\x00\x00\x01"
+                                       "c",
+                                       6)                                  // title, body, subtitle, group
                                  + std::string("\x00\x00", 2)              // auto-cancel, data
                                  + std::string("\x01\x03\x00\x00\x00", 5)  // has badge, badge 3
                                  + std::string("\x00\x1E\x2D\x3C\x5B\x7A\xDC\x08", 8) + std::string("\x00\x00", 2);
@@ -76,7 +79,8 @@ TEST_F(Serializer, WritesTheDocumentedLayout) {
 TEST_F(Serializer, ReadsBackEveryFieldAsNewNotificationsOfThePlatform) {
     auto badged = Notification(7, "First", kTime);
     badged->SetBadgeNumber(2);
-    serializer.Serialize({PendingNotification(badged), PendingNotification(Notification(std::nullopt, "Second", kTime))});
+    serializer.Serialize(
+        {PendingNotification(badged), PendingNotification(Notification(std::nullopt, "Second", kTime))});
     const auto read = serializer.Deserialize(platform);
     ASSERT_TRUE(read);
     ASSERT_EQ(read->size(), 2u);
@@ -125,9 +129,9 @@ TEST_F(Serializer, ATruncatedFileIsReadAsFarAsItsRecordsAreWhole) {
         size_t length;
         std::vector<std::string> titles;
     };
-    for (const Case& c : {Case{1, {}}, Case{4, {}}, Case{5, {}}, Case{12, {}}, Case{firstEnd - 1, {}},
-                          Case{firstEnd, {"First"}}, Case{whole.size() - 1, {"First"}},
-                          Case{whole.size(), {"First", "Second"}}}) {
+    for (const Case& c :
+         {Case{1, {}}, Case{4, {}}, Case{5, {}}, Case{12, {}}, Case{firstEnd - 1, {}}, Case{firstEnd, {"First"}},
+          Case{whole.size() - 1, {"First"}}, Case{whole.size(), {"First", "Second"}}}) {
         hm::core::ScopedLogCapture capture;
         Write(whole.substr(0, c.length));
         EXPECT_EQ(Titles(), c.titles) << c.length << " bytes";
@@ -158,13 +162,12 @@ TEST_F(Serializer, DamageStopsTheReadAtTheRecordItHits) {
     negativeCount.replace(1, 4, std::string("\xFF\xFF\xFF\xFF", 4));
     std::string hugeCount = whole;
     hugeCount.replace(1, 4, std::string("\xFF\xFF\xFF\x7F", 4));
-    for (const Case& c : {Case{"flag neither 0 nor 1", badFlag, {"First"}},
-                          Case{"text longer than the file", hugeLength, {"First"}},
-                          Case{"length of five groups beyond 32 bits", longVarint, {"First"}},
-                          Case{"text that is not UTF-8", badText, {"First"}},
-                          Case{"time beyond the calendar", badTime, {"First"}},
-                          Case{"negative count", negativeCount, {}},
-                          Case{"count beyond the records", hugeCount, {"First", "Second"}}}) {
+    for (const Case& c :
+         {Case{"flag neither 0 nor 1", badFlag, {"First"}}, Case{"text longer than the file", hugeLength, {"First"}},
+          Case{"length of five groups beyond 32 bits", longVarint, {"First"}},
+          Case{"text that is not UTF-8", badText, {"First"}}, Case{"time beyond the calendar", badTime, {"First"}},
+          Case{"negative count", negativeCount, {}},
+          Case{"count beyond the records", hugeCount, {"First", "Second"}}}) {
         hm::core::ScopedLogCapture capture;
         Write(c.bytes);
         EXPECT_EQ(Titles(), c.titles) << c.what;

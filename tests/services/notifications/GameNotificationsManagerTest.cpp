@@ -38,7 +38,8 @@ struct Manager : ::testing::Test {
         clock.SetLocalOffset(2h);  // local time differs from UTC, as on most devices
         hm::engine::EngineOptions options;
         options.application.persistentDataPath = dir.Path();
-        engine = std::make_unique<hm::engine::Engine>(std::move(options), std::make_unique<hm::engine::HeadlessBackend>());
+        engine =
+            std::make_unique<hm::engine::Engine>(std::move(options), std::make_unique<hm::engine::HeadlessBackend>());
         Desktop::DesktopNotificationsPlatform::Register(service);
         manager = &NewManager();
     }
@@ -219,7 +220,8 @@ TEST_F(Manager, BadgesAreLeftAloneWhenOneIsSetOrAutoBadgingIsOff) {
         Pause();
         std::vector<std::optional<int32_t>> badges;
         for (const auto& n : service->Scheduled()) badges.push_back(n.badge);
-        EXPECT_EQ(badges, (std::vector<std::optional<int32_t>>{std::nullopt, autoBadging ? 9 : std::optional<int32_t>{}}))
+        EXPECT_EQ(badges,
+                  (std::vector<std::optional<int32_t>>{std::nullopt, autoBadging ? 9 : std::optional<int32_t>{}}))
             << "autoBadging " << autoBadging;
         engine->Scenes().DestroyImmediate(m.GetSceneObject());
         engine->GetApplication().SetPaused(false);
@@ -296,8 +298,9 @@ TEST_F(Manager, ADamagedFileIsReadAsFarAsItIsValidAndInitializationGoesOn) {
     hm::core::ScopedLogCapture capture;
     EXPECT_NO_THROW(manager->Initialize(channels));
     EXPECT_EQ(QueuedTitles(), std::vector<std::string>{"kept"});
-    EXPECT_TRUE(capture->Contains(hm::core::LogLevel::Warning,
-                                  "[GameNotificationsManager] notifications2.bin ends early; read 1 of 2 notifications"));
+    EXPECT_TRUE(
+        capture->Contains(hm::core::LogLevel::Warning,
+                          "[GameNotificationsManager] notifications2.bin ends early; read 1 of 2 notifications"));
 }
 
 TEST_F(Manager, AnIdIsMadeForATimedNotificationWithoutOneAndIsNeverNegative) {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "data/localization/LocalizationLanguage.h"
 #include "foundation/install/InitializationContext.h"
 #include "foundation/install/MainInstaller.h"
 #include "foundation/install/MainInstallerPreload.h"
 #include "foundation/install/ScriptableCompositionRoot.h"
-#include "data/localization/LocalizationLanguage.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -40,7 +40,12 @@ protected:
         hm::core::Clocks::SetReal(&clock);
         LocalizationLanguage::SetDeviceLanguageSource([] { return SystemLanguage::English; });
         table.MutableItems() = {
-            {.key = "ChestReady", .enabled = true, .channel = "A", .id = 11, .smallIcon = "icon_small", .largeIcon = ""},
+            {.key = "ChestReady",
+             .enabled = true,
+             .channel = "A",
+             .id = 11,
+             .smallIcon = "icon_small",
+             .largeIcon = ""},
             {.key = "StoreOpen", .enabled = true, .channel = "B", .id = 12, .smallIcon = "", .largeIcon = "icon_big"},
             {.key = "Built", .enabled = false, .channel = "A", .id = 13},
         };
@@ -51,7 +56,8 @@ protected:
         };
         hm::engine::EngineOptions options;
         options.application.persistentDataPath = dir.Path();
-        engine = std::make_unique<hm::engine::Engine>(std::move(options), std::make_unique<hm::engine::HeadlessBackend>());
+        engine =
+            std::make_unique<hm::engine::Engine>(std::move(options), std::make_unique<hm::engine::HeadlessBackend>());
         Desktop::DesktopNotificationsPlatform::Register(service);
     }
     void TearDown() override {
@@ -186,8 +192,10 @@ TEST_F(NotificationsModule, OnTheDesktopTheInstallerInitializesItWithoutAnErrorA
     Desktop::DesktopNotifications desktop(engine->Loop());
     AddManager();
     hm::core::ScopedLogCapture capture(hm::core::LogLevel::Error);
-    Velloran::Install::MainInstallerPreload::SetCompositionRoot(std::make_shared<Velloran::Install::ScriptableCompositionRoot>(
-        Velloran::Install::InitializationMode::Parallel, std::vector<Velloran::Install::ScriptableModule*>{&module}));
+    Velloran::Install::MainInstallerPreload::SetCompositionRoot(
+        std::make_shared<Velloran::Install::ScriptableCompositionRoot>(
+            Velloran::Install::InitializationMode::Parallel,
+            std::vector<Velloran::Install::ScriptableModule*>{&module}));
     auto& installer = Velloran::Install::MainInstaller::Instance();
     for (int i = 0; i < 10 && !installer.InitializationTask().IsCompleted(); ++i) {
         clock.Advance(kFrame);

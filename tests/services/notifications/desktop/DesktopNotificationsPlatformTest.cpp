@@ -13,12 +13,23 @@ using hm::core::DateTime;
 struct Platform : ::testing::Test {
     std::shared_ptr<hm::sdk::FakeNotificationService> service = std::make_shared<hm::sdk::FakeNotificationService>();
     std::vector<GameNotificationChannel> channels{
-        {.Id = "rewards", .Name = "Rewards", .Description = "Free chests", .ShowsBadge = true, .Vibrates = true,
-         .Style = NotificationStyle::Popup, .Privacy = PrivacyMode::Public},
-        {.Id = "city", .Name = "City", .ShowLights = true, .HighPriority = true, .Style = NotificationStyle::NoSound,
-         .Privacy = PrivacyMode::Secret, .VibrationPattern = std::vector<int32_t>{100, 2'000'000'000}},
+        {.Id = "rewards",
+         .Name = "Rewards",
+         .Description = "Free chests",
+         .ShowsBadge = true,
+         .Vibrates = true,
+         .Style = NotificationStyle::Popup,
+         .Privacy = PrivacyMode::Public},
+        {.Id = "city",
+         .Name = "City",
+         .ShowLights = true,
+         .HighPriority = true,
+         .Style = NotificationStyle::NoSound,
+         .Privacy = PrivacyMode::Secret,
+         .VibrationPattern = std::vector<int32_t>{100, 2'000'000'000}},
     };
-    std::unique_ptr<DesktopNotificationsPlatform> platform = std::make_unique<DesktopNotificationsPlatform>(service, channels);
+    std::unique_ptr<DesktopNotificationsPlatform> platform =
+        std::make_unique<DesktopNotificationsPlatform>(service, channels);
 };
 
 TEST_F(Platform, ChannelsAreRegisteredWithTheDeviceAndTheFirstIsTheDefault) {
@@ -110,9 +121,8 @@ TEST_F(Platform, TheNotificationMapsOntoTheDeviceNotification) {
 
 TEST_F(Platform, ADeliveryIsRaisedWithItsIdAndChannelUntilThePlatformIsGone) {
     std::vector<std::pair<std::optional<int32_t>, std::optional<std::string>>> received;
-    platform->NotificationReceived.Subscribe([&](const std::shared_ptr<IGameNotification>& n) {
-        received.emplace_back(n->Id(), n->Group());
-    });
+    platform->NotificationReceived.Subscribe(
+        [&](const std::shared_ptr<IGameNotification>& n) { received.emplace_back(n->Id(), n->Group()); });
     service->Receive(hm::sdk::LocalNotification{.id = 5, .channelId = "city"});
     EXPECT_EQ(received, (decltype(received){{5, "city"}}));
     platform.reset();

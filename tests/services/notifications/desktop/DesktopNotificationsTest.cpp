@@ -39,7 +39,8 @@ TEST(DesktopNotifications, ANotificationHandedOverAtThePauseIsShownWhenDueAndRea
         n->SetId(9);
         n->SetTitle("Free chest");
         n->SetBody("Your free chest is ready");
-        n->SetDeliveryTime(DateTime(DateTime::Now().Ticks() + 60 * DateTime::TicksPerSecond, hm::core::DateTimeKind::Local));
+        n->SetDeliveryTime(
+            DateTime(DateTime::Now().Ticks() + 60 * DateTime::TicksPerSecond, hm::core::DateTimeKind::Local));
         manager.ScheduleNotification(n);
 
         engine.RunFrame();
@@ -54,8 +55,9 @@ TEST(DesktopNotifications, ANotificationHandedOverAtThePauseIsShownWhenDueAndRea
         EXPECT_EQ(delivered, std::vector<int32_t>{9});
         EXPECT_TRUE(manager.PendingNotifications().empty());
     }
-    EXPECT_TRUE(capture->Contains(hm::core::LogLevel::Info,
-                                  "Brindlewick.Modules.Notifications.Desktop.DesktopNotificationsPlatform registered."));
+    EXPECT_TRUE(
+        capture->Contains(hm::core::LogLevel::Info,
+                          "Brindlewick.Modules.Notifications.Desktop.DesktopNotificationsPlatform registered."));
     EXPECT_TRUE(capture->Contains(hm::core::LogLevel::Info, "[Notification] Free chest: Your free chest is ready"));
     EXPECT_EQ(capture->Count(hm::core::LogLevel::Error), 0u);
     hm::tasks::Scheduler::ResetForTests();
