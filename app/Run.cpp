@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/desktop/DesktopBackend.h"
+#include "services/notifications/desktop/DesktopNotifications.h"
 
 namespace hm::app {
 namespace {
@@ -57,6 +58,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     engineOptions.application.persistentDataPath = dataDir;
     engine::Engine engine(std::move(engineOptions), ChooseBackend(options, err));
     const bool headless = engine.Backend().IsHeadless();
+    // The device's local notifications, in place before the first scene loads.
+    Brindlewick::Modules::Notifications::Desktop::DesktopNotifications notifications(engine.Loop());
     GameRuntime runtime(engine, dataDir);
     BWK::Hollowmere::Scripts::Legacy::GameStartUp startUp({.engine = &engine,
                                                           .ui = &runtime.Ui(),

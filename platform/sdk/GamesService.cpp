@@ -39,7 +39,12 @@ std::filesystem::path FileGamesService::PathOf(const std::string& name) const { 
 void FileGamesService::SignIn(SignInCallback callback) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
+    if (!ec) authenticated_ = true;
     callback(ec ? kSignInFailed : kSignInSuccess);
+}
+
+void FileGamesService::RequestServerSideAccess(bool, ServerAuthCodeCallback callback) {
+    callback(authenticated_ ? kLocalPlayerAuthCode : "");
 }
 
 void FileGamesService::OpenWithAutomaticConflictResolution(const std::string& name, OpenCallback callback) {
@@ -118,7 +123,14 @@ void FakeGamesService::Answer_(const Answer& answer, std::function<void()> deliv
 
 void FakeGamesService::SignIn(SignInCallback callback) {
     const int status = signIn.signInStatus;
-    Answer_(signIn, [callback = std::move(callback), status] { callback(status); });
+    Answer_(signIn, [this, callback = std::move(callback), status] {
+        if (status == kSignInSuccess) authenticated = true;
+        callback(status);
+    });
+}
+
+void FakeGamesService::RequestServerSideAccess(bool, ServerAuthCodeCallback callback) {
+    Answer_(serverAccess, [this, callback = std::move(callback)] { callback(authenticated ? authCode : ""); });
 }
 
 void FakeGamesService::OpenWithAutomaticConflictResolution(const std::string& name, OpenCallback callback) {

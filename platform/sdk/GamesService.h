@@ -41,6 +41,8 @@ using SignInCallback = std::function<void(int status)>;
 using OpenCallback = std::function<void(SavedGameRequestStatus, const SavedGameMetadata&)>;
 using ReadCallback = std::function<void(SavedGameRequestStatus, const std::vector<std::uint8_t>&)>;
 using CommitCallback = std::function<void(SavedGameRequestStatus, const SavedGameMetadata&)>;
+// A one-time code the game's back end exchanges for the player's identity; empty on failure.
+using ServerAuthCodeCallback = std::function<void(const std::string& authCode)>;
 
 class IGamesService {
 public:
@@ -54,6 +56,11 @@ public:
     virtual void CommitUpdate(const SavedGameMetadata& game, const std::string& description,
                               std::vector<std::uint8_t> data, CommitCallback callback) = 0;
     virtual void Delete(const SavedGameMetadata& game) = 0;
+    // Whether a sign-in has succeeded in this run.
+    virtual bool IsAuthenticated() const = 0;
+    // Asks for server-side access for the signed-in player; answers with an empty code when the
+    // player is not signed in.
+    virtual void RequestServerSideAccess(bool forceRefreshToken, ServerAuthCodeCallback callback) = 0;
 };
 
 // Saved games as files "<folder>/<name>.savedgame". Names are limited to letters, digits, '_',
@@ -70,16 +77,25 @@ public:
     void CommitUpdate(const SavedGameMetadata& game, const std::string& description, std::vector<std::uint8_t> data,
                       CommitCallback callback) override;
     void Delete(const SavedGameMetadata& game) override;
+    bool IsAuthenticated() const override { return authenticated_; }
+    // The local service has one player per data folder: its code is always kLocalPlayerAuthCode,
+    // so the local back end logs the same player in at every run.
+    void RequestServerSideAccess(bool forceRefreshToken, ServerAuthCodeCallback callback) override;
+
+    static constexpr const char* kLocalPlayerAuthCode = "local-player";
 
     static bool IsValidName(std::string_view name);
     std::filesystem::path PathOf(const std::string& name) const;
 
 private:
     std::filesystem::path folder_;
+    bool authenticated_ = false;
 };
 
 // Scriptable stand-in for tests. Each operation answers according to its `Answer`: at once with
 // the given status, held until `DeliverHeld()`, or never. Saved games live in memory.
+// `authenticated` becomes true when a sign-in answers success (tests may set it directly);
+// server-side access answers through `serverAccess` with `authCode` (empty when not signed in).
 class FakeGamesService final : public IGamesService {
 public:
     enum class Mode { Immediate, Held, Never };
@@ -89,7 +105,9 @@ public:
         int signInStatus = kSignInSuccess;
     };
 
-    Answer signIn, open, read, commit;
+    Answer signIn, open, read, commit, serverAccess;
+    bool authenticated = false;
+    std::string authCode = "fake-auth-code";
     std::vector<std::uint8_t> stored;  // the one saved game's bytes
     bool hasStored = false;
     int commits = 0, deletes = 0, activations = 0;
@@ -102,6 +120,8 @@ public:
     void CommitUpdate(const SavedGameMetadata& game, const std::string& description, std::vector<std::uint8_t> data,
                       CommitCallback callback) override;
     void Delete(const SavedGameMetadata& game) override;
+    bool IsAuthenticated() const override { return authenticated; }
+    void RequestServerSideAccess(bool forceRefreshToken, ServerAuthCodeCallback callback) override;
 
     // Runs the answers held so far, in order; returns how many ran.
     int DeliverHeld();

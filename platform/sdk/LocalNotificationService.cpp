@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Log.h"
 
 namespace hm::sdk {
 namespace {
@@ -73,6 +74,10 @@ int DesktopNotificationService::Poll(core::SystemTime localNow) {
     for (const auto& notification : due) {
         RemoveId(delivered_, notification.id);
         delivered_.push_back(notification);
+    }
+    for (const auto& notification : due) {
+        core::Log::Info("Notification", notification.title + ": " + notification.body);
+        if (shown_) shown_(notification);
     }
     // The handler may schedule or cancel; it sees the lists as they are after this poll.
     if (handler_)

@@ -5,8 +5,9 @@
 // delivered while the game runs.
 //
 // `DesktopNotificationService` keeps everything in memory; the frame loop calls `Poll(now)` with
-// the device's local time and every due notification moves from scheduled to delivered and is
-// reported through the received callback, earliest first. `FakeNotificationService` records the
+// the device's local time and every due notification moves from scheduled to delivered, is shown
+// (the log line "[Notification] <title>: <body>", then the shown handler, where a window can
+// draw it) and is reported through the received callback, earliest first. `FakeNotificationService` records the
 // calls for tests and delivers only when told.
 //
 // Fire times are the device's local time. Scheduling an id that is already scheduled replaces
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/Color.h"
 
 namespace hm::sdk {
 
@@ -46,9 +48,11 @@ struct LocalNotification {
     bool autoCancel = true;
     std::string smallIcon{};  // icon resource names; empty: the default icon
     std::string largeIcon{};
+    std::optional<core::Color> color{};  // accent colour; none: the system's
 };
 
 using NotificationReceivedHandler = std::function<void(const LocalNotification&)>;
+using NotificationShownHandler = std::function<void(const LocalNotification&)>;
 
 class INotificationService {
 public:
@@ -88,14 +92,18 @@ public:
     void SetReceivedHandler(NotificationReceivedHandler handler) override { handler_ = std::move(handler); }
 
     // Delivers every notification whose fire time is not after `localNow`, earliest first (ties
-    // in scheduling order), each through the received handler. Returns how many were delivered.
+    // in scheduling order): each is shown, then passed to the received handler. Returns how many
+    // were delivered.
     int Poll(core::SystemTime localNow);
+    // Called for each notification as it is shown; one handler, an empty one removes it.
+    void SetShownHandler(NotificationShownHandler handler) { shown_ = std::move(handler); }
 
 private:
     std::vector<NotificationChannel> channels_;
     std::vector<LocalNotification> scheduled_;  // kept in fire-time order
     std::vector<LocalNotification> delivered_;
     NotificationReceivedHandler handler_;
+    NotificationShownHandler shown_;
     int32_t nextId_ = 1;
 };
 

@@ -71,6 +71,37 @@ TEST_F(Service, AnUnfinishedCommitLeavesTheOldSavedGame) {
     EXPECT_FALSE(std::filesystem::exists(service.PathOf("autosave").string() + ".tmp"));
 }
 
+TEST_F(Service, ServerSideAccessNeedsASignInAndNamesTheSamePlayerEveryRun) {
+    std::vector<std::string> codes;
+    auto keep = [&](const std::string& code) { codes.push_back(code); };
+    service.RequestServerSideAccess(false, keep);
+    EXPECT_FALSE(service.IsAuthenticated());
+    service.SignIn([](int) {});
+    EXPECT_TRUE(service.IsAuthenticated());
+    service.RequestServerSideAccess(false, keep);
+    FileGamesService nextRun{dir / "savedgames"};
+    nextRun.SignIn([](int) {});
+    nextRun.RequestServerSideAccess(true, keep);
+    EXPECT_EQ(codes, (std::vector<std::string>{"", FileGamesService::kLocalPlayerAuthCode,
+                                               FileGamesService::kLocalPlayerAuthCode}));
+}
+
+TEST(FakeGamesService, SignInAuthenticatesAndServerAccessAnswersAsScripted) {
+    FakeGamesService fake;
+    fake.serverAccess.mode = FakeGamesService::Mode::Held;
+    std::vector<std::string> codes;
+    fake.RequestServerSideAccess(false, [&](const std::string& code) { codes.push_back(code); });
+    fake.signIn.signInStatus = kSignInFailed;
+    fake.SignIn([](int) {});
+    EXPECT_FALSE(fake.IsAuthenticated());
+    fake.signIn.signInStatus = kSignInSuccess;
+    fake.SignIn([](int) {});
+    EXPECT_TRUE(fake.IsAuthenticated());
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(fake.DeliverHeld(), 1);  // answers as the service is when it answers
+    EXPECT_EQ(codes, std::vector<std::string>{"fake-auth-code"});
+}
+
 TEST(FakeGamesService, HeldAndNeverAnswers) {
     FakeGamesService fake;
     fake.signIn.mode = FakeGamesService::Mode::Held;

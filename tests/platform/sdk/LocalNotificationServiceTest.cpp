@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Log.h"
 
 namespace hm::sdk {
 namespace {
@@ -43,6 +44,19 @@ TEST_F(Notifications, DueNotificationsAreDeliveredEarliestFirstWhenPolled) {
     EXPECT_EQ(service.Delivered().size(), 1u);
     service.CancelAllDisplayed();
     EXPECT_TRUE(service.Delivered().empty());
+}
+
+TEST_F(Notifications, ADueNotificationIsShownAsALogLineAndToTheShownHandlerBeforeItIsReported) {
+    core::ScopedLogCapture capture;
+    std::vector<std::string> order;
+    service.SetShownHandler([&](const LocalNotification& n) { order.push_back("shown " + n.title); });
+    service.SetReceivedHandler([&](const LocalNotification& n) { order.push_back("received " + n.title); });
+    LocalNotification ready = At(now, "Barracks ready");
+    ready.body = "Your barracks are built";
+    service.Schedule(ready, 3);
+    EXPECT_EQ(service.Poll(now), 1);
+    EXPECT_TRUE(capture->Contains(core::LogLevel::Info, "[Notification] Barracks ready: Your barracks are built"));
+    EXPECT_EQ(order, (std::vector<std::string>{"shown Barracks ready", "received Barracks ready"}));
 }
 
 TEST_F(Notifications, SchedulingAnIdAgainReplacesAndCancellingRemoves) {
