@@ -28,32 +28,33 @@ void Fill() {
     for (int i = 0; i < kKeys; ++i) GameSaver::SetString(Text(i, 'k'), Text(i, 'v'));
 }
 
-void BM_CloudSave2000Keys(benchmark::State& state) {
-    hm::test::TempDir dir("hm-bench");
-    hm::sdk::FileGamesService service(dir / "savedgames");
+// A loaded cloud gateway over a fresh folder, holding the full set of keys.
+struct FullSaveGame {
+    hm::test::TempDir dir{"hm-bench"};
+    hm::sdk::FileGamesService service{dir / "savedgames"};
     MemoryPlayerPrefs prefs;
-    GameSaver::Configure({&service, &prefs, {}});
-    GameSaver::Load();
-    Fill();
+    FullSaveGame() {
+        GameSaver::Configure({&service, &prefs, {}});
+        GameSaver::Load();
+        Fill();
+    }
+    ~FullSaveGame() { GameSaver::Reset(); }
+};
+
+void BM_CloudSave2000Keys(benchmark::State& state) {
+    FullSaveGame game;
     for (auto _ : state) GameSaver::Save();
-    GameSaver::Reset();
 }
 BENCHMARK(BM_CloudSave2000Keys)->Unit(benchmark::kMillisecond);
 
 void BM_CloudLoad2000Keys(benchmark::State& state) {
-    hm::test::TempDir dir("hm-bench");
-    hm::sdk::FileGamesService service(dir / "savedgames");
-    MemoryPlayerPrefs prefs;
-    GameSaver::Configure({&service, &prefs, {}});
-    GameSaver::Load();
-    Fill();
+    FullSaveGame game;
     GameSaver::Save();
     for (auto _ : state) {
-        GameSaver::Configure({&service, &prefs, {}});
+        GameSaver::Configure({&game.service, &game.prefs, {}});
         const auto loaded = GameSaver::Load();
         benchmark::DoNotOptimize(loaded.IsCompleted());
     }
-    GameSaver::Reset();
 }
 BENCHMARK(BM_CloudLoad2000Keys)->Unit(benchmark::kMillisecond);
 
