@@ -15,9 +15,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/SceneObject.h"
+#include "platform/tasks/CompletionSource.h"
 #include "platform/tasks/Scheduler.h"
 #include "platform/ui/core/ViewPanel.h"
+#include "publisher/SDK.h"
 #include "services/analytics/AnalyticsModule.h"
+#include "ui/menu/consent/ConsentWidget.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
 namespace {
@@ -29,6 +32,9 @@ using Brindlewick::Modules::Analytics::MakeArgs;
 using BWK::Foundation::Scripts::Styles::LocalizationDataTable;
 using BWK::Foundation::Scripts::Styles::LocalizationDefComponent;
 using BWK::Foundation::Scripts::Styles::SystemLanguage;
+using BWK::Hollowmere::UI::Code::Widgets::Consent::ConsentResult;
+using BWK::Hollowmere::UI::Code::Widgets::Consent::ConsentWidget;
+using Quenmark::SDK;
 
 constexpr const char* kTag = "BootLoader";
 constexpr int kSettleFrames = 10;
@@ -102,6 +108,12 @@ hm::tasks::Task<> BootLoader::Run() {
         timeFormats_.formatMinutesSeconds = GetTimeFormat(services_.localizationDataTable, "TIME_M_S");
         timeFormats_.formatSeconds = GetTimeFormat(services_.localizationDataTable, "TIME_S");
 
+        step_ = "consent";
+        if (!SDK::DataConsent().Value()) {
+            co_await RunConsentScreen();
+            if (life.IsDisposed()) co_return;
+        }
+
         step_ = "load composition root";
         co_await Velloran::Install::MainInstallerPreload::LoadCompositionRootAsync();
         if (life.IsDisposed()) co_return;
@@ -153,6 +165,42 @@ hm::tasks::Task<> BootLoader::Run() {
         hm::core::Log::Error(kTag, "Boot stopped at step '" + step_ + "': unknown error");
     }
 }
+
+hm::tasks::Task<> BootLoader::RunConsentScreen() {
+    const hm::reactive::Lifetime life = lifetime_.Lifetime();
+    step_ = kConsentScreenStep;
+    if (!services_.rootViewPanel || !services_.consentView)
+        throw hm::core::InvalidOperationException("No view panel or consent view for the consent screen");
+
+    hm::tasks::CompletionSource<ConsentResult> answer;
+    auto widget = std::make_shared<ConsentWidget>(services_.consentView());
+    widget->OnContinue = [answer](const ConsentResult& result) { answer.TrySetResult(result); };
+    widget->OnAgeSet = [] { SendConsentClick("age_set"); };
+    widget->OnPolicyConsentChanged = [](bool accepted) { SendConsentClick(accepted ? "policy_set" : "policy_reset"); };
+    widget->OnAdConsentChanged = [](bool accepted) { SendConsentClick(accepted ? "ads_set" : "ads_reset"); };
+    widget->OnPrivacyPolicyOpened = [] { SendConsentClick("privacy_open"); };
+    widget->OnTermsOfUseOpened = [] { SendConsentClick("tos_open"); };
+    consentApp_ = life.CreateNested();
+    services_.rootViewPanel->RunApp(widget, consentApp_.Lifetime());
+
+    // The boot object going away ends the wait.
+    hm::reactive::LifetimeRegistration cancel = life.Register([answer] { answer.TrySetCanceled(); });
+    hm::tasks::Task<ConsentResult> answered = answer.Task();
+    const ConsentResult result = co_await answered;
+    cancel.Dispose();
+    // The answer arrives inside the player's click: the screen goes at the next frame rather
+    // than from under the control that is still handling it.
+    co_await hm::tasks::Yield(life);
+    step_ = "store consents";
+    consentApp_.Dispose();
+
+    SDK::DataConsent().SetValue(result.policyAccepted);
+    SDK::AdTargetingConsent().SetValue(result.adPersonalizationAccepted);
+    SDK::Age13OrAboveConsent().SetValue(result.age >= 13);
+    co_await hm::tasks::Delay(static_cast<double>(kConsentSettleSeconds), life);
+}
+
+void BootLoader::SendConsentClick(const std::string& placement) { (void)placement; }
 
 hm::tasks::Task<> BootLoader::Fade() {
     const hm::reactive::Lifetime life = lifetime_.Lifetime();

@@ -1,8 +1,9 @@
 #pragma once
 // The boot component: the one road from the bare boot scene to the first screen. Put it on the
 // boot object of scenes/Boot next to a root object named "PRELOADER"; when the object starts, it
-// loads the saved game, installs and initializes every module of the composition root, loads the
-// scenes "Logic" and then the city, mounts the root widget and fades the preloader away. Four
+// loads the saved game, asks for the player's consents when the data consent is not given yet,
+// installs and initializes every module of the composition root, loads the scenes "Logic" and then
+// the city, mounts the root widget and fades the preloader away. Four
 // "preload" analytics events mark the way ("modules_installed", "logic_scene_loaded",
 // "city_scene_loaded", "menu_shown").
 //
@@ -10,7 +11,8 @@
 //
 // The boot object and the preloader are moved to the persistent scene, so the single-mode loads
 // keep them. A step that throws ends the routine: the error is logged with the step's name and
-// the preloader stays up (`FailedStep()` names it). Main thread only.
+// the preloader stays up (`FailedStep()` names it). While the consent screen waits for the player,
+// `Step()` is "consent screen". Main thread only.
 
 #include <functional>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "platform/reactive/Lifetime.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/core/Widget.h"
+#include "platform/ui/views/ViewTemplate.h"
 #include "services/analytics/IAnalyticsEvent.h"
 
 namespace hm::engine {
@@ -44,6 +47,8 @@ struct BootServices {
     std::function<hm::ui::WidgetPtr()> rootWidget{};
     // Loads the city scene; completes once it is in place.
     std::function<hm::tasks::Task<>()> loadCity{};
+    // The consent screen's view template; asked for only when the screen is shown.
+    std::function<hm::ui::ViewTemplatePtr()> consentView{};
 };
 
 // The four time formats the boot reads for the time texts.
@@ -59,6 +64,9 @@ public:
     static constexpr const char* kPreloaderName = "PRELOADER";
     static constexpr const char* kTimeFormatFallback = "<d>:<h>:<m>:<s>";
     static constexpr const char* kDeviceVersionOfInterest = "OpenGL ES 3.2 V@331.0";
+    static constexpr const char* kConsentScreenStep = "consent screen";
+    // Scaled game time between the consent screen's answer and the composition root.
+    static constexpr float kConsentSettleSeconds = 0.3f;
 
     class PreloadAnalyticsEvent final : public Brindlewick::Modules::Analytics::IAnalyticsEvent {
     public:
@@ -82,6 +90,8 @@ public:
     static std::string GetTimeFormat(const BWK::Foundation::Scripts::Styles::LocalizationDataTable* table,
                                      const std::string& key);
 
+    // The step running now (the last one once the routine ended).
+    const std::string& Step() const { return step_; }
     // The step that threw, or empty.
     const std::string& FailedStep() const { return failedStep_; }
     bool Finished() const { return finished_; }
@@ -94,10 +104,15 @@ protected:
 
 private:
     hm::tasks::Task<> Run();
+    // Shows the consent screen as an app of its own, stores its answers, then settles.
+    hm::tasks::Task<> RunConsentScreen();
     hm::tasks::Task<> Fade();
+    // Where the consent screen's clicks would be reported; nothing is sent.
+    static void SendConsentClick(const std::string& placement);
 
     BootServices services_;
     hm::reactive::LifetimeController lifetime_;
+    hm::reactive::LifetimeController consentApp_;  // while the consent screen is up
     hm::tasks::Task<> routine_;
     std::string step_;
     std::string failedStep_;

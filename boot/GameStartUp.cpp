@@ -13,10 +13,12 @@
 #include "platform/core/Exceptions.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/tasks/Scheduler.h"
+#include "publisher/SDK.h"
 #include "services/ServiceModules.h"
 #include "services/advertising/AdvertisingModules.h"
 #include "services/purchasing/PlatformInAppStore.h"
 #include "services/purchasing/PurchasingModules.h"
+#include "ui/menu/consent/ConsentWidget.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
 
@@ -52,6 +54,9 @@ GameStartUp::GameStartUp(Setup setup)
         };
         services.rootWidget = [this] { return std::make_shared<TemporaryMainMenu>(views_.Get(TemporaryMainMenu::kTemplateName)); };
         services.loadCity = [] { return TemporaryCityLoader::LoadCity(); };
+        services.consentView = [this] {
+            return views_.Get(BWK::Hollowmere::UI::Code::Widgets::Consent::ConsentWidget::kTemplateName);
+        };
         return std::make_unique<BootLoader>(std::move(services));
     });
 }
@@ -63,6 +68,7 @@ GameStartUp::~GameStartUp() {
     Velloran::Install::MainInstallerPreload::ResetForTests();
     Brindlewick::Modules::Purchasing::PlatformInAppStore::Reset();
     outside_.reset();
+    Quenmark::SDK::ResetForTests();  // the consents read the engine's preferences
 }
 
 void GameStartUp::LoadBootScene() { setup_.engine->Scenes().LoadSceneAsync(kBootScene); }

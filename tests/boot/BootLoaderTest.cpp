@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,10 +17,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/scene/SceneManager.h"
+#include "platform/engine/prefs/Preferences.h"
 #include "platform/engine/scene/SceneObject.h"
+#include "platform/ui/backends/RecordingBackend.h"
+#include "platform/ui/core/ViewPanel.h"
+#include "publisher/SDK.h"
 #include "services/analytics/AnalyticsModule.h"
 #include "services/analytics/IAnalyticsAdapter.h"
-#include "platform/ui/core/ViewPanel.h"
 #include "tests/support/TempDir.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
@@ -51,12 +55,14 @@ public:
 // A whole headless app over a fresh data folder: engine, runtime and start-up as the game makes them.
 class BootLoaderTest : public ::testing::Test {
 protected:
-    BootLoaderTest() { hm::core::Clocks::SetReal(&realClock); }
+    static constexpr const char* kConsentView = "ConsentView";
+
+    BootLoaderTest() {
+        hm::core::Clocks::SetReal(&realClock);
+        Quenmark::SDK::ResetForTests();
+    }
     ~BootLoaderTest() override {
-        if (engine) engine->Shutdown();
-        startUp.reset();
-        runtime.reset();
-        engine.reset();
+        ShutDown();
         hm::core::Log::SetMinimumLevel(savedLevel);
         hm::core::Clocks::Reset();
     }
@@ -65,15 +71,62 @@ protected:
     void Boot(const std::string& sceneAssets = HM_ASSETS_DIR) {
         hm::engine::EngineOptions options;
         options.assetsDir = sceneAssets;
-        options.application.persistentDataPath = data.Path();
+        options.application.persistentDataPath = dataDir;
         engine = std::make_unique<hm::engine::Engine>(std::move(options), std::make_unique<hm::engine::HeadlessBackend>());
-        runtime = std::make_unique<hm::app::GameRuntime>(*engine, data.Path());
+        runtime = std::make_unique<hm::app::GameRuntime>(*engine, dataDir);
+        screen = std::make_unique<hm::ui::RecordingBackend>(runtime->Ui());
         startUp = std::make_unique<GameStartUp>(GameStartUp::Setup{.engine = engine.get(),
                                                                    .ui = &runtime->Ui(),
-                                                                   .dataDirectory = data.Path(),
+                                                                   .dataDirectory = dataDir,
                                                                    .assetsDirectory = HM_ASSETS_DIR,
                                                                    .appVersion = "0.1.0"});
         startUp->LoadBootScene();
+    }
+
+    // The end of a run, as the app ends it (the preferences are written at shutdown).
+    void ShutDown() {
+        if (engine) engine->Shutdown();
+        startUp.reset();
+        screen.reset();
+        runtime.reset();
+        engine.reset();
+        adapter.reset();
+    }
+
+    // Frames until the consent screen shows, at most `limit`; whether it did.
+    bool RunUntilConsentScreen(int limit = 120) {
+        for (int frame = 0; frame < limit; ++frame) {
+            if (screen->Shows(kConsentView)) {
+                shownAt = engine->GetTime().TimeSinceStart();
+                return true;
+            }
+            Step();
+        }
+        return false;
+    }
+
+    // Answers the consent screen as a player does: plus up to `age`, the policy, maybe the adverts.
+    void AnswerConsent(int age, bool ads) {
+        ASSERT_TRUE(RunUntilConsentScreen()) << screen->Dump();
+        for (int i = 0; i < age; ++i) ASSERT_TRUE(screen->Click(kConsentView, "agePlusButton"));
+        ASSERT_TRUE(screen->Click(kConsentView, "policyToggle"));
+        if (ads) {
+            ASSERT_TRUE(screen->Click(kConsentView, "adsToggle"));
+        }
+        Step();  // the continue button follows the answers at the next render
+        answeredAt = engine->GetTime().TimeSinceStart();
+        ASSERT_TRUE(screen->Click(kConsentView, "continueButton")) << screen->Dump();
+    }
+
+    void Step() {
+        realClock.Advance(0.1);
+        engine->RunFrame();
+        // The hub exists once the installer does; the first step is reported frames later.
+        if (!adapter && Velloran::Install::MainInstaller::Current()) {
+            adapter = std::make_shared<RecordingAdapter>();
+            Analytics::AnalyticsModule::Instance().Analytics().RegisterAdapter(adapter);
+        }
+        if (screen->Shows(kConsentView)) ++consentFrames;
     }
 
     BootLoader* Loader() const { return engine->Scenes().FindObjectOfType<BootLoader>(true); }
@@ -81,18 +134,22 @@ protected:
     // Frames until the boot finished or failed, at most `limit`; how many ran.
     int RunBoot(int limit = 600) {
         for (int frame = 1; frame <= limit; ++frame) {
-            realClock.Advance(0.1);
-            engine->RunFrame();
-            // The hub exists once the installer does; the first step is reported frames later.
-            if (!adapter && Velloran::Install::MainInstaller::Current()) {
-                adapter = std::make_shared<RecordingAdapter>();
-                Analytics::AnalyticsModule::Instance().Analytics().RegisterAdapter(adapter);
-            }
+            Step();
             BootLoader* loader = Loader();
             if (loader && (loader->Finished() || !loader->FailedStep().empty())) return frame;
         }
         return limit;
     }
+
+    // What a player who has answered before has stored.
+    void GiveConsentBeforeBoot() {
+        engine->Prefs().SetInt(Quenmark::SDK::kDataConsentKey, 1);
+        engine->Prefs().SetInt(Quenmark::SDK::kAge13OrAboveConsentKey, 1);
+        engine->Prefs().SetInt(Quenmark::SDK::kAdTargetingConsentKey, 0);
+    }
+
+    // A stored consent: the integer under its key, or -1 when there is none.
+    int StoredConsent(const char* key) const { return engine->Prefs().GetInt(key, -1); }
 
     std::string Errors() const {
         std::string text;
@@ -104,11 +161,16 @@ protected:
     hm::core::ManualClock realClock;
     LogLevel savedLevel = hm::core::Log::MinimumLevel();
     hm::test::TempDir data{"hm-boot"};
+    std::filesystem::path dataDir = data.Path();
     hm::core::ScopedLogCapture log{LogLevel::Debug};
     std::unique_ptr<hm::engine::Engine> engine;
     std::unique_ptr<hm::app::GameRuntime> runtime;
+    std::unique_ptr<hm::ui::RecordingBackend> screen;
     std::unique_ptr<GameStartUp> startUp;
     std::shared_ptr<RecordingAdapter> adapter;
+    int consentFrames = 0;     // frames that ended with the consent screen shown
+    double shownAt = -1;       // game time when the consent screen was first seen
+    double answeredAt = -1;    // game time when the player continued
 };
 
 TEST_F(BootLoaderTest, WithoutPreloaderNothingLoadsOrInstalls) {
@@ -124,8 +186,17 @@ TEST_F(BootLoaderTest, WithoutPreloaderNothingLoadsOrInstalls) {
     EXPECT_EQ(engine->Scenes().GetSceneByName("Logic"), nullptr);
 }
 
-TEST_F(BootLoaderTest, ARunReachesTheMenuAndReportsEachStepInOrder) {
+TEST_F(BootLoaderTest, AFirstRunAsksForConsentStoresTheAnswersAndReachesTheMenu) {
     Boot();
+    ASSERT_TRUE(RunUntilConsentScreen()) << screen->Dump();
+    // The screen is an app of its own, and the boot waits for it.
+    for (int i = 0; i < 100; ++i) Step();
+    ASSERT_NE(Loader(), nullptr);
+    EXPECT_EQ(Loader()->Step(), BootLoader::kConsentScreenStep);
+    EXPECT_EQ(Velloran::Install::MainInstaller::Current(), nullptr);
+    EXPECT_EQ(runtime->Ui().Panel().Apps().size(), 1u);
+
+    AnswerConsent(13, false);
     const int frames = RunBoot();
     ASSERT_NE(Loader(), nullptr);
     ASSERT_TRUE(Loader()->Finished()) << "failed at '" << Loader()->FailedStep() << "' after " << frames
@@ -144,15 +215,83 @@ TEST_F(BootLoaderTest, ARunReachesTheMenuAndReportsEachStepInOrder) {
     // The city is in place, the preloader is gone and the boot object survived both loads.
     EXPECT_NE(engine->Scenes().Find("TownHall"), nullptr);
     EXPECT_EQ(engine->Scenes().Find(BootLoader::kPreloaderName, true), nullptr);
-    EXPECT_EQ(runtime->Ui().Panel().Apps().size(), 1u);
+    EXPECT_EQ(runtime->Ui().Panel().Apps().size(), 1u);  // the menu; the consent screen is gone
+    EXPECT_FALSE(screen->Shows(kConsentView));
     EXPECT_NE(startUp->OutsideServices(), nullptr);
     EXPECT_EQ(Loader()->GetTimeFormats().formatSeconds, BootLoader::kTimeFormatFallback);
     EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+
+    EXPECT_EQ(StoredConsent("qm.data"), 1);
+    EXPECT_EQ(StoredConsent("qm.coppa"), 1);
+    EXPECT_EQ(StoredConsent("qm.ads"), 0);
+}
+
+TEST_F(BootLoaderTest, TheAgeAnswerDecidesTheAgeConsent) {
+    struct Case {
+        int age;
+        int storedAge13OrAbove;
+        bool adTargeting;  // asked for in both; it needs the age consent
+    };
+    const Case cases[] = {{12, 0, false}, {13, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("age " + std::to_string(c.age));
+        dataDir = data.Path() / ("age" + std::to_string(c.age));
+        std::filesystem::create_directories(dataDir);
+        Boot();
+        AnswerConsent(c.age, true);
+        RunBoot();
+        ASSERT_TRUE(Loader()->Finished()) << Loader()->FailedStep() << ": " << Errors();
+        EXPECT_EQ(StoredConsent("qm.data"), 1);
+        EXPECT_EQ(StoredConsent("qm.coppa"), c.storedAge13OrAbove);
+        EXPECT_EQ(StoredConsent("qm.ads"), 1);
+        EXPECT_EQ(Quenmark::SDK::AdTargetingConsent().Value(), c.adTargeting);
+        ShutDown();
+    }
+}
+
+// The second start of an installation goes straight on: no screen and no settling wait.
+TEST_F(BootLoaderTest, ASecondRunShowsNoConsentScreenAndSkipsTheWait) {
+    Boot();
+    AnswerConsent(30, true);
+    RunBoot();
+    ASSERT_TRUE(Loader()->Finished()) << Loader()->FailedStep() << ": " << Errors();
+    const double firstRun = engine->GetTime().TimeSinceStart();
+    const double onScreen = answeredAt - shownAt;
+    ShutDown();
+
+    consentFrames = 0;
+    Boot();
+    RunBoot();
+    ASSERT_TRUE(Loader()->Finished()) << Loader()->FailedStep() << ": " << Errors();
+    EXPECT_EQ(consentFrames, 0);
+    EXPECT_EQ(StoredConsent("qm.ads"), 1);
+    // The same road but for the time on the screen and the wait after it.
+    const double secondRun = engine->GetTime().TimeSinceStart();
+    EXPECT_GE(firstRun - onScreen - secondRun, static_cast<double>(BootLoader::kConsentSettleSeconds))
+        << "first " << firstRun << " s with " << onScreen << " s on the screen, second " << secondRun << " s";
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter->events.size(), 5u);
+}
+
+// Nothing of the screen outlives the boot object, and an unanswered screen stores nothing.
+TEST_F(BootLoaderTest, TheConsentScreenGoesWithTheBootObject) {
+    Boot();
+    ASSERT_TRUE(RunUntilConsentScreen()) << screen->Dump();
+    engine->Scenes().Destroy(Loader()->GetSceneObject());
+    Step();
+    Step();
+
+    EXPECT_EQ(Loader(), nullptr);
+    EXPECT_TRUE(runtime->Ui().Panel().Apps().empty());
+    EXPECT_EQ(Velloran::Install::MainInstaller::Current(), nullptr);
+    EXPECT_EQ(StoredConsent("qm.data"), -1);
+    EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
 }
 
 // A step that throws ends the boot there, names the step and leaves the preloader up.
 TEST_F(BootLoaderTest, AFailedStepIsLoggedWithItsNameAndKeepsThePreloader) {
     Boot(HM_TEST_DATA_DIR "/boot/missing_logic");  // no scenes/Logic there
+    GiveConsentBeforeBoot();
     RunBoot();
 
     ASSERT_NE(Loader(), nullptr);
