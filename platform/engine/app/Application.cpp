@@ -25,6 +25,7 @@ void Application::NotifyQuitting() {
 void Application::OpenURL(const std::string& url) {
     openedUrls_.push_back(url);
     core::Log::Info("Application", "Open URL: " + url);
+    if (urlOpener_) urlOpener_(url);
 }
 
 }  // namespace hm::engine

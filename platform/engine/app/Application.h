@@ -6,10 +6,12 @@
 // - Events: `Paused(true/false)` when the app goes to the background and returns (the desktop
 //   window is minimised / restored), `FocusChanged(bool)`, and `Quitting` once before the engine
 //   shuts down. Subscribers that throw are logged; the others still run.
-// - `Quit()` asks the frame loop to stop after the current frame. `OpenURL` hands a link to the
-//   system; this build logs it ("[Application] Open URL: <url>") and keeps it for tests.
+// - `Quit()` asks the frame loop to stop after the current frame. `OpenURL` logs the link
+//   ("[Application] Open URL: <url>"), keeps it for tests and hands it to the system's browser
+//   when a backend gave an opener (the desktop does; headless runs only log).
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,8 @@ public:
 
     void OpenURL(const std::string& url);
     const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+    // Backends: what opens a link in the system's browser (none: links are only logged).
+    void SetUrlOpener(std::function<void(const std::string& url)> opener) { urlOpener_ = std::move(opener); }
 
     Signal<bool> Paused;
     Signal<bool> FocusChanged;
@@ -73,6 +77,7 @@ private:
     bool quitRequested_ = false;
     bool quitNotified_ = false;
     std::vector<std::string> openedUrls_;
+    std::function<void(const std::string&)> urlOpener_;
 };
 
 }  // namespace hm::engine

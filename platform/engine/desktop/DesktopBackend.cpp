@@ -94,6 +94,10 @@ void DesktopBackend::Attach(Engine& engine) {
     input.SetPointerOverUiQuery([](int, glm::vec2) { return ImGui::GetIO().WantCaptureMouse; });
     if (const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION)))
         engine.GetApplication().SetGraphicsDeviceVersion(version);
+    engine.GetApplication().SetUrlOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0)
+            core::Log::Warning("Application", "Cannot open " + url + ": " + SDL_GetError());
+    });
     lastCounter_ = 0;
     defaultView_ = SceneObject::CreateDetached("Default View");
     defaultView_->GetTransform().SetPosition({0.0f, kDefaultViewHeight, 0.0f});
@@ -133,6 +137,7 @@ void DesktopBackend::Detach(Engine& engine) {
     worldHook_.Reset();
     defaultView_.reset();
     engine.GetInput().SetPointerOverUiQuery(nullptr);
+    engine.GetApplication().SetUrlOpener(nullptr);
 }
 
 void DesktopBackend::UpdateScreen(Engine& engine) {

@@ -31,6 +31,10 @@ TEST(Application, OpenUrlLogsTheAddressAndQuitIsARequest) {
     app.OpenURL("https://example.org/hollowmere");
     EXPECT_TRUE(capture->Contains("[Application] Open URL: https://example.org/hollowmere"));
     EXPECT_EQ(app.OpenedUrls(), std::vector<std::string>{"https://example.org/hollowmere"});
+    std::vector<std::string> browser;
+    app.SetUrlOpener([&](const std::string& url) { browser.push_back(url); });
+    app.OpenURL("https://example.org/terms");
+    EXPECT_EQ(browser, std::vector<std::string>{"https://example.org/terms"});
     EXPECT_FALSE(app.QuitRequested());
     app.Quit();
     EXPECT_TRUE(app.QuitRequested());
