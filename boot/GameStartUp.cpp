@@ -16,6 +16,7 @@
 #include "publisher/SDK.h"
 #include "services/ServiceModules.h"
 #include "services/advertising/AdvertisingModules.h"
+#include "services/advertising/providers/DummyAdvertisingProvider.h"
 #include "services/purchasing/PlatformInAppStore.h"
 #include "services/purchasing/PurchasingModules.h"
 #include "ui/menu/consent/ConsentWidget.h"
@@ -36,8 +37,13 @@ GameStartUp::GameStartUp(Setup setup)
     if (!setup_.engine || !setup_.ui) throw hm::core::ArgumentNullException(!setup_.engine ? "engine" : "ui");
     RegisterStartUpTypes();
     Velloran::Install::MainInstallerPreload::SetAssetSource(Velloran::Install::FolderAssetSource(setup_.assetsDirectory));
-    confirmer_.whenEmpty = {.decision = hm::sdk::PurchaseDecision::Cancel};
-    store_ = std::make_unique<hm::sdk::LocalInAppStore>(setup_.dataDirectory / "store_purchases.json", confirmer_);
+    namespace Widgets = BWK::Hollowmere::UI::Code::Widgets;
+    hm::ui::ViewPanel& overlays = setup_.ui->AddPanel();
+    confirmDialog_ = std::make_unique<Widgets::PurchaseConfirmDialog>(
+        overlays, views_.Get(Widgets::PurchaseConfirmDialog::kTemplateName));
+    advertOverlay_ = std::make_unique<Widgets::DummyAdvertOverlay>(*setup_.ui, overlays,
+                                                                  views_.Get(Widgets::DummyAdvertOverlay::kTemplateName));
+    store_ = std::make_unique<hm::sdk::LocalInAppStore>(setup_.dataDirectory / "store_purchases.json", *confirmDialog_);
     Brindlewick::Modules::Purchasing::PlatformInAppStore::Configure(store_.get());
 
     hm::engine::ComponentRegistry& components = setup_.engine->Components();
@@ -52,16 +58,23 @@ GameStartUp::GameStartUp(Setup setup)
                                                                   .appVersion = setup_.appVersion,
                                                                   .prefs = &setup_.engine->Prefs()});
         };
-        services.rootWidget = [this] { return std::make_shared<TemporaryMainMenu>(views_.Get(TemporaryMainMenu::kTemplateName)); };
+        services.rootWidget = [this] {
+            return std::make_shared<TemporaryMainMenu>(
+                views_.Get(TemporaryMainMenu::kTemplateName),
+                TemporaryMainMenu::FirstProductId(setup_.assetsDirectory / "tables" / "Products.json"));
+        };
         services.loadCity = [] { return TemporaryCityLoader::LoadCity(); };
         services.consentView = [this] {
             return views_.Get(BWK::Hollowmere::UI::Code::Widgets::Consent::ConsentWidget::kTemplateName);
         };
         return std::make_unique<BootLoader>(std::move(services));
     });
+    Brindlewick::Modules::Advertising::Providers::DummyAdvertisingProvider::SetScreenOverlay(advertOverlay_.get());
 }
 
 GameStartUp::~GameStartUp() {
+    // A purchase question still open is answered while the store and its listener exist.
+    confirmDialog_.reset();
     // The installer's coroutines go first, then the installer, then the services its modules use.
     hm::tasks::Scheduler::ResetForTests();
     Velloran::Install::MainInstaller::ResetForTests();
@@ -69,6 +82,8 @@ GameStartUp::~GameStartUp() {
     Brindlewick::Modules::Purchasing::PlatformInAppStore::Reset();
     outside_.reset();
     Quenmark::SDK::ResetForTests();  // the consents read the engine's preferences
+    // No advert is left to close it: their coroutines went with the scheduler.
+    Brindlewick::Modules::Advertising::Providers::DummyAdvertisingProvider::SetScreenOverlay(nullptr);
 }
 
 void GameStartUp::LoadBootScene() { setup_.engine->Scenes().LoadSceneAsync(kBootScene); }

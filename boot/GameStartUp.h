@@ -10,8 +10,10 @@
 // Construction registers the module and asset types of every layer, points the composition
 // root's loader at the assets folder, configures the local in-app store over
 // <data directory>/store_purchases.json and registers the boot's components. The local outside services come up once the saved game has loaded
-// (`OutsideServices()` is null before). Destruction ends the run's installer and services; make
-// it before the engine and the runtime go. One at a time.
+// (`OutsideServices()` is null before). On a UI panel above the root one it puts the store's
+// purchase dialog and the overlay of the dummy adverts (`DummyAdvertisingProvider::SetScreenOverlay`).
+// Destruction answers an open purchase question with Cancel, then ends the run's installer and
+// services; make it before the engine and the runtime go. One at a time.
 
 #include <filesystem>
 #include <memory>
@@ -19,10 +21,11 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/sdk/LocalInAppStore.h"
-#include "platform/sdk/PurchaseConfirmer.h"
 #include "platform/ui/core/UiRuntime.h"
 #include "platform/ui/views/TemplateLibrary.h"
 #include "services/outside/LocalOutsideServices.h"
+#include "ui/app/DummyAdvertOverlay.h"
+#include "ui/app/PurchaseConfirmDialog.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
 
@@ -52,8 +55,8 @@ public:
 private:
     Setup setup_;
     hm::ui::TemplateLibrary views_;
-    // Until a confirm dialog is wired, every local purchase is cancelled.
-    hm::sdk::ScriptedPurchaseConfirmer confirmer_;
+    std::unique_ptr<BWK::Hollowmere::UI::Code::Widgets::PurchaseConfirmDialog> confirmDialog_;
+    std::unique_ptr<BWK::Hollowmere::UI::Code::Widgets::DummyAdvertOverlay> advertOverlay_;
     std::unique_ptr<hm::sdk::LocalInAppStore> store_;
     std::unique_ptr<Brindlewick::Modules::LocalOutsideServices> outside_;
 };

@@ -1,9 +1,14 @@
 #pragma once
-// TEMPORARY: the root widget of the app until the app flow is built — an empty main menu that
-// shows the game's title from the view template "TemporaryMainMenu" (assets/views). Remove it
+// TEMPORARY: the root widget of the app until the app flow is built — a main menu that shows the
+// game's title from the view template "TemporaryMainMenu" (assets/views) and two buttons that let
+// a player try the outside services' stand-ins: "watchAdvertButton" shows a rewarded test advert
+// through the advertising facade, "buyButton" buys one product through the purchasing facade (the
+// local store asks the purchase dialog). The label "menuStatus" shows what came of it. Remove it
 // when the app flow becomes the root widget.
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/ui/core/Widget.h"
 #include "platform/ui/views/ViewTemplate.h"
@@ -14,12 +19,23 @@ class TemporaryMainMenu final : public hm::ui::StatefulWidget {
 public:
     static constexpr const char* kTemplateName = "TemporaryMainMenu";
     static constexpr const char* kTitle = "Hollowmere";
+    static constexpr const char* kAdvertPlacement = "main_menu";
 
-    explicit TemporaryMainMenu(hm::ui::ViewTemplatePtr view) : view_(std::move(view)) {}
+    // `productId` is what the buy button buys; empty: the button is not offered.
+    explicit TemporaryMainMenu(hm::ui::ViewTemplatePtr view, std::string productId = {})
+        : view_(std::move(view)), productId_(std::move(productId)) {}
     std::unique_ptr<hm::ui::State> CreateState() override;
+
+    const hm::ui::ViewTemplatePtr& View() const { return view_; }
+    const std::string& ProductId() const { return productId_; }
+
+    // The key of the first row of a product table file (assets/tables/Products.json); empty, with
+    // a warning, when the file cannot be read or has no rows.
+    static std::string FirstProductId(const std::filesystem::path& productTableFile);
 
 private:
     hm::ui::ViewTemplatePtr view_;
+    std::string productId_;
 };
 
 }  // namespace BWK::Hollowmere::Scripts::Legacy

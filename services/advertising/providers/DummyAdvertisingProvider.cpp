@@ -14,7 +14,7 @@ void DummyAdvertisingProvider::ReadFields(Velloran::Install::ScriptableReader& r
 
 hm::tasks::Task<> DummyAdvertisingProvider::Wait(const char* adType, double seconds) {
     const int showId = ++lastShowId_;
-    IDummyAdvertOverlay* overlay = overlay_;
+    IDummyAdvertOverlay* overlay = overlay_ ? overlay_ : screenOverlay_;
     if (overlay) overlay->Open(showId, adType, seconds);
     struct CloseOnExit {
         IDummyAdvertOverlay* overlay;

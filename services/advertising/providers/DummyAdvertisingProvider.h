@@ -5,7 +5,8 @@
 // unavailable advert takes its full wait too. It refuses nothing: shows may overlap.
 //
 // The wait is in real time (`DelayRealtime`), so it runs while game time stands still. With an
-// overlay set, each show is on screen for its wait.
+// overlay (its own, else the screen overlay every dummy shares), each show is on screen for its
+// wait.
 
 #include <string>
 
@@ -36,6 +37,12 @@ public:
     Settings& MutableSettings() { return settings_; }
     // Not owned; null for none. Must outlive the shows that use it.
     void SetOverlay(IDummyAdvertOverlay* overlay) { overlay_ = overlay; }
+    // The overlay of every dummy that has none of its own, read at each show: the game's screen,
+    // which the boot sets at start-up (the providers come from asset data, so the boot cannot
+    // reach them before they exist). Not owned; null for none, which is also how tests reset it.
+    // Must outlive the shows that use it.
+    static void SetScreenOverlay(IDummyAdvertOverlay* overlay) { screenOverlay_ = overlay; }
+    static IDummyAdvertOverlay* ScreenOverlay() { return screenOverlay_; }
 
     void Initialize() override {}
     bool IsRewardedAvailable() const override { return settings_.rewardedAdAvailable; }
@@ -52,6 +59,7 @@ private:
     Settings settings_;
     IDummyAdvertOverlay* overlay_ = nullptr;
     int lastShowId_ = 0;
+    inline static IDummyAdvertOverlay* screenOverlay_ = nullptr;
 };
 
 }  // namespace Brindlewick::Modules::Advertising::Providers

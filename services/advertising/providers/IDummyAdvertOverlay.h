@@ -1,6 +1,7 @@
 #pragma once
-// Where the dummy advert provider shows its pretend advert. The desktop UI implements it as a
-// full-screen overlay with a countdown; headless runs have none, and the dummy only waits.
+// Where the dummy advert provider shows its pretend advert. The game's UI implements it as a
+// full-screen overlay with a countdown (ui/app/DummyAdvertOverlay.h), headless too; without one
+// the dummy only waits.
 
 #include <string_view>
 
