@@ -82,6 +82,8 @@ public:
     static std::string GetTimeFormat(const BWK::Foundation::Scripts::Styles::LocalizationDataTable* table,
                                      const std::string& key);
 
+    // The step running now (the last one once the routine ended); empty before the start.
+    const std::string& CurrentStep() const { return step_; }
     // The step that threw, or empty.
     const std::string& FailedStep() const { return failedStep_; }
     bool Finished() const { return finished_; }

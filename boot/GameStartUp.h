@@ -9,15 +9,22 @@
 //
 // Construction registers the module and asset types of every layer, points the composition
 // root's loader at the assets folder, configures the local in-app store over
-// <data directory>/store_purchases.json and registers the boot's components. The local outside services come up once the saved game has loaded
-// (`OutsideServices()` is null before). Destruction ends the run's installer and services; make
-// it before the engine and the runtime go. One at a time.
+// <data directory>/store_purchases.json, loads the localization table (tables/Localization),
+// registers the view layer's localization hook and the boot's components. It throws when a
+// table or view asset it needs is broken. The local outside services come up once the saved
+// game has loaded (`OutsideServices()` is null before). Destruction ends the run's installer and
+// services and takes back the localization it set; make it before the engine and the runtime
+// go. One at a time.
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "data/localization/LocalizationDataTable.h"
+#include "data/tabrel/TabrelTableSet.h"
+#include "data/tabrel/TabrelTableTypes.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/scene/Ref.h"
 #include "platform/sdk/LocalInAppStore.h"
 #include "platform/sdk/PurchaseConfirmer.h"
 #include "platform/ui/core/UiRuntime.h"
@@ -26,12 +33,15 @@
 
 namespace BWK::Hollowmere::Scripts::Legacy {
 
+class BootLoader;
+
 // The module and asset types of every layer, registered once before the composition root loads.
 void RegisterStartUpTypes();
 
 class GameStartUp {
 public:
     static constexpr const char* kBootScene = "Boot";
+    static constexpr const char* kLocalizationTable = "Localization";  // assets/tables/<name>.json
 
     struct Setup {
         hm::engine::Engine* engine = nullptr;  // not owned
@@ -48,10 +58,18 @@ public:
 
     void LoadBootScene();
     Brindlewick::Modules::LocalOutsideServices* OutsideServices() { return outside_.get(); }
+    // The boot component of the boot scene; null before the scene made it and once it is gone.
+    BootLoader* Boot() const { return boot_.Get(); }
+    const BWK::Foundation::Scripts::Styles::LocalizationDataTable& LocalizationTable() const { return *localization_; }
 
 private:
     Setup setup_;
     hm::ui::TemplateLibrary views_;
+    hm::ui::ViewTemplatePtr errorView_;
+    Skerrow::TabrelEditorV2::TabrelTableTypes tableTypes_;
+    Skerrow::TabrelEditorV2::TabrelTableSet tables_;
+    const BWK::Foundation::Scripts::Styles::LocalizationDataTable* localization_ = nullptr;
+    hm::engine::Ref<BootLoader> boot_;
     // Until a confirm dialog is wired, every local purchase is cancelled.
     hm::sdk::ScriptedPurchaseConfirmer confirmer_;
     std::unique_ptr<hm::sdk::LocalInAppStore> store_;

@@ -146,7 +146,7 @@ TEST_F(BootLoaderTest, ARunReachesTheMenuAndReportsEachStepInOrder) {
     EXPECT_EQ(engine->Scenes().Find(BootLoader::kPreloaderName, true), nullptr);
     EXPECT_EQ(runtime->Ui().Panel().Apps().size(), 1u);
     EXPECT_NE(startUp->OutsideServices(), nullptr);
-    EXPECT_EQ(Loader()->GetTimeFormats().formatSeconds, BootLoader::kTimeFormatFallback);
+    EXPECT_NE(Loader()->GetTimeFormats().formatSeconds, BootLoader::kTimeFormatFallback) << "read from the table";
     EXPECT_EQ(log->Count(LogLevel::Error), 0u);
 }
 
