@@ -10,6 +10,9 @@ std::string Usage() {
            "  --frames N        stop after N frames\n"
            "  --data-dir DIR    keep preferences and saved games in DIR\n"
            "                    (default: $HOLLOWMERE_DATA_DIR, else $XDG_DATA_HOME/hollowmere)\n"
+           "  --input FILE      play the script FILE, lines of 'frame N: click NODE' or\n"
+           "                    'frame N: tap X Y' (N counts frames from 1, X Y are pixels\n"
+           "                    from the lower-left corner; '#' starts a comment line)\n"
            "  --help            show this text\n";
 }
 
@@ -46,6 +49,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.dataDir = *v;
+        } else if (arg == "--input") {
+            const std::string* v = value("--input");
+            if (!v) return result;
+            if (v->empty()) {
+                result.error = "--input needs a file";
+                return result;
+            }
+            o.inputFile = *v;
         } else {
             result.error = "unknown option '" + arg + "'";
             return result;

@@ -11,6 +11,7 @@ struct Options {
     bool headless = false;             // forced by --headless; also chosen when no display exists
     std::optional<long long> frames;   // stop after this many frames
     std::optional<std::string> dataDir;
+    std::optional<std::string> inputFile;  // scripted input (InputScript.h), read before the run
     bool help = false;
 };
 

@@ -4,9 +4,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string_view>
 
+#include "app/ConsentWaitNotice.h"
 #include "app/GameRuntime.h"
+#include "app/InputPlayer.h"
+#include "app/InputScript.h"
+#include "boot/BootLoader.h"
 #include "boot/GameStartUp.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Exceptions.h"
@@ -37,9 +43,25 @@ std::unique_ptr<engine::IBackend> ChooseBackend(const Options& options, std::ost
     return std::make_unique<engine::HeadlessBackend>();
 }
 
+// The boot's step while it runs; empty before it exists and once it finished or stopped.
+std::string_view RunningBootStep(const BWK::Hollowmere::Scripts::Legacy::GameStartUp& startUp) {
+    const BWK::Hollowmere::Scripts::Legacy::BootLoader* boot = startUp.Boot();
+    if (!boot || boot->Finished() || !boot->FailedStep().empty()) return {};
+    return boot->CurrentStep();
+}
+
 }  // namespace
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
+    std::optional<InputScript> script;
+    if (options.inputFile) {
+        try {
+            script = InputScript::Load(*options.inputFile);
+        } catch (const core::Exception& e) {
+            err << "hollowmere: " << e.what() << "\n";
+            return 2;
+        }
+    }
     std::filesystem::path dataDir;
     try {
         dataDir = core::ResolveDataDirectory(options.dataDir);
@@ -68,11 +90,19 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                                                           .appVersion = HM_VERSION});
     startUp.LoadBootScene();
 
+    std::optional<InputPlayer> player;
+    if (script) player.emplace(*script, engine.GetInput(), runtime.Ui(), err);
+    // Only a headless run without a script can wait for ever without anyone seeing why.
+    std::optional<ConsentWaitNotice> consentNotice;
+    if (headless && !script) consentNotice.emplace(err);
+
     long long frames = 0;
     while (!(options.frames && frames >= *options.frames) && !g_stopRequested &&
            !engine.GetApplication().QuitRequested()) {
+        if (player) player->BeforeFrame(frames + 1);
         engine.RunFrame();
         ++frames;
+        if (consentNotice) consentNotice->AfterFrame(RunningBootStep(startUp));
     }
     const double gameTime = engine.GetTime().TimeSinceStart();
     engine.Shutdown();

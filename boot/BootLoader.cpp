@@ -5,11 +5,15 @@
 #include <limits>
 
 #include "boot/FadingGroup.h"
+#include "boot/PreloaderErrorText.h"
 #include "boot/SceneLoading.h"
+#include "data/localization/BindingsLocalizationProvider.h"
+#include "data/localization/LocalizationTimeFormats.h"
 #include "foundation/install/MainInstaller.h"
 #include "foundation/install/MainInstallerPreload.h"
 #include "foundation/install/Stopwatch.h"
 #include "foundation/savegame/GameSaver.h"
+#include "foundation/styles/TMPTimeTextStyle.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -29,12 +33,12 @@ using Brindlewick::Modules::Analytics::AnalyticsArg;
 using Brindlewick::Modules::Analytics::AnalyticsEventImportance;
 using Brindlewick::Modules::Analytics::AnalyticsModule;
 using Brindlewick::Modules::Analytics::MakeArgs;
+using BWK::Foundation::Scripts::Styles::BindingsLocalizationProvider;
 using BWK::Foundation::Scripts::Styles::LocalizationDataTable;
-using BWK::Foundation::Scripts::Styles::LocalizationDefComponent;
-using BWK::Foundation::Scripts::Styles::SystemLanguage;
 using BWK::Hollowmere::UI::Code::Widgets::Consent::ConsentResult;
 using BWK::Hollowmere::UI::Code::Widgets::Consent::ConsentWidget;
 using Quenmark::SDK;
+using BWK::Foundation::Scripts::Styles::TMPTimeTextStyle;
 
 constexpr const char* kTag = "BootLoader";
 constexpr int kSettleFrames = 10;
@@ -47,6 +51,35 @@ bool Approximately(float a, float b) {
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
+}
+
+// The view layer's texts come from `table` from here on, and the time texts take its formats.
+TimeFormats SetViewDefaults(const LocalizationDataTable* table) {
+    BindingsLocalizationProvider::SetDataTable(table);
+    if (table) {
+        BWK::Foundation::Scripts::Styles::LoadTimeFormats(*table);
+    } else {
+        TMPTimeTextStyle::SetFormatDaysHours(BootLoader::kTimeFormatFallback);
+        TMPTimeTextStyle::SetFormatHoursMinutes(BootLoader::kTimeFormatFallback);
+        TMPTimeTextStyle::SetFormatMinutesSeconds(BootLoader::kTimeFormatFallback);
+        TMPTimeTextStyle::SetFormatSeconds(BootLoader::kTimeFormatFallback);
+    }
+    return {TMPTimeTextStyle::FormatDaysHours(), TMPTimeTextStyle::FormatHoursMinutes(),
+            TMPTimeTextStyle::FormatMinutesSeconds(), TMPTimeTextStyle::FormatSeconds()};
+}
+
+// Puts the boot's error on the preloader, shown there when the app gave it a place to show it.
+void ShowOnPreloader(hm::engine::SceneObject* preloader, const std::string& message) {
+    if (!preloader || preloader->IsDestroyRequested()) return;
+    try {
+        std::unique_ptr<hm::engine::Component> made =
+            hm::engine::Engine::Instance().Components().Create(PreloaderErrorText::kTypeName);
+        if (!dynamic_cast<PreloaderErrorText*>(made.get())) made = std::make_unique<PreloaderErrorText>();
+        auto& text = static_cast<PreloaderErrorText&>(preloader->AddComponent(std::move(made)));
+        text.SetText(message);
+    } catch (const std::exception& e) {
+        hm::core::Log::Error(kTag, std::string("The error could not be shown on the preloader: ") + e.what());
+    }
 }
 
 }  // namespace
@@ -65,10 +98,8 @@ void BootLoader::ReportPreload(const std::string& step, double elapsedSeconds) {
 }
 
 std::string BootLoader::GetTimeFormat(const LocalizationDataTable* table, const std::string& key) {
-    LocalizationDefComponent row;
-    // Texts follow the game's language; only English is offered yet.
-    if (table && table->TryGetValue(key, row)) return row.GetText(SystemLanguage::English);
-    return kTimeFormatFallback;
+    if (!table) return kTimeFormatFallback;
+    return BWK::Foundation::Scripts::Styles::GetTimeFormat(*table, key);
 }
 
 void BootLoader::Start() { routine_ = Run(); }
@@ -103,10 +134,7 @@ hm::tasks::Task<> BootLoader::Run() {
 
         // Assets are read on demand from the assets folder: nothing to initialize for them.
         step_ = "view defaults";
-        timeFormats_.formatDaysHours = GetTimeFormat(services_.localizationDataTable, "TIME_D_H");
-        timeFormats_.formatHoursMinutes = GetTimeFormat(services_.localizationDataTable, "TIME_H_M");
-        timeFormats_.formatMinutesSeconds = GetTimeFormat(services_.localizationDataTable, "TIME_M_S");
-        timeFormats_.formatSeconds = GetTimeFormat(services_.localizationDataTable, "TIME_S");
+        timeFormats_ = SetViewDefaults(services_.localizationDataTable);
 
         step_ = "consent";
         if (!SDK::DataConsent().Value()) {
@@ -158,11 +186,15 @@ hm::tasks::Task<> BootLoader::Run() {
     } catch (const std::exception& e) {
         if (life.IsDisposed()) co_return;
         failedStep_ = step_;
-        hm::core::Log::Error(kTag, "Boot stopped at step '" + step_ + "': " + e.what());
+        const std::string message = "Boot stopped at step '" + step_ + "': " + e.what();
+        hm::core::Log::Error(kTag, message);
+        ShowOnPreloader(preloader_, message);
     } catch (...) {
         if (life.IsDisposed()) co_return;
         failedStep_ = step_;
-        hm::core::Log::Error(kTag, "Boot stopped at step '" + step_ + "': unknown error");
+        const std::string message = "Boot stopped at step '" + step_ + "': unknown error";
+        hm::core::Log::Error(kTag, message);
+        ShowOnPreloader(preloader_, message);
     }
 }
 

@@ -12,7 +12,7 @@
 // The boot object and the preloader are moved to the persistent scene, so the single-mode loads
 // keep them. A step that throws ends the routine: the error is logged with the step's name and
 // the preloader stays up (`FailedStep()` names it). While the consent screen waits for the player,
-// `Step()` is "consent screen". Main thread only.
+// `CurrentStep()` is "consent screen". Main thread only.
 
 #include <functional>
 #include <memory>
@@ -90,8 +90,8 @@ public:
     static std::string GetTimeFormat(const BWK::Foundation::Scripts::Styles::LocalizationDataTable* table,
                                      const std::string& key);
 
-    // The step running now (the last one once the routine ended).
-    const std::string& Step() const { return step_; }
+    // The step running now (the last one once the routine ended); empty before the start.
+    const std::string& CurrentStep() const { return step_; }
     // The step that threw, or empty.
     const std::string& FailedStep() const { return failedStep_; }
     bool Finished() const { return finished_; }

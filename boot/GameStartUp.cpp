@@ -1,19 +1,27 @@
 #include "boot/GameStartUp.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "boot/BootLoader.h"
 #include "boot/FadingGroup.h"
+#include "boot/PreloaderErrorText.h"
 #include "boot/TemporaryCityLoader.h"
 #include "boot/TemporaryMainMenu.h"
+#include "data/localization/BindingsLocalizationProvider.h"
 #include "foundation/drops/module/DropSystemModule.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/FoundationModules.h"
 #include "foundation/install/MainInstaller.h"
 #include "foundation/install/MainInstallerPreload.h"
 #include "foundation/install/ScriptableAssetSet.h"
+#include "foundation/styles/TMPTimeTextStyle.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/tasks/Scheduler.h"
 #include "publisher/SDK.h"
+#include "platform/ui/core/ViewPanel.h"
+#include "platform/ui/text/Localization.h"
 #include "services/ServiceModules.h"
 #include "services/advertising/AdvertisingModules.h"
 #include "services/advertising/providers/DummyAdvertisingProvider.h"
@@ -22,6 +30,20 @@
 #include "ui/menu/consent/ConsentWidget.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
+namespace {
+
+using BWK::Foundation::Scripts::Styles::BindingsLocalizationProvider;
+using BWK::Foundation::Scripts::Styles::LocalizationDataTable;
+
+std::string ReadTableText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw hm::core::InvalidOperationException("Cannot read the table asset '" + file.string() + "'");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
 
 void RegisterStartUpTypes() {
     Velloran::Install::RegisterFoundationModules();
@@ -33,8 +55,16 @@ void RegisterStartUpTypes() {
 }
 
 GameStartUp::GameStartUp(Setup setup)
-    : setup_(std::move(setup)), views_(hm::ui::TemplateLibrary::FromFolder(setup_.assetsDirectory / "views")) {
+    : setup_(std::move(setup)),
+      views_(hm::ui::TemplateLibrary::FromFolder(setup_.assetsDirectory / "views")),
+      tables_(tableTypes_) {
     if (!setup_.engine || !setup_.ui) throw hm::core::ArgumentNullException(!setup_.engine ? "engine" : "ui");
+    errorView_ = views_.Get(PreloaderErrorText::kTemplateName);
+    tableTypes_.Add<LocalizationDataTable>("LocalizationDataTable");
+    tables_.LoadTexts({{kLocalizationTable, ReadTableText(setup_.assetsDirectory / "tables" /
+                                                          (std::string(kLocalizationTable) + ".json"))}});
+    localization_ = &tables_.Get<LocalizationDataTable>(kLocalizationTable);
+    BindingsLocalizationProvider::Setup();
     RegisterStartUpTypes();
     Velloran::Install::MainInstallerPreload::SetAssetSource(Velloran::Install::FolderAssetSource(setup_.assetsDirectory));
     namespace Widgets = BWK::Hollowmere::UI::Code::Widgets;
@@ -48,9 +78,13 @@ GameStartUp::GameStartUp(Setup setup)
 
     hm::engine::ComponentRegistry& components = setup_.engine->Components();
     components.Register<FadingGroup>("FadingGroup");
+    // Only a stopped boot makes one; its panel lies above every other.
+    components.Register(PreloaderErrorText::kTypeName,
+                        [this] { return std::make_unique<PreloaderErrorText>(setup_.ui->AddPanel(), errorView_); });
     components.Register("BootLoader", [this] {
         BootServices services;
         services.rootViewPanel = &setup_.ui->Panel();
+        services.localizationDataTable = localization_;
         services.savedGameLoaded = [this] {
             outside_ = std::make_unique<Brindlewick::Modules::LocalOutsideServices>(
                 Brindlewick::Modules::LocalOutsideServices::Setup{.dataDirectory = setup_.dataDirectory,
@@ -67,7 +101,9 @@ GameStartUp::GameStartUp(Setup setup)
         services.consentView = [this] {
             return views_.Get(BWK::Hollowmere::UI::Code::Widgets::Consent::ConsentWidget::kTemplateName);
         };
-        return std::make_unique<BootLoader>(std::move(services));
+        auto loader = std::make_unique<BootLoader>(std::move(services));
+        boot_ = loader.get();
+        return loader;
     });
     Brindlewick::Modules::Advertising::Providers::DummyAdvertisingProvider::SetScreenOverlay(advertOverlay_.get());
 }
@@ -84,6 +120,10 @@ GameStartUp::~GameStartUp() {
     Quenmark::SDK::ResetForTests();  // the consents read the engine's preferences
     // No advert is left to close it: their coroutines went with the scheduler.
     Brindlewick::Modules::Advertising::Providers::DummyAdvertisingProvider::SetScreenOverlay(nullptr);
+    // The table goes with this object; nothing may read it afterwards.
+    if (BindingsLocalizationProvider::DataTable() == localization_) BindingsLocalizationProvider::SetDataTable(nullptr);
+    hm::ui::Localization::Reset();
+    BWK::Foundation::Scripts::Styles::TMPTimeTextStyle::ResetFormats();
 }
 
 void GameStartUp::LoadBootScene() { setup_.engine->Scenes().LoadSceneAsync(kBootScene); }

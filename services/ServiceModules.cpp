@@ -3,6 +3,7 @@
 #include "foundation/install/ModuleRegistry.h"
 #include "services/abtesting/AbTestingModule.h"
 #include "services/analytics/AnalyticsModule.h"
+#include "services/analytics/record/AnalyticsRecordModule.h"
 #include "services/brackwell/BrackwellModule.h"
 #include "services/brackwellanalytics/BrackwellAnalyticsModule.h"
 #include "services/corvell/CorvellModule.h"
@@ -15,6 +16,7 @@ namespace Brindlewick::Modules {
 void RegisterServiceModules() {
     using Velloran::Install::ModuleRegistry;
     ModuleRegistry::Register<Analytics::AnalyticsModule>("AnalyticsModule");
+    ModuleRegistry::Register<Analytics::Record::AnalyticsRecordModule>("AnalyticsRecordModule");
     ModuleRegistry::Register<Tallowby::TallowbyModule>("TallowbyModule");
     ModuleRegistry::Register<Corvell::CorvellModule>("CorvellModule");
     ModuleRegistry::Register<Pennigan::PenniganModule>("PenniganModule");

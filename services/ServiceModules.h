@@ -3,8 +3,8 @@
 // root can list them by type name. Call once at start-up, after the foundation's registrations
 // and before the composition root is loaded.
 //
-//   "AnalyticsModule", "TallowbyModule", "CorvellModule", "PenniganModule", "BrackwellModule",
-//   "BrackwellAnalyticsModule", "AbTestingModule", "TrackingControlModule"
+//   "AnalyticsModule", "AnalyticsRecordModule", "TallowbyModule", "CorvellModule", "PenniganModule",
+//   "BrackwellModule", "BrackwellAnalyticsModule", "AbTestingModule", "TrackingControlModule"
 
 namespace Brindlewick::Modules {
 

@@ -17,6 +17,7 @@ LocalOutsideServices::LocalOutsideServices(const Setup& setup)
         .attribution = &attribution_,
         .appEvents = &appEvents_,
         .appAnalytics = &appAnalytics_,
+        .analyticsRecord = &recorder_,
         .remoteConfig = &remoteConfig_,
         .deviceInfo = &deviceInfo_,
         .prefs = setup.prefs,

@@ -1,7 +1,8 @@
 #pragma once
 // The outside services of a desktop or headless run: the local stand-ins, all recording into
 // "analytics.jsonl" in the data folder (one JSON object per call: service, name, arguments), so a
-// developer can read what the game reported. Remote configuration answers from the defaults
+// developer can read what the game reported; the hub's own events go there too (the analytics
+// record, AnalyticsRecordAdapter). Remote configuration answers from the defaults
 // plus the optional "remote_config_override.json" there; the game-analytics service has no
 // remote values of its own. Text resources come from the assets folder.
 //

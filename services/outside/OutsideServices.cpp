@@ -46,6 +46,9 @@ hm::sdk::IAppEventsService& OutsideServices::AppEvents() { return Require(Curren
 hm::sdk::IAppAnalyticsService& OutsideServices::AppAnalytics() {
     return Require(Current().appAnalytics, "app-analytics service");
 }
+hm::sdk::IAnalyticsTransport& OutsideServices::AnalyticsRecord() {
+    return Require(Current().analyticsRecord, "analytics record");
+}
 hm::sdk::IRemoteConfigService& OutsideServices::RemoteConfig() {
     return Require(Current().remoteConfig, "remote-configuration service");
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The outside services the service modules talk to: the game-analytics, attribution, social
-// app-events and app-analytics services, remote configuration, the device facts, the device
-// preferences, and the game's text resources (assets read by name). They stand where the original game called each
+// app-events and app-analytics services, the record of the hub's own events, remote
+// configuration, the device facts, the device preferences, and the game's text resources (assets
+// read by name). They stand where the original game called each
 // service's static entry point.
 //
 // The game configures them once at start-up, before the installer runs; tests configure fakes
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "platform/engine/prefs/Preferences.h"
+#include "platform/sdk/AnalyticsTransport.h"
 #include "platform/sdk/AppAnalyticsService.h"
 #include "platform/sdk/AppEventsService.h"
 #include "platform/sdk/AttributionService.h"
@@ -40,6 +42,7 @@ public:
         hm::sdk::IAttributionService* attribution = nullptr;
         hm::sdk::IAppEventsService* appEvents = nullptr;
         hm::sdk::IAppAnalyticsService* appAnalytics = nullptr;
+        hm::sdk::IAnalyticsTransport* analyticsRecord = nullptr;  // every event of the hub
         hm::sdk::IRemoteConfigService* remoteConfig = nullptr;
         hm::sdk::IDeviceInfo* deviceInfo = nullptr;
         hm::engine::Preferences* prefs = nullptr;  // the engine's, in the game
@@ -53,6 +56,7 @@ public:
     static hm::sdk::IAttributionService& Attribution();
     static hm::sdk::IAppEventsService& AppEvents();
     static hm::sdk::IAppAnalyticsService& AppAnalytics();
+    static hm::sdk::IAnalyticsTransport& AnalyticsRecord();
     static hm::sdk::IRemoteConfigService& RemoteConfig();
     static hm::sdk::IDeviceInfo& DeviceInfo();
     static hm::engine::Preferences& Prefs();

@@ -12,11 +12,14 @@ namespace hm::app {
 namespace {
 
 TEST(Options, ReadsEveryOption) {
-    const ParseResult r = ParseOptions({"--headless", "--frames", "120", "--data-dir", "/tmp/x"});
+    const ParseResult r =
+        ParseOptions({"--headless", "--frames", "120", "--data-dir", "/tmp/x", "--input", "consent.txt"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_EQ(r.options.inputFile, "consent.txt");
+    EXPECT_EQ(ParseOptions({}).options.inputFile, std::nullopt);
 }
 
 TEST(Options, ErrorsNameTheProblem) {
@@ -29,6 +32,8 @@ TEST(Options, ErrorsNameTheProblem) {
         {{"--frames", "ten"}, "--frames takes a whole number of frames, not 'ten'"},
         {{"--frames", "-1"}, "--frames takes a whole number of frames, not '-1'"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--input"}, "--input needs a value"},
+        {{"--input", ""}, "--input needs a file"},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
 }

@@ -192,7 +192,7 @@ TEST_F(BootLoaderTest, AFirstRunAsksForConsentStoresTheAnswersAndReachesTheMenu)
     // The screen is an app of its own, and the boot waits for it.
     for (int i = 0; i < 100; ++i) Step();
     ASSERT_NE(Loader(), nullptr);
-    EXPECT_EQ(Loader()->Step(), BootLoader::kConsentScreenStep);
+    EXPECT_EQ(Loader()->CurrentStep(), BootLoader::kConsentScreenStep);
     EXPECT_EQ(Velloran::Install::MainInstaller::Current(), nullptr);
     EXPECT_EQ(runtime->Ui().Panel().Apps().size(), 1u);
 
@@ -218,7 +218,7 @@ TEST_F(BootLoaderTest, AFirstRunAsksForConsentStoresTheAnswersAndReachesTheMenu)
     EXPECT_EQ(runtime->Ui().Panel().Apps().size(), 1u);  // the menu; the consent screen is gone
     EXPECT_FALSE(screen->Shows(kConsentView));
     EXPECT_NE(startUp->OutsideServices(), nullptr);
-    EXPECT_EQ(Loader()->GetTimeFormats().formatSeconds, BootLoader::kTimeFormatFallback);
+    EXPECT_NE(Loader()->GetTimeFormats().formatSeconds, BootLoader::kTimeFormatFallback) << "read from the table";
     EXPECT_EQ(log->Count(LogLevel::Error), 0u);
 
     EXPECT_EQ(StoredConsent("qm.data"), 1);

@@ -1,0 +1,126 @@
+#include "app/InputScript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/NumberText.h"
+
+namespace hm::app {
+namespace {
+
+constexpr const char* kShape = "expected 'frame N: click NODE' or 'frame N: tap X Y'";
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && IsSpace(text[i])) ++i;
+        const size_t start = i;
+        while (i < text.size() && !IsSpace(text[i])) ++i;
+        if (i > start) words.push_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+class LineReader {
+public:
+    LineReader(const std::string& fileName, int line) : fileName_(fileName), line_(line) {}
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw core::FormatException(fileName_ + ":" + std::to_string(line_) + ": " + what);
+    }
+
+    InputAction Read(std::string_view text) const {
+        const size_t colon = text.find(':');
+        const std::vector<std::string_view> head = Words(text.substr(0, colon));
+        if (head.empty() || head[0] != "frame") Fail(kShape);
+        if (head.size() == 1) Fail("the frame number is missing");
+        if (head.size() > 2) Fail("expected ':' right after the frame number");
+        InputAction action;
+        action.line = line_;
+        action.frame = Frame(head[1]);
+        if (colon == std::string_view::npos) Fail("expected ':' after the frame number");
+
+        const std::vector<std::string_view> tail = Words(text.substr(colon + 1));
+        if (tail.empty()) Fail("expected click or tap after the ':'");
+        const std::vector<std::string_view> args(tail.begin() + 1, tail.end());
+        if (tail[0] == "click") {
+            if (args.size() != 1) Fail("click takes one node name");
+            action.kind = InputAction::Kind::Click;
+            action.node = std::string(args[0]);
+        } else if (tail[0] == "tap") {
+            if (args.size() != 2) Fail("tap takes two numbers, X and Y (screen pixels)");
+            action.kind = InputAction::Kind::Tap;
+            action.position = {Pixels(args[0]), Pixels(args[1])};
+        } else {
+            Fail("unknown action '" + std::string(tail[0]) + "' (click or tap)");
+        }
+        return action;
+    }
+
+private:
+    long long Frame(std::string_view word) const {
+        const std::optional<long long> frame = core::ParseInt64(word);
+        if (!frame || *frame < 1) Fail("the frame must be a whole number from 1, not '" + std::string(word) + "'");
+        return *frame;
+    }
+
+    float Pixels(std::string_view word) const {
+        const std::optional<double> value = core::ParseDouble(word);
+        if (!value || !std::isfinite(*value) || std::abs(*value) > 1e7)
+            Fail("tap position '" + std::string(word) + "' is not a number of pixels");
+        if (*value < 0) Fail("tap position '" + std::string(word) + "' is off the screen (pixels count from 0)");
+        return static_cast<float>(*value);
+    }
+
+    const std::string& fileName_;
+    int line_;
+};
+
+}  // namespace
+
+InputScript InputScript::Parse(std::string_view text, const std::string& fileName) {
+    InputScript script;
+    script.fileName_ = fileName;
+    int line = 0;
+    while (!text.empty()) {
+        ++line;
+        const size_t end = text.find('\n');
+        const std::string_view raw = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const std::string_view content = Trim(raw);
+        if (content.empty() || content.front() == '#') continue;
+        script.actions_.push_back(LineReader(fileName, line).Read(content));
+    }
+    std::stable_sort(script.actions_.begin(), script.actions_.end(),
+                     [](const InputAction& a, const InputAction& b) { return a.frame < b.frame; });
+    return script;
+}
+
+InputScript InputScript::Load(const std::filesystem::path& file) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored))
+        throw core::FormatException(file.string() + ": is a folder, not an input script");
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw core::FormatException(file.string() + ": cannot read the input script (" + std::strerror(errno) + ")");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw core::FormatException(file.string() + ": cannot read the input script");
+    return Parse(text.str(), file.string());
+}
+
+}  // namespace hm::app

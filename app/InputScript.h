@@ -1,0 +1,52 @@
+#pragma once
+// Scripted input for headless runs: the text file given with `--input FILE`, one action a line.
+//
+//   # a comment; blank lines are skipped too
+//   frame 40: click policyToggle     the topmost shown, interactable UI node of that name
+//   frame 90: tap 270 480            one finger pressed and lifted at screen pixels X Y,
+//                                    (0, 0) being the lower-left corner
+//
+// Frame N is the N-th pass of the app's frame loop, counted from 1: the number `--frames` stops
+// at. The lines of frame N play just before that frame runs, so a click acts on the screen as
+// frame N-1 left it, and a tap's finger goes down in frame N's input phase and up in frame N+1's.
+// Lines of one frame play in file order; the frames may come in any order.
+//
+// Parsing is strict: every line that is not blank, a comment or one of the two actions is an
+// error, and so is an unreadable file. Both throw hm::core::FormatException with a message that
+// names the file, the line and what is wrong: "input.txt:3: unknown action 'press' (click or tap)".
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace hm::app {
+
+struct InputAction {
+    enum class Kind { Click, Tap };
+
+    Kind kind = Kind::Click;
+    long long frame = 1;       // of the frame loop, from 1
+    int line = 0;              // in the file, from 1
+    std::string node{};        // click: the node's name
+    glm::vec2 position{0.0f};  // tap: screen pixels
+};
+
+class InputScript {
+public:
+    // `fileName` only names the source in errors.
+    static InputScript Parse(std::string_view text, const std::string& fileName);
+    static InputScript Load(const std::filesystem::path& file);
+
+    // By frame; lines of one frame in file order.
+    const std::vector<InputAction>& Actions() const { return actions_; }
+    const std::string& FileName() const { return fileName_; }
+
+private:
+    std::string fileName_;
+    std::vector<InputAction> actions_;
+};
+
+}  // namespace hm::app

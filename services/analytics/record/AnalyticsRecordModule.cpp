@@ -1,0 +1,27 @@
+#include "services/analytics/record/AnalyticsRecordModule.h"
+
+#include <memory>
+
+#include "foundation/install/ScriptableReader.h"
+#include "platform/core/Exceptions.h"
+#include "services/analytics/record/AnalyticsRecordAdapter.h"
+#include "services/outside/OutsideServices.h"
+
+namespace Brindlewick::Modules::Analytics::Record {
+
+void AnalyticsRecordModule::Install(Velloran::Install::InstallContext&) {
+    if (!analyticsModule_)
+        throw hm::core::InvalidOperationException("AnalyticsRecordModule '" + Name() + "' has no analytics module");
+    analyticsModule_->Analytics().RegisterAdapter(
+        std::make_shared<AnalyticsRecordAdapter>(OutsideServices::AnalyticsRecord()));
+}
+
+hm::tasks::Task<> AnalyticsRecordModule::Initialize(Velloran::Install::InitializationContext&) { co_return; }
+
+void AnalyticsRecordModule::ReadSettings(Velloran::Install::ScriptableReader& reader) {
+    analyticsModule_ = reader.Reference<AnalyticsModule>("analyticsModule");
+    if (!analyticsModule_) reader.Fail("analyticsModule", "needs the analytics module");
+    dependencies_ = {analyticsModule_};
+}
+
+}  // namespace Brindlewick::Modules::Analytics::Record

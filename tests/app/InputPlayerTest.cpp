@@ -1,0 +1,115 @@
+#include "app/InputPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/reactive/Runtime.h"
+#include "platform/ui/core/ViewPanel.h"
+#include "platform/ui/views/View.h"
+#include "platform/ui/views/ViewReference.h"
+#include "platform/ui/views/ViewState.h"
+
+namespace hm::app {
+namespace {
+
+constexpr const char* kButtons = R"({"root": {"type": "panel", "children": [
+    {"type": "button", "name": "okButton", "text": "OK"},
+    {"type": "button", "name": "hiddenButton", "text": "Hidden", "active": false}]}})";
+
+class ButtonsWidget final : public ui::StatefulWidget {
+public:
+    explicit ButtonsWidget(int& clicks) : clicks(clicks) {}
+    std::unique_ptr<ui::State> CreateState() override;
+    int& clicks;
+};
+
+class ButtonsState final : public ui::ViewState<ButtonsWidget> {
+public:
+    using ViewState::ViewState;
+};
+
+class ButtonsView final : public ui::ViewOf<ButtonsState> {
+protected:
+    void Awake() override {
+        Node("okButton", ui::NodeKind::Button).OnClick().Add([this] { ++Current()->Widget().clicks; });
+        Node("hiddenButton", ui::NodeKind::Button).OnClick().Add([this] { ++Current()->Widget().clicks; });
+    }
+    void Render(ButtonsState&) override {}
+};
+
+std::unique_ptr<ui::State> ButtonsWidget::CreateState() {
+    return std::make_unique<ButtonsState>(
+        ui::ViewReference::Of<ButtonsView>(ui::ViewTemplate::Parse("Buttons", kButtons)));
+}
+
+struct Frame {
+    int clicks;
+    std::vector<engine::TouchPhase> touches;
+};
+
+// One screen with a shown and a hidden button, frames stepped as the app steps them.
+class InputPlayerTest : public ::testing::Test {
+protected:
+    InputPlayerTest() { ui.Panel().RunApp(std::make_shared<ButtonsWidget>(clicks), apps.Lifetime()); }
+    ~InputPlayerTest() override {
+        apps.Dispose();
+        reactive::ResetForTests();
+    }
+
+    std::vector<Frame> Play(const std::string& text, long long frames) {
+        const InputScript script = InputScript::Parse(text, "play.txt");
+        InputPlayer player(script, input, ui, warnings);
+        std::vector<Frame> seen;
+        for (long long frame = 1; frame <= frames; ++frame) {
+            player.BeforeFrame(frame);
+            input.BeginFrame();
+            ui.Frame(1.0f / 60.0f);
+            Frame record{clicks, {}};
+            for (const engine::Touch& touch : input.Touches()) {
+                EXPECT_EQ(touch.fingerId, InputPlayer::kTapFinger);
+                EXPECT_EQ(touch.position, glm::vec2(270, 480));
+                record.touches.push_back(touch.phase);
+            }
+            seen.push_back(record);
+        }
+        EXPECT_EQ(player.Pending(), 0u);
+        return seen;
+    }
+
+    int clicks = 0;
+    engine::Input input;
+    ui::UiRuntime ui;
+    reactive::LifetimeController apps;
+    std::ostringstream warnings;
+};
+
+TEST_F(InputPlayerTest, ClicksTheNamedNodeAtItsFrame) {
+    const std::vector<Frame> frames =
+        Play("frame 2: click okButton\nframe 4: click okButton\nframe 4: click okButton\n", 4);
+    EXPECT_EQ(frames[0].clicks, 0);
+    EXPECT_EQ(frames[1].clicks, 1);
+    EXPECT_EQ(frames[2].clicks, 1);
+    EXPECT_EQ(frames[3].clicks, 3);
+    EXPECT_EQ(warnings.str(), "");
+}
+
+TEST_F(InputPlayerTest, AClickOnANodeNotShownWarnsAndTheRunGoesOn) {
+    const std::vector<Frame> frames =
+        Play("frame 2: click hiddenButton\nframe 2: click noSuchNode\nframe 3: click okButton\n", 3);
+    EXPECT_EQ(frames[1].clicks, 0);
+    EXPECT_EQ(frames[2].clicks, 1);
+    EXPECT_EQ(warnings.str(),
+              "hollowmere: frame 2: no shown node 'hiddenButton' to click (play.txt:1); going on\n"
+              "hollowmere: frame 2: no shown node 'noSuchNode' to click (play.txt:2); going on\n");
+}
+
+TEST_F(InputPlayerTest, ATapPressesInItsFrameAndLiftsInTheNext) {
+    const std::vector<Frame> frames = Play("frame 3: tap 270 480\n", 5);
+    using engine::TouchPhase;
+    const std::vector<std::vector<TouchPhase>> phases{{}, {}, {TouchPhase::Began}, {TouchPhase::Ended}, {}};
+    for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i].touches, phases[i]) << "frame " << i + 1;
+}
+
+}  // namespace
+}  // namespace hm::app

@@ -1,0 +1,129 @@
+#include "app/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/Exceptions.h"
+#include "tests/support/TempDir.h"
+
+namespace hm::app {
+namespace {
+
+using Kind = InputAction::Kind;
+
+std::string ParseError(const std::string& text) {
+    try {
+        InputScript::Parse(text, "play.txt");
+    } catch (const core::FormatException& e) {
+        return e.what();
+    }
+    return "(parsed)";
+}
+
+TEST(InputScript, ReadsEveryKindOfGoodLine) {
+    const struct {
+        const char* line;
+        Kind kind;
+        long long frame;
+        const char* node;
+        float x, y;
+    } cases[] = {
+        {"frame 1: click continueButton", Kind::Click, 1, "continueButton", 0, 0},
+        {"frame 40:click ageSlider", Kind::Click, 40, "ageSlider", 0, 0},
+        {"  frame\t7 :  click   policyToggle  ", Kind::Click, 7, "policyToggle", 0, 0},
+        {"frame 12: tap 270 480", Kind::Tap, 12, "", 270, 480},
+        {"frame 3: tap 0 0.5", Kind::Tap, 3, "", 0, 0.5f},
+        {"frame 9000000000: tap 1e2 2", Kind::Tap, 9000000000LL, "", 100, 2},
+        {"frame 5: click adsToggle\r", Kind::Click, 5, "adsToggle", 0, 0},  // a file written on Windows
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const InputScript script = InputScript::Parse(c.line, "play.txt");
+        ASSERT_EQ(script.Actions().size(), 1u);
+        const InputAction& action = script.Actions().front();
+        EXPECT_EQ(action.kind, c.kind);
+        EXPECT_EQ(action.frame, c.frame);
+        EXPECT_EQ(action.line, 1);
+        EXPECT_EQ(action.node, c.node);
+        EXPECT_EQ(action.position.x, c.x);
+        EXPECT_EQ(action.position.y, c.y);
+    }
+}
+
+TEST(InputScript, BadLinesNameTheFileTheLineAndTheFault) {
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"click continueButton", "play.txt:2: expected 'frame N: click NODE' or 'frame N: tap X Y'"},
+        {"Frame 3: click a", "play.txt:2: expected 'frame N: click NODE' or 'frame N: tap X Y'"},
+        {"frame: click a", "play.txt:2: the frame number is missing"},
+        {"frame 0: click a", "play.txt:2: the frame must be a whole number from 1, not '0'"},
+        {"frame -4: click a", "play.txt:2: the frame must be a whole number from 1, not '-4'"},
+        {"frame 2.5: click a", "play.txt:2: the frame must be a whole number from 1, not '2.5'"},
+        {"frame 99999999999999999999: click a",
+         "play.txt:2: the frame must be a whole number from 1, not '99999999999999999999'"},
+        {"frame 3 click a", "play.txt:2: expected ':' right after the frame number"},
+        {"frame 3", "play.txt:2: expected ':' after the frame number"},
+        {"frame 3:", "play.txt:2: expected click or tap after the ':'"},
+        {"frame 3: press a", "play.txt:2: unknown action 'press' (click or tap)"},
+        {"frame 3: Click a", "play.txt:2: unknown action 'Click' (click or tap)"},
+        {"frame 3: click", "play.txt:2: click takes one node name"},
+        {"frame 3: click okButton # the first", "play.txt:2: click takes one node name"},
+        {"frame 3: tap 10", "play.txt:2: tap takes two numbers, X and Y (screen pixels)"},
+        {"frame 3: tap 10 20 30", "play.txt:2: tap takes two numbers, X and Y (screen pixels)"},
+        {"frame 3: tap ten 20", "play.txt:2: tap position 'ten' is not a number of pixels"},
+        {"frame 3: tap 10 nan", "play.txt:2: tap position 'nan' is not a number of pixels"},
+        {"frame 3: tap 1e300 5", "play.txt:2: tap position '1e300' is not a number of pixels"},
+        {"frame 3: tap -1 5", "play.txt:2: tap position '-1' is off the screen (pixels count from 0)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseError(std::string("# first line\n") + c.line + "\n"), c.error);
+}
+
+TEST(InputScript, SkipsCommentsAndBlankLinesAndPlaysFramesInOrder) {
+    const InputScript script = InputScript::Parse(
+        "# answers the consent screen\n"
+        "\n"
+        "frame 30: click policyToggle\n"
+        "   # indented comment\n"
+        "frame 20: click agePlusButton\n"
+        "frame 30: tap 5 6\n"
+        "\t\n"
+        "frame 20: click agePlusButton",  // no line break at the end
+        "consent.txt");
+    ASSERT_EQ(script.Actions().size(), 4u);
+    std::vector<std::pair<long long, int>> order;
+    for (const InputAction& action : script.Actions()) order.emplace_back(action.frame, action.line);
+    // By frame; within a frame as the file has them.
+    EXPECT_EQ(order, (std::vector<std::pair<long long, int>>{{20, 5}, {20, 8}, {30, 3}, {30, 6}}));
+    EXPECT_EQ(script.FileName(), "consent.txt");
+    EXPECT_TRUE(InputScript::Parse("", "empty.txt").Actions().empty());
+}
+
+TEST(InputScript, LoadNamesAFileItCannotRead) {
+    test::TempDir dir;
+    { std::ofstream(dir / "good.txt") << "frame 2: click okButton\n"; }
+    EXPECT_EQ(InputScript::Load(dir / "good.txt").Actions().size(), 1u);
+    EXPECT_EQ(InputScript::Load(dir / "good.txt").FileName(), (dir / "good.txt").string());
+
+    const struct {
+        std::filesystem::path file;
+        std::string error;
+    } cases[] = {
+        {dir / "missing.txt",
+         (dir / "missing.txt").string() + ": cannot read the input script (No such file or directory)"},
+        {dir.Path(), dir.Path().string() + ": is a folder, not an input script"},
+    };
+    for (const auto& c : cases) {
+        try {
+            InputScript::Load(c.file);
+            ADD_FAILURE() << c.file << " loaded";
+        } catch (const core::FormatException& e) {
+            EXPECT_EQ(e.what(), c.error);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hm::app
