@@ -40,6 +40,8 @@ protected:
         options.assetsDir = HM_ASSETS_DIR;
         options.application.persistentDataPath = data.Path();
         engine = std::make_unique<hm::engine::Engine>(std::move(options), std::make_unique<hm::engine::HeadlessBackend>());
+        // Answered before: the menu is what these tests are about, not the consent screen.
+        for (const char* consent : {"qm.data", "qm.coppa", "qm.ads"}) engine->Prefs().SetInt(consent, 1);
         runtime = std::make_unique<hm::app::GameRuntime>(*engine, data.Path());
         startUp = std::make_unique<GameStartUp>(GameStartUp::Setup{.engine = engine.get(),
                                                                    .ui = &runtime->Ui(),
