@@ -179,10 +179,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (!self.parent_ && !self.scene_)
         throw core::InvalidOperationException("Cannot reparent '" + self.Name() + "': it belongs to no scene");
 
-    // Read from the cache (fresh unless something above moved since the last read).
-    const glm::vec3 position = Position();
-    const glm::quat rotation = Rotation();
-    const glm::vec3 scale = LossyScale();
+    // From the cache: fresh unless something on the way up moved since the last read.
+    glm::vec3 position{0.0f}, scale{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    if (worldPositionStays) {
+        position = Position();
+        rotation = Rotation();
+        scale = LossyScale();
+    }
     Lifecycle* oldLife = self.LiveLifecycle();
     const bool wasActive = self.ActiveInHierarchy();
 
@@ -197,7 +201,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
-        localScale_ = newParent ? SafeDivide(scale, newParent->transform_.LossyScale()) : scale;
+        SetLocalScale(newParent ? SafeDivide(scale, newParent->transform_.LossyScale()) : scale);
     }
 
     Lifecycle* newLife = self.LiveLifecycle();
