@@ -87,7 +87,8 @@ void Run(benchmark::State& state, bool deactivate) {
 }
 
 // The pool's own path: a stack pop and push, two reparents and a move. Most of the time goes to
-// the engine's world-placement arithmetic behind the reparents (matrix chains and an inverse).
+// the engine's world-placement arithmetic behind the reparents (the copy's placement is worked
+// out again after each move; the parents' cached matrices and inverses are reused).
 void BM_PoolGetAndReturn(benchmark::State& state) { Run(state, false); }
 BENCHMARK(BM_PoolGetAndReturn)->Arg(1)->Arg(64);
 

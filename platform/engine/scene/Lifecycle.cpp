@@ -18,21 +18,66 @@ const char* CallbackName(int callback) {
     return kNames[callback];
 }
 
-std::vector<Ref<Component>> ComponentRefs(const SceneObject& object) {
-    std::vector<Ref<Component>> refs;
-    refs.reserve(object.Components().size());
-    for (const auto& c : object.Components()) refs.emplace_back(c.get());
-    return refs;
-}
+// Counts a loop in progress for as long as it lives.
+class LoopScope {
+public:
+    explicit LoopScope(int& loops) : loops_(loops) { ++loops_; }
+    LoopScope(const LoopScope&) = delete;
+    LoopScope& operator=(const LoopScope&) = delete;
+    ~LoopScope() { --loops_; }
 
-std::vector<Ref<SceneObject>> ChildRefs(const SceneObject& object) {
-    std::vector<Ref<SceneObject>> refs;
-    refs.reserve(object.Children().size());
-    for (const auto& c : object.Children()) refs.emplace_back(c.get());
-    return refs;
-}
+private:
+    int& loops_;
+};
 
 }  // namespace
+
+// One walk's part of the stack. Entries are read by index each time: a nested walk may grow the
+// stack and move it.
+class Lifecycle::Walk {
+public:
+    Walk(std::vector<WalkEntry>& stack, SceneObject& object, bool withChildren = true)
+        : stack_(stack),
+          base_(stack.size()),
+          components_(object.Components().size()),
+          children_(withChildren ? object.Children().size() : 0) {
+        stack.resize(base_ + 1 + components_ + children_);
+        WalkEntry* e = &stack[base_];
+        (e++)->object = &object;
+        for (const auto& c : object.Components()) (e++)->component = c.get();
+        if (withChildren)
+            for (const auto& c : object.Children()) (e++)->object = c.get();
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+    ~Walk() { stack_.resize(base_); }
+
+    // Null once the walked object is gone.
+    SceneObject* Self() const { return stack_[base_].object; }
+    size_t Components() const { return components_; }
+    Component* ComponentAt(size_t i) const { return stack_[base_ + 1 + i].component; }
+    size_t Children() const { return children_; }
+    SceneObject* ChildAt(size_t i) const { return stack_[base_ + 1 + components_ + i].object; }
+
+private:
+    std::vector<WalkEntry>& stack_;
+    size_t base_;
+    size_t components_;
+    size_t children_;
+};
+
+void Lifecycle::Forget(SceneObject& removed) {
+    const Transform& top = removed.GetTransform();
+    for (WalkEntry& e : walk_) {
+        if (e.object && e.object->GetTransform().IsChildOf(top)) e.object = nullptr;
+        if (e.component && e.component->GetSceneObject().GetTransform().IsChildOf(top)) e.component = nullptr;
+    }
+}
+
+void Lifecycle::Forget(Component& removed) {
+    for (WalkEntry& e : walk_)
+        if (e.component == &removed) e.component = nullptr;
+}
 
 void Lifecycle::Invoke(Component& component, Callback callback) {
     try {
@@ -66,9 +111,20 @@ void Lifecycle::Enable(Component& component) {
     if (component.live_ || !component.enabled_ || component.destroyed_) return;
     component.live_ = true;
     const unsigned generation = ++component.updateGeneration_;
-    updating_.push_back({Ref<Component>(component), generation});
-    if (!component.started_) toStart_.push_back({Ref<Component>(component), generation});
+    Track(updating_, component, generation, updatingLoops_ == 0);
+    // The start list is moved out before its loop, so it may always reuse.
+    if (!component.started_) Track(toStart_, component, generation, true);
     Invoke(component, Callback::OnEnable);
+}
+
+void Lifecycle::Track(std::vector<Entry>& list, Component& component, unsigned generation, bool mayReuse) {
+    // Switched off and on again with nothing queued after it: its own stale entry is last, and
+    // renewing it keeps the order a new entry would give, without a list that grows each time.
+    if (mayReuse && !list.empty() && list.back().component.Get() == &component) {
+        list.back().generation = generation;
+        return;
+    }
+    list.push_back({Ref<Component>(component), generation});
 }
 
 void Lifecycle::Disable(Component& component) {
@@ -79,26 +135,37 @@ void Lifecycle::Disable(Component& component) {
 }
 
 void Lifecycle::ObjectActivated(SceneObject& object) {
-    Ref<SceneObject> self(object);
-    for (const Ref<Component>& ref : ComponentRefs(object)) {
-        // A callback may deactivate or destroy the object; the rest then waits for reactivation.
-        if (!self || !object.ActiveInHierarchy()) return;
-        if (Component* c = ref.Get()) {
+    Walk walk(walk_, object);
+    // A callback may deactivate or destroy the object; the rest then waits for reactivation.
+    auto stillOn = [&] { return walk.Self() && object.ActiveInHierarchy(); };
+    for (size_t i = 0; i < walk.Components(); ++i) {
+        if (!stillOn()) return;
+        if (Component* c = walk.ComponentAt(i)) {
             Wake(*c);
-            if (self && object.ActiveInHierarchy() && c->enabled_) Enable(*c);
+            // Its own Awake may have destroyed it.
+            if (stillOn() && walk.ComponentAt(i) && c->enabled_) Enable(*c);
         }
     }
-    for (const Ref<SceneObject>& child : ChildRefs(object)) {
-        if (!self || !object.ActiveInHierarchy()) return;
-        if (SceneObject* o = child.Get(); o && o->ActiveSelf()) ObjectActivated(*o);
+    for (size_t i = 0; i < walk.Children(); ++i) {
+        if (!stillOn()) return;
+        // One that a callback moved meanwhile is still walked: to SetParent it was on already, so
+        // nothing else switches it on; its own walk stops at once if its new place is off.
+        if (SceneObject* o = walk.ChildAt(i); o && o->ActiveSelf()) ObjectActivated(*o);
     }
 }
 
 void Lifecycle::ObjectDeactivated(SceneObject& object) {
-    for (const Ref<Component>& ref : ComponentRefs(object))
-        if (Component* c = ref.Get()) Disable(*c);
-    for (const Ref<SceneObject>& child : ChildRefs(object))
-        if (SceneObject* o = child.Get()) ObjectDeactivated(*o);
+    Walk walk(walk_, object);
+    for (size_t i = 0; i < walk.Components(); ++i)
+        if (Component* c = walk.ComponentAt(i)) Disable(*c);
+    for (size_t i = 0; i < walk.Children(); ++i) {
+        SceneObject* o = walk.ChildAt(i);
+        if (!o) continue;
+        // One that a callback moved out of the object meanwhile goes off only if its new place is
+        // off: the walk had not reached it, so what it still has on belongs on there.
+        const bool inside = walk.Self() && o->GetTransform().IsChildOf(object.GetTransform());
+        if (inside || !(o->LiveLifecycle() && o->ActiveInHierarchy())) ObjectDeactivated(*o);
+    }
 }
 
 void Lifecycle::ComponentAdded(Component& component) {
@@ -129,14 +196,15 @@ void Lifecycle::RequestDestroy(Component& component) {
 }
 
 void Lifecycle::CallOnDestroy(SceneObject& object) {
-    for (const Ref<Component>& ref : ComponentRefs(object)) {
-        Component* c = ref.Get();
+    Walk walk(walk_, object);
+    for (size_t i = 0; i < walk.Components(); ++i) {
+        Component* c = walk.ComponentAt(i);
         if (!c || c->destroyed_) continue;
         c->destroyed_ = true;
         if (c->awoken_) Invoke(*c, Callback::OnDestroy);
     }
-    for (const Ref<SceneObject>& child : ChildRefs(object))
-        if (SceneObject* o = child.Get()) CallOnDestroy(*o);
+    for (size_t i = 0; i < walk.Children(); ++i)
+        if (SceneObject* o = walk.ChildAt(i)) CallOnDestroy(*o);
 }
 
 void Lifecycle::Remove(SceneObject& object) {
@@ -145,6 +213,7 @@ void Lifecycle::Remove(SceneObject& object) {
         holder = object.parent_->DetachChild(object);
     else if (object.scene_)
         holder = object.scene_->DetachRoot(object);
+    if (holder) Forget(*holder);
     // `holder` deletes the object and everything below it here.
 }
 
@@ -168,7 +237,9 @@ void Lifecycle::DestroyNow(Component& component) {
     if (!self) return;
     auto& list = component.GetSceneObject().components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    Forget(component);
+    list.erase(it);
 }
 
 void Lifecycle::ProcessDestroyQueue() {
@@ -189,8 +260,9 @@ void Lifecycle::SendMouse(SceneObject& object, Mouse which) {
     const Callback callback = which == Mouse::Down ? Callback::OnMouseDown
                               : which == Mouse::Up ? Callback::OnMouseUp
                                                    : Callback::OnMouseUpAsButton;
-    for (const Ref<Component>& ref : ComponentRefs(object))
-        if (Component* c = ref.Get(); c && c->live_) Invoke(*c, callback);
+    Walk walk(walk_, object, false);
+    for (size_t i = 0; i < walk.Components(); ++i)
+        if (Component* c = walk.ComponentAt(i); c && c->live_) Invoke(*c, callback);
 }
 
 bool Lifecycle::Current(const Entry& entry) const {
@@ -209,6 +281,7 @@ void Lifecycle::RunStartsAndUpdates() {
         Invoke(c, Callback::Start);
     }
     std::erase_if(updating_, [this](const Entry& e) { return !Current(e); });
+    const LoopScope loop(updatingLoops_);
     // Components enabled during the loop are appended beyond `n` and wait for their Start.
     for (size_t i = 0, n = updating_.size(); i < n; ++i) {
         if (!Current(updating_[i])) continue;
@@ -218,6 +291,7 @@ void Lifecycle::RunStartsAndUpdates() {
 }
 
 void Lifecycle::RunFixedUpdates() {
+    const LoopScope loop(updatingLoops_);
     for (size_t i = 0, n = updating_.size(); i < n; ++i) {
         if (!Current(updating_[i])) continue;
         Component& c = *updating_[i].component.Get();
@@ -226,6 +300,7 @@ void Lifecycle::RunFixedUpdates() {
 }
 
 void Lifecycle::RunLateUpdates() {
+    const LoopScope loop(updatingLoops_);
     for (size_t i = 0, n = updating_.size(); i < n; ++i) {
         if (!Current(updating_[i])) continue;
         Component& c = *updating_[i].component.Get();

@@ -55,7 +55,21 @@ private:
         OnMouseDown, OnMouseUp, OnMouseUpAsButton
     };
 
+    // What the walks in progress (activation, deactivation, destruction, mouse) go through: one
+    // stack, since a callback may start a nested walk. Each walk pushes its object, then that
+    // object's components and children as they were when it began, and pops them when it ends.
+    // Removal clears the entries of what it takes away, so a walk skips them without holding a
+    // Ref per entry, and a warm stack costs no allocation.
+    struct WalkEntry {
+        SceneObject* object = nullptr;
+        Component* component = nullptr;
+    };
+    class Walk;
+    void Forget(SceneObject& removed);
+    void Forget(Component& removed);
+
     void Invoke(Component& component, Callback callback);
+    void Track(std::vector<Entry>& list, Component& component, unsigned generation, bool mayReuse);
     void Wake(Component& component);
     void Enable(Component& component);
     void Disable(Component& component);
@@ -65,8 +79,10 @@ private:
 
     std::vector<Entry> toStart_;
     std::vector<Entry> updating_;
+    int updatingLoops_ = 0;  // loops over `updating_` in progress; entries stay put meanwhile
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    std::vector<WalkEntry> walk_;
 };
 
 }  // namespace hm::engine

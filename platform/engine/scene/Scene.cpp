@@ -20,15 +20,16 @@ std::vector<SceneObject*> Scene::GetRootObjects() const {
 
 void Scene::AddRoot(std::unique_ptr<SceneObject> root) {
     root->parent_ = nullptr;
+    root->transform_.Invalidate();
     root->SetSceneRecursive(this);
     roots_.push_back(std::move(root));
 }
 
 std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject& root) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &root; });
-    if (it == roots_.end()) return nullptr;
+    auto it = std::find_if(roots_.rbegin(), roots_.rend(), [&](const auto& r) { return r.get() == &root; });
+    if (it == roots_.rend()) return nullptr;
     std::unique_ptr<SceneObject> out = std::move(*it);
-    roots_.erase(it);
+    roots_.erase(std::next(it).base());
     return out;
 }
 

@@ -60,6 +60,8 @@ std::string SceneObject::Path() const {
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
+    // A tree shares one scene, so a subtree already in `scene` is done.
+    if (scene_ == scene) return;
     scene_ = scene;
     for (auto& child : children_) child->SetSceneRecursive(scene);
 }
@@ -67,16 +69,19 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 Lifecycle* SceneObject::LiveLifecycle() const { return scene_ ? scene_->lifecycle_ : nullptr; }
 
 std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
-    if (it == children_.end()) return nullptr;
+    // From the back: the child attached last (a pooled copy) is the one most often taken out.
+    auto it = std::find_if(children_.rbegin(), children_.rend(), [&](const auto& c) { return c.get() == &child; });
+    if (it == children_.rend()) return nullptr;
     std::unique_ptr<SceneObject> out = std::move(*it);
-    children_.erase(it);
+    children_.erase(std::next(it).base());
     out->parent_ = nullptr;
+    out->transform_.Invalidate();
     return out;
 }
 
 void SceneObject::AttachChild(std::unique_ptr<SceneObject> child) {
     child->parent_ = this;
+    child->transform_.Invalidate();
     child->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/scene/Component.h"
@@ -58,7 +59,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = As<T>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
@@ -70,7 +71,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         return out;
     }
     // On this object or a descendant, depth first; inactive descendants only when asked.
@@ -113,11 +114,19 @@ private:
 
     explicit SceneObject(std::string name);
 
+    // A final component type is matched by its exact type, much cheaper than a dynamic_cast.
+    template <class T>
+    static T* As(Component* component) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+            return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+        else
+            return dynamic_cast<T*>(component);
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         for (const auto& child : children_) child->CollectInChildren(out, includeInactive);
     }
     void SetSceneRecursive(Scene* scene);

@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/core/Exceptions.h"
 #include "platform/engine/scene/Lifecycle.h"
 #include "platform/engine/scene/Scene.h"
@@ -22,6 +20,15 @@ float WrapDegrees(float degrees) {
     float d = std::fmod(degrees, 360.0f);
     if (d < 0.0f) d += 360.0f;
     return d;
+}
+
+// a * b for two affine matrices (bottom row 0 0 0 1), which every world matrix here is; the
+// products with that row's zeros and one are left out.
+glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 r;
+    for (int i = 0; i < 3; ++i) r[i] = a[0] * b[i].x + a[1] * b[i].y + a[2] * b[i].z;
+    r[3] = a[0] * b[3].x + a[1] * b[3].y + a[2] * b[3].z + a[3];
+    return r;
 }
 
 glm::vec3 SafeDivide(glm::vec3 a, glm::vec3 b) {
@@ -57,29 +64,81 @@ glm::vec3 EulerFromQuat(glm::quat rotation) {
     return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
 }
 
-void Transform::SetLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
+void Transform::SetLocalRotation(glm::quat r) {
+    localRotation_ = glm::normalize(r);
+    Invalidate();
+}
 
 glm::vec3 Transform::LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = QuatFromEuler(degrees);
+    Invalidate();
+}
+
+void Transform::InvalidateSubtree() {
+    placementStale_ = true;
+    matrixStale_ = true;
+    for (const auto& child : owner_->children_) child->transform_.Invalidate();
+}
+
+void Transform::RefreshPlacement() const {
+    if (const Transform* p = Parent()) {
+        position_ = glm::vec3(p->World() * glm::vec4(localPosition_, 1.0f));
+        rotation_ = glm::normalize(p->Rotation() * localRotation_);
+        lossyScale_ = p->LossyScale() * localScale_;
+    } else {
+        position_ = localPosition_;
+        rotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    placementStale_ = false;
+}
+
+void Transform::RefreshMatrix() const {
+    // Translation * rotation * scale written out: the products with the unit parts are exact, so
+    // this is the same matrix without two 4x4 multiplications.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    glm::mat4 local;
+    local[0] = glm::vec4(r[0] * localScale_.x, 0.0f);
+    local[1] = glm::vec4(r[1] * localScale_.y, 0.0f);
+    local[2] = glm::vec4(r[2] * localScale_.z, 0.0f);
+    local[3] = glm::vec4(localPosition_, 1.0f);
+    const Transform* p = Parent();
+    world_ = p ? AffineProduct(p->World(), local) : local;
+    matrixStale_ = false;
+    inverseStale_ = true;
+}
+
+const glm::mat4& Transform::WorldInverse() const {
+    if (matrixStale_ || inverseStale_) {
+        worldInverse_ = glm::inverse(World());
+        inverseStale_ = false;
+    }
+    return worldInverse_;
+}
 
 glm::vec3 Transform::Position() const {
-    const Transform* p = Parent();
-    return p ? glm::vec3(p->LocalToWorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+    if (placementStale_) RefreshPlacement();
+    return position_;
 }
 
 void Transform::SetPosition(glm::vec3 world) {
     const Transform* p = Parent();
-    localPosition_ = p ? glm::vec3(p->WorldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
+    localPosition_ = p ? glm::vec3(p->WorldInverse() * glm::vec4(world, 1.0f)) : world;
+    Invalidate();
 }
 
 glm::quat Transform::Rotation() const {
-    const Transform* p = Parent();
-    return p ? glm::normalize(p->Rotation() * localRotation_) : localRotation_;
+    if (placementStale_) RefreshPlacement();
+    return rotation_;
 }
 
 void Transform::SetRotation(glm::quat world) {
     const Transform* p = Parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
+    // The parent's rotation is a unit quaternion, so its conjugate is its inverse up to rounding,
+    // and the normalize takes that rounding out; it saves four divisions per call.
+    localRotation_ = glm::normalize(p ? glm::conjugate(p->Rotation()) * world : world);
+    Invalidate();
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -91,28 +150,20 @@ glm::vec3 Transform::EulerAngles() const { return EulerFromQuat(Rotation()); }
 void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
 
 glm::vec3 Transform::LossyScale() const {
-    const Transform* p = Parent();
-    return p ? p->LossyScale() * localScale_ : localScale_;
+    if (placementStale_) RefreshPlacement();
+    return lossyScale_;
 }
 
 glm::vec3 Transform::Right() const { return Rotation() * kRight; }
 glm::vec3 Transform::Up() const { return Rotation() * kUp; }
 glm::vec3 Transform::Forward() const { return Rotation() * kForward; }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    const Transform* p = Parent();
-    return p ? p->LocalToWorldMatrix() * local : local;
-}
+glm::mat4 Transform::LocalToWorldMatrix() const { return World(); }
+glm::mat4 Transform::WorldToLocalMatrix() const { return WorldInverse(); }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
-
-glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
-}
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const { return glm::vec3(World() * glm::vec4(local, 1.0f)); }
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
+    return glm::vec3(WorldInverse() * glm::vec4(world, 1.0f));
 }
 glm::vec3 Transform::TransformDirection(glm::vec3 local) const { return Rotation() * local; }
 glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const { return glm::inverse(Rotation()) * world; }
@@ -128,9 +179,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (!self.parent_ && !self.scene_)
         throw core::InvalidOperationException("Cannot reparent '" + self.Name() + "': it belongs to no scene");
 
-    const glm::vec3 position = Position();
-    const glm::quat rotation = Rotation();
-    const glm::vec3 scale = LossyScale();
+    // From the cache: fresh unless something on the way up moved since the last read.
+    glm::vec3 position{0.0f}, scale{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    if (worldPositionStays) {
+        position = Position();
+        rotation = Rotation();
+        scale = LossyScale();
+    }
     Lifecycle* oldLife = self.LiveLifecycle();
     const bool wasActive = self.ActiveInHierarchy();
 
@@ -145,7 +201,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
-        localScale_ = newParent ? SafeDivide(scale, newParent->transform_.LossyScale()) : scale;
+        SetLocalScale(newParent ? SafeDivide(scale, newParent->transform_.LossyScale()) : scale);
     }
 
     Lifecycle* newLife = self.LiveLifecycle();

@@ -6,6 +6,11 @@
 // angles are degrees applied z, then x, then y (so (pitch, yaw, roll) of a camera).
 // The battle's ground is the x/z plane. Every scene object has exactly one Transform; it lives
 // and dies with the object.
+//
+// World values are cached: a change of local values or of the parent marks the object and
+// everything below it stale, and the next read recomputes only the stale part of the chain, so
+// repeated reads cost nothing and a move costs nothing until something reads. Main thread only
+// (const reads fill the cache).
 
 #include <string_view>
 
@@ -25,11 +30,17 @@ public:
     SceneObject& GetSceneObject() const { return *owner_; }
 
     glm::vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        Invalidate();
+    }
     glm::quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(glm::quat r);
     glm::vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        Invalidate();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -69,10 +80,40 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
 private:
+    friend class SceneObject;
+    friend class Scene;
+
+    // Marks this object's world values and those of everything below it stale. A value is only
+    // fresh while the parent's values it came from are, so the walk stops at the first object
+    // whose values are all stale already.
+    void Invalidate() {
+        if (!placementStale_ || !matrixStale_) InvalidateSubtree();
+    }
+    void InvalidateSubtree();
+    // World position, rotation and scale: from the parent's matrix and rotation, without this
+    // object's own matrix (reparenting and placing need only these).
+    void RefreshPlacement() const;
+    void RefreshMatrix() const;
+    const glm::mat4& World() const {
+        if (matrixStale_) RefreshMatrix();
+        return world_;
+    }
+    const glm::mat4& WorldInverse() const;
+
     SceneObject* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+
+    // World cache, each part valid while its flag is false.
+    mutable glm::vec3 position_{0.0f};
+    mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 lossyScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 worldInverse_{1.0f};
+    mutable bool placementStale_ = true;
+    mutable bool matrixStale_ = true;
+    mutable bool inverseStale_ = true;  // also stale whenever `matrixStale_` is
 };
 
 // Degrees (x, y, z) applied z, x, y, and back.

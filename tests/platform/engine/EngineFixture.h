@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -23,6 +25,8 @@ public:
     std::string throwIn;           // a callback name that throws
     Ref<SceneObject> target;       // from the "target" field
     std::function<void(Probe&)> onUpdate;
+    // Runs after every callback is logged ("Awake", "OnEnable" ...), to change the scene from inside one.
+    std::function<void(Probe&, std::string_view callback)> onCallback;
 
     void Load(ComponentReader& reader) override {
         label = reader.String("label", label);
@@ -50,6 +54,8 @@ private:
     void Note(const char* callback) {
         log_->push_back(label + ":" + callback);
         if (throwIn == callback) throw std::runtime_error(label + " fails in " + callback);
+        // A copy: the handler may destroy this probe.
+        if (auto handler = onCallback) handler(*this, callback);
     }
     std::vector<std::string>* log_;
 };

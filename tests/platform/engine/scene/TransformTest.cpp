@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "tests/platform/engine/EngineFixture.h"
 
 namespace hm::engine {
@@ -71,6 +75,136 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementOrTheLocalOne) {
     EXPECT_EQ(parent.GetTransform().Find("Other"), &other.GetTransform());
     EXPECT_EQ(parent.GetTransform().Find("Nope"), nullptr);
     EXPECT_THROW(parent.GetTransform().GetChild(2), core::ArgumentOutOfRangeException);
+}
+
+// ---- cached world values against the chain worked out afresh
+
+glm::mat4 FreshWorld(const Transform& t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                            glm::scale(glm::mat4(1.0f), t.LocalScale());
+    return t.Parent() ? FreshWorld(*t.Parent()) * local : local;
+}
+glm::quat FreshRotation(const Transform& t) {
+    return t.Parent() ? glm::normalize(FreshRotation(*t.Parent()) * t.LocalRotation()) : t.LocalRotation();
+}
+glm::vec3 FreshScale(const Transform& t) {
+    return t.Parent() ? FreshScale(*t.Parent()) * t.LocalScale() : t.LocalScale();
+}
+
+void ExpectFresh(const Transform& t) {
+    SCOPED_TRACE(t.GetSceneObject().Name());
+    const glm::mat4 world = FreshWorld(t);
+    const glm::mat4 inverse = glm::inverse(world);
+    const glm::quat rotation = FreshRotation(t);
+    ExpectNear(t.Position(), glm::vec3(world[3]));
+    ExpectNear(t.Forward(), rotation * glm::vec3(0, 0, 1));
+    ExpectNear(t.Up(), rotation * glm::vec3(0, 1, 0));
+    ExpectNear(t.LossyScale(), FreshScale(t));
+    const glm::mat4 cachedWorld = t.LocalToWorldMatrix();
+    const glm::mat4 cachedInverse = t.WorldToLocalMatrix();
+    for (int c = 0; c < 4; ++c) {
+        ExpectNear(glm::vec3(cachedWorld[c]), glm::vec3(world[c]));
+        ExpectNear(glm::vec3(cachedInverse[c]), glm::vec3(inverse[c]));
+    }
+    ExpectNear(t.TransformPoint({1, 2, 3}), glm::vec3(world * glm::vec4(1, 2, 3, 1)));
+    ExpectNear(t.InverseTransformPoint({1, 2, 3}), glm::vec3(inverse * glm::vec4(1, 2, 3, 1)));
+}
+
+// Grandparent > Parent > Child, and Other: all turned and scaled, unevenly too.
+struct Rig {
+    Transform& grandparent;
+    Transform& parent;
+    Transform& child;
+    Transform& other;
+};
+
+struct CacheCase {
+    const char* name;
+    std::function<void(Rig&)> change;
+    bool childKeepsWorld = false;  // the child's world position and rotation must not move
+};
+
+void PrintTo(const CacheCase& c, std::ostream* out) { *out << c.name; }
+
+class TransformCache : public test::EngineFixture, public ::testing::WithParamInterface<CacheCase> {};
+
+TEST_P(TransformCache, WorldValuesFollowEveryChangeAbove) {
+    auto make = [&](const char* name, Transform* parent, glm::vec3 position, glm::vec3 euler,
+                    glm::vec3 scale) -> Transform& {
+        Transform& t = Scenes().CreateObject(name, parent).GetTransform();
+        t.SetLocalPosition(position);
+        t.SetLocalEulerAngles(euler);
+        t.SetLocalScale(scale);
+        return t;
+    };
+    Transform& grandparent = make("Grandparent", nullptr, {1, 2, 3}, {0, 30, 0}, {2, 2, 2});
+    Transform& parent = make("Parent", &grandparent, {0, 1, 0}, {10, 0, 0}, {1, 2, 1});
+    Transform& child = make("Child", &parent, {1, 0, 0}, {0, 0, 20}, {1, 1, 1});
+    Transform& other = make("Other", nullptr, {-5, 0, 2}, {0, 0, 45}, {1, 3, 1});
+    Rig rig{grandparent, parent, child, other};
+    // Every cache filled before the change, so a stale one would show.
+    for (Transform* t : {&grandparent, &parent, &child, &other}) ExpectFresh(*t);
+    const glm::vec3 childPosition = child.Position();
+    const glm::vec3 childForward = child.Forward();
+    const glm::vec3 childUp = child.Up();
+
+    GetParam().change(rig);
+
+    for (Transform* t : {&grandparent, &parent, &child, &other}) ExpectFresh(*t);
+    if (GetParam().childKeepsWorld) {
+        ExpectNear(child.Position(), childPosition);
+        ExpectNear(child.Forward(), childForward);
+        ExpectNear(child.Up(), childUp);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transform, TransformCache,
+    ::testing::Values(
+        CacheCase{"ParentMoves", [](Rig& r) { r.parent.SetLocalPosition({3, -1, 2}); }},
+        CacheCase{"ParentPlacedInWorld", [](Rig& r) { r.parent.SetPosition({4, 4, 4}); }},
+        CacheCase{"GrandparentRotates", [](Rig& r) { r.grandparent.SetLocalEulerAngles({0, 120, 15}); }},
+        CacheCase{"GrandparentTurnedInWorld", [](Rig& r) { r.grandparent.SetRotation(QuatFromEuler({40, 0, 0})); }},
+        CacheCase{"GrandparentScales", [](Rig& r) { r.grandparent.SetLocalScale({1, 0.5f, 3}); }},
+        CacheCase{"ChildUnderOtherKeepingWorld", [](Rig& r) { r.child.SetParent(&r.other, true); }, true},
+        CacheCase{"ChildUnderOtherKeepingLocal", [](Rig& r) { r.child.SetParent(&r.other, false); }},
+        CacheCase{"ChildBecomesARoot", [](Rig& r) { r.child.SetParent(nullptr); }, true},
+        CacheCase{"ParentUnderOther", [](Rig& r) { r.parent.SetParent(&r.other, false); }},
+        CacheCase{"ParentUnderOtherThenOtherMoves",
+                  [](Rig& r) {
+                      r.parent.SetParent(&r.other, true);
+                      r.other.SetLocalPosition({0, 9, 0});
+                  }},
+        // Reading the grandparent in between leaves the rest stale; the second change must still reach them.
+        CacheCase{"GrandparentReadBetweenTwoChanges",
+                  [](Rig& r) {
+                      r.grandparent.SetLocalEulerAngles({0, 0, 90});
+                      (void)r.grandparent.LocalToWorldMatrix();
+                      r.grandparent.SetLocalScale({3, 1, 1});
+                  }},
+        // The child's position alone was read (its matrix not), then the parent moves.
+        CacheCase{"ChildPositionReadThenParentMoves",
+                  [](Rig& r) {
+                      r.parent.SetLocalPosition({0, 0, 7});
+                      (void)r.child.Position();
+                      r.parent.SetLocalEulerAngles({0, 90, 0});
+                  }},
+        CacheCase{"ChildPutBackUnderItsOwnParent", [](Rig& r) { r.child.SetParent(&r.parent, true); }, true}),
+    [](const ::testing::TestParamInfo<CacheCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TransformTest, ReparentingToTheSameParentChangesNothing) {
+    Transform& parent = Scenes().CreateObject("Parent").GetTransform();
+    parent.SetLocalEulerAngles({0, 33, 0});
+    parent.SetLocalScale({3, 3, 3});
+    Transform& child = Scenes().CreateObject("Child", &parent).GetTransform();
+    child.SetLocalPosition({0.1f, 0.2f, 0.3f});
+    child.SetLocalEulerAngles({5, 6, 7});
+    const glm::vec3 position = child.LocalPosition();
+    const glm::quat rotation = child.LocalRotation();
+    for (int i = 0; i < 100; ++i) child.SetParent(&parent, true);
+    EXPECT_EQ(child.LocalPosition(), position);  // bit for bit: no round trip through the world
+    EXPECT_EQ(child.LocalRotation(), rotation);
+    EXPECT_EQ(child.LocalScale(), glm::vec3(1));
 }
 
 }  // namespace
