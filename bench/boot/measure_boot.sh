@@ -15,10 +15,8 @@ runs=${2:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The first run answers the consent screen (when this build has one) and stores the answers.
-answers=()
-[ -e assets/views/ConsentView.json ] && answers=(--input bench/boot/consent_answers.txt)
-"$bin" --headless --frames 400 --data-dir "$work/answered" "${answers[@]}" >/dev/null 2>&1
+# The first run answers the consent screen and stores the answers.
+"$bin" --headless --frames 400 --data-dir "$work/answered" --input bench/boot/consent_answers.txt >/dev/null 2>&1
 grep -q '"menu_shown"' "$work/answered/analytics.jsonl" || { echo "the first run never reached the menu" >&2; exit 1; }
 rm -f "$work/answered/analytics.jsonl"
 
