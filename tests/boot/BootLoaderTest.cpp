@@ -24,6 +24,7 @@
 #include "publisher/SDK.h"
 #include "services/analytics/AnalyticsModule.h"
 #include "services/analytics/IAnalyticsAdapter.h"
+#include "tests/boot/HeadlessGame.h"
 #include "tests/support/TempDir.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
@@ -57,39 +58,23 @@ class BootLoaderTest : public ::testing::Test {
 protected:
     static constexpr const char* kConsentView = "ConsentView";
 
-    BootLoaderTest() {
-        hm::core::Clocks::SetReal(&realClock);
-        Quenmark::SDK::ResetForTests();
-    }
     ~BootLoaderTest() override {
         ShutDown();
         hm::core::Log::SetMinimumLevel(savedLevel);
-        hm::core::Clocks::Reset();
     }
 
-    // `sceneAssets` holds the boot scene; modules and views always come from the game's assets.
     void Boot(const std::string& sceneAssets = HM_ASSETS_DIR) {
-        hm::engine::EngineOptions options;
-        options.assetsDir = sceneAssets;
-        options.application.persistentDataPath = dataDir;
-        engine = std::make_unique<hm::engine::Engine>(std::move(options), std::make_unique<hm::engine::HeadlessBackend>());
-        runtime = std::make_unique<hm::app::GameRuntime>(*engine, dataDir);
-        screen = std::make_unique<hm::ui::RecordingBackend>(runtime->Ui());
-        startUp = std::make_unique<GameStartUp>(GameStartUp::Setup{.engine = engine.get(),
-                                                                   .ui = &runtime->Ui(),
-                                                                   .dataDirectory = dataDir,
-                                                                   .assetsDirectory = HM_ASSETS_DIR,
-                                                                   .appVersion = "0.1.0"});
-        startUp->LoadBootScene();
+        game.dataDir = dataDir;
+        game.Boot({.sceneAssets = sceneAssets});
+        engine = game.engine.get();
+        runtime = game.runtime.get();
+        screen = game.screen.get();
+        startUp = game.startUp.get();
     }
 
     // The end of a run, as the app ends it (the preferences are written at shutdown).
     void ShutDown() {
-        if (engine) engine->Shutdown();
-        startUp.reset();
-        screen.reset();
-        runtime.reset();
-        engine.reset();
+        game.ShutDown();
         adapter.reset();
     }
 
@@ -119,8 +104,7 @@ protected:
     }
 
     void Step() {
-        realClock.Advance(0.1);
-        engine->RunFrame();
+        game.Frame();
         // The hub exists once the installer does; the first step is reported frames later.
         if (!adapter && Velloran::Install::MainInstaller::Current()) {
             adapter = std::make_shared<RecordingAdapter>();
@@ -158,15 +142,15 @@ protected:
         return text;
     }
 
-    hm::core::ManualClock realClock;
     LogLevel savedLevel = hm::core::Log::MinimumLevel();
     hm::test::TempDir data{"hm-boot"};
     std::filesystem::path dataDir = data.Path();
     hm::core::ScopedLogCapture log{LogLevel::Debug};
-    std::unique_ptr<hm::engine::Engine> engine;
-    std::unique_ptr<hm::app::GameRuntime> runtime;
-    std::unique_ptr<hm::ui::RecordingBackend> screen;
-    std::unique_ptr<GameStartUp> startUp;
+    Testing::HeadlessGame game{dataDir, 0.1};
+    hm::engine::Engine* engine = nullptr;
+    hm::app::GameRuntime* runtime = nullptr;
+    hm::ui::RecordingBackend* screen = nullptr;
+    GameStartUp* startUp = nullptr;
     std::shared_ptr<RecordingAdapter> adapter;
     int consentFrames = 0;     // frames that ended with the consent screen shown
     double shownAt = -1;       // game time when the consent screen was first seen

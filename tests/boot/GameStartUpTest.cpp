@@ -22,6 +22,7 @@
 #include "platform/ui/backends/RecordingBackend.h"
 #include "platform/ui/core/ViewPanel.h"
 #include "platform/ui/text/Localization.h"
+#include "tests/boot/HeadlessGame.h"
 #include "tests/support/TempDir.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
@@ -38,52 +39,38 @@ using hm::core::LogLevel;
 class GameStartUpTest : public ::testing::Test {
 protected:
     GameStartUpTest() {
-        hm::core::Clocks::SetReal(&realClock);
+        // The run's language is fixed at its first ask; an earlier test in this process may have asked.
+        LocalizationLanguage::ResetForTests();
         LocalizationLanguage::SetDeviceLanguageSource([] { return SystemLanguage::French; });
     }
     ~GameStartUpTest() override {
-        if (engine) engine->Shutdown();
-        startUp.reset();
-        runtime.reset();
-        engine.reset();
+        game.ShutDown();
         LocalizationLanguage::ResetForTests();
         hm::core::Log::SetMinimumLevel(savedLevel);
-        hm::core::Clocks::Reset();
     }
 
     void Boot(const std::string& sceneAssets = HM_ASSETS_DIR) {
-        hm::engine::EngineOptions options;
-        options.assetsDir = sceneAssets;
-        options.application.persistentDataPath = data.Path();
-        engine =
-            std::make_unique<hm::engine::Engine>(std::move(options), std::make_unique<hm::engine::HeadlessBackend>());
-        for (const char* consent : {"qm.data", "qm.coppa", "qm.ads"}) engine->Prefs().SetInt(consent, 1);
-        runtime = std::make_unique<hm::app::GameRuntime>(*engine, data.Path());
-        startUp = std::make_unique<GameStartUp>(GameStartUp::Setup{.engine = engine.get(),
-                                                                   .ui = &runtime->Ui(),
-                                                                   .dataDirectory = data.Path(),
-                                                                   .assetsDirectory = HM_ASSETS_DIR,
-                                                                   .appVersion = "0.1.0"});
-        startUp->LoadBootScene();
+        game.Boot({.sceneAssets = sceneAssets, .consentAnswered = true});
+        engine = game.engine.get();
+        runtime = game.runtime.get();
+        startUp = game.startUp.get();
     }
 
     // Frames until the boot finished or stopped, at most 600.
     void RunBoot() {
-        for (int frame = 0; frame < 600; ++frame) {
-            realClock.Advance(0.1);
-            engine->RunFrame();
+        game.RunUntil([&] {
             const BootLoader* boot = startUp->Boot();
-            if (boot && (boot->Finished() || !boot->FailedStep().empty())) return;
-        }
+            return boot && (boot->Finished() || !boot->FailedStep().empty());
+        });
     }
 
-    hm::core::ManualClock realClock;
     LogLevel savedLevel = hm::core::Log::MinimumLevel();
     hm::test::TempDir data{"hm-startup"};
     hm::core::ScopedLogCapture log{LogLevel::Debug};
-    std::unique_ptr<hm::engine::Engine> engine;
-    std::unique_ptr<hm::app::GameRuntime> runtime;
-    std::unique_ptr<GameStartUp> startUp;
+    Testing::HeadlessGame game{data.Path(), 0.1};
+    hm::engine::Engine* engine = nullptr;
+    hm::app::GameRuntime* runtime = nullptr;
+    GameStartUp* startUp = nullptr;
 };
 
 TEST_F(GameStartUpTest, TheBootHandsTheLocalizationTableAndItsTimeFormatsToTheViews) {
@@ -108,7 +95,8 @@ TEST_F(GameStartUpTest, TheBootHandsTheLocalizationTableAndItsTimeFormatsToTheVi
 
     // The table goes with the start-up, and so does everything that points into it.
     engine->Shutdown();
-    startUp.reset();
+    game.startUp.reset();
+    startUp = nullptr;
     EXPECT_EQ(BindingsLocalizationProvider::DataTable(), nullptr);
     EXPECT_FALSE(hm::ui::Localization::HasCallback());
     EXPECT_EQ(TMPTimeTextStyle::FormatSeconds(), TMPTimeTextStyle::kDefaultFormatSeconds);

@@ -8,15 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "app/GameRuntime.h"
-#include "boot/BootLoader.h"
-#include "boot/GameStartUp.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/HeadlessBackend.h"
-#include "platform/engine/scene/SceneManager.h"
 #include "platform/ui/backends/RecordingBackend.h"
+#include "tests/boot/HeadlessGame.h"
 #include "tests/support/TempDir.h"
 #include "ui/app/DummyAdvertOverlay.h"
 #include "ui/app/PurchaseConfirmDialog.h"
@@ -35,48 +30,16 @@ constexpr const char* kOverlay = BWK::Hollowmere::UI::Code::Widgets::DummyAdvert
 class TemporaryMainMenuTest : public ::testing::Test {
 protected:
     TemporaryMainMenuTest() {
-        hm::core::Clocks::SetReal(&realClock);
-        hm::engine::EngineOptions options;
-        options.assetsDir = HM_ASSETS_DIR;
-        options.application.persistentDataPath = data.Path();
-        engine = std::make_unique<hm::engine::Engine>(std::move(options), std::make_unique<hm::engine::HeadlessBackend>());
         // Answered before: the menu is what these tests are about, not the consent screen.
-        for (const char* consent : {"qm.data", "qm.coppa", "qm.ads"}) engine->Prefs().SetInt(consent, 1);
-        runtime = std::make_unique<hm::app::GameRuntime>(*engine, data.Path());
-        startUp = std::make_unique<GameStartUp>(GameStartUp::Setup{.engine = engine.get(),
-                                                                   .ui = &runtime->Ui(),
-                                                                   .dataDirectory = data.Path(),
-                                                                   .assetsDirectory = HM_ASSETS_DIR,
-                                                                   .appVersion = "0.1.0"});
-        screen = std::make_unique<hm::ui::RecordingBackend>(runtime->Ui());
-        startUp->LoadBootScene();
+        game.Boot({.consentAnswered = true});
+        engine = game.engine.get();
+        screen = game.screen.get();
     }
-    ~TemporaryMainMenuTest() override {
-        if (engine) engine->Shutdown();
-        screen.reset();
-        startUp.reset();
-        runtime.reset();
-        engine.reset();
-        hm::core::Log::SetMinimumLevel(savedLevel);
-        hm::core::Clocks::Reset();
-    }
+    ~TemporaryMainMenuTest() override { hm::core::Log::SetMinimumLevel(savedLevel); }
 
-    void Frame() {
-        realClock.Advance(1.0 / 60.0);
-        engine->RunFrame();
-    }
-    // Frames until `done`, at most `limit`; false when it never came.
-    bool RunUntil(const std::function<bool()>& done, int limit = 600) {
-        for (int frame = 0; frame < limit; ++frame) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
-    }
-    bool Booted() {
-        const BootLoader* loader = engine->Scenes().FindObjectOfType<BootLoader>(true);
-        return loader && (loader->Finished() || !loader->FailedStep().empty());
-    }
+    void Frame() { game.Frame(); }
+    bool RunUntil(const std::function<bool()>& done, int limit = 600) { return game.RunUntil(done, limit); }
+    bool Booted() const { return game.BootEnded(); }
     std::string Status() const { return screen->Text(kMenu, "menuStatus"); }
     std::string Errors() const {
         std::string text;
@@ -85,14 +48,12 @@ protected:
         return text;
     }
 
-    hm::core::ManualClock realClock;
     LogLevel savedLevel = hm::core::Log::MinimumLevel();
     hm::test::TempDir data{"hm-menu"};
     hm::core::ScopedLogCapture log{LogLevel::Debug};
-    std::unique_ptr<hm::engine::Engine> engine;
-    std::unique_ptr<hm::app::GameRuntime> runtime;
-    std::unique_ptr<GameStartUp> startUp;
-    std::unique_ptr<hm::ui::RecordingBackend> screen;
+    Testing::HeadlessGame game{data.Path()};
+    hm::engine::Engine* engine = nullptr;
+    hm::ui::RecordingBackend* screen = nullptr;
 };
 
 TEST_F(TemporaryMainMenuTest, BuyButtonBuysTheFirstProductThroughTheLocalStoresDialog) {
@@ -127,7 +88,7 @@ TEST_F(TemporaryMainMenuTest, QuittingWithTheDialogOpenCancelsThePurchase) {
     ASSERT_TRUE(screen->Click("buyButton"));
     ASSERT_TRUE(screen->Shows(kDialog));
     engine->Shutdown();
-    startUp.reset();
+    game.startUp.reset();
     EXPECT_FALSE(screen->Shows(kDialog));
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
     std::ifstream purchases(data.Path() / "store_purchases.json");
