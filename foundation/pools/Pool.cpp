@@ -7,6 +7,18 @@ namespace Velloran::Pools {
 
 using hm::engine::SceneObject;
 
+namespace {
+
+// The local scale that gives world scale `world` under a parent of world scale `parent`, as the
+// engine works it out when a reparent keeps the world placement (0 under a flattened axis).
+glm::vec3 ScaleUnder(glm::vec3 world, glm::vec3 parent) {
+    glm::vec3 local;
+    for (int i = 0; i < 3; ++i) local[i] = parent[i] == 0.0f ? 0.0f : world[i] / parent[i];
+    return local;
+}
+
+}  // namespace
+
 void Pool::Init(std::shared_ptr<const hm::engine::SceneTemplate> prefab) {
     if (!prefab) throw hm::core::ArgumentNullException("prefab");
     prefab_ = std::move(prefab);
@@ -28,7 +40,14 @@ SceneObject& Pool::Get(glm::vec3 position, glm::quat rotation, hm::engine::Trans
     }
     if (object != nullptr) {
         hm::engine::Transform& transform = object->GetTransform();
-        transform.SetParent(parent, true);
+        // The reparent keeps the world scale; position and rotation are set right after, so
+        // working out and restoring the kept world position and rotation would be thrown away.
+        if (hm::engine::Transform* from = transform.Parent(); from != parent) {
+            // What the transform's own cache gives as its world scale, without refreshing the rest.
+            const glm::vec3 scale = from ? from->LossyScale() * transform.LocalScale() : transform.LocalScale();
+            transform.SetParent(parent, false);
+            transform.SetLocalScale(parent ? ScaleUnder(scale, parent->LossyScale()) : scale);
+        }
         transform.SetPositionAndRotation(position, rotation);
     } else {
         object = &hm::engine::Engine::Instance().Scenes().Instantiate(*prefab_, position, rotation, parent);

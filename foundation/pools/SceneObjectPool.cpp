@@ -13,9 +13,31 @@ using hm::engine::SceneTemplate;
 
 namespace {
 
-std::unordered_map<int, Ref<Pool>>& PoolMap() {
-    static std::unordered_map<int, Ref<Pool>> pools;
-    return pools;
+struct PoolTable {
+    std::unordered_map<int, Ref<Pool>> pools;
+    // The entry found last: a handed-out copy usually comes back to the pool it was just taken
+    // from, and the map's entries stay where they are until the map is cleared, so this is the
+    // same answer as a lookup without the hashing.
+    int lastKey = 0;
+    Ref<Pool>* lastEntry = nullptr;
+};
+
+PoolTable& Table() {
+    static PoolTable table;
+    return table;
+}
+
+std::unordered_map<int, Ref<Pool>>& PoolMap() { return Table().pools; }
+
+// The map's entry under `key`, nullptr when there is none.
+Ref<Pool>* FindEntry(int key) {
+    PoolTable& table = Table();
+    if (table.lastEntry != nullptr && table.lastKey == key) return table.lastEntry;
+    auto it = table.pools.find(key);
+    if (it == table.pools.end()) return nullptr;
+    table.lastKey = key;
+    table.lastEntry = &it->second;
+    return table.lastEntry;
 }
 
 void DestroyForGood(SceneObject& object) { hm::engine::Engine::Instance().Scenes().Destroy(object); }
@@ -24,19 +46,24 @@ void DestroyForGood(SceneObject& object) { hm::engine::Engine::Instance().Scenes
 
 const std::unordered_map<int, Ref<Pool>>& SceneObjectPool::Pools() { return PoolMap(); }
 
-void SceneObjectPool::ResetForTests() { PoolMap().clear(); }
+void SceneObjectPool::ResetForTests() {
+    PoolTable& table = Table();
+    table.pools.clear();
+    table.lastKey = 0;
+    table.lastEntry = nullptr;
+}
 
 Pool& SceneObjectPool::GetPool(const std::shared_ptr<const SceneTemplate>& prefab) {
     if (!prefab) throw hm::core::ArgumentNullException("prefab");
-    auto& pools = PoolMap();
     const int key = prefab->InstanceId();
-    if (auto it = pools.find(key); it != pools.end())
-        if (Pool* pool = it->second.Get(); pool != nullptr && !pool->PoolDestroyed()) return *pool;
+    if (const Ref<Pool>* entry = FindEntry(key))
+        if (Pool* pool = entry->Get(); pool != nullptr && !pool->PoolDestroyed()) return *pool;
 
     SceneObject& object = hm::engine::Engine::Instance().Scenes().CreateObject(kPoolObjectName);
     Pool& pool = object.AddComponent<Pool>();
     pool.Init(prefab);
-    pools.insert_or_assign(key, Ref<Pool>(pool));
+    // Assigning to an existing key keeps its entry in place, so a remembered entry stays right.
+    PoolMap().insert_or_assign(key, Ref<Pool>(pool));
     return pool;
 }
 
@@ -56,27 +83,30 @@ void SceneObjectPool::Destroy(const Ref<SceneObject>& obj, bool deactivate) {
         Log::Warning("[SceneObjectPool] object is null");
         return;
     }
-    PoolID* id = object->GetComponent<PoolID>();
+    Destroy(*object, deactivate);
+}
+
+void SceneObjectPool::Destroy(SceneObject& object, bool deactivate) {
+    PoolID* id = object.GetComponent<PoolID>();
     if (id == nullptr) {
         Log::Error("[SceneObjectPool] PoolID component not attached");
-        DestroyForGood(*object);
+        DestroyForGood(object);
         return;
     }
     if (id->PrefabInstanceID == 0 || id->ObjectDestroyed) return;
 
-    auto& pools = PoolMap();
-    auto it = pools.find(id->PrefabInstanceID);
-    Pool* pool = it == pools.end() ? nullptr : it->second.Get();
+    const Ref<Pool>* entry = FindEntry(id->PrefabInstanceID);
+    Pool* pool = entry == nullptr ? nullptr : entry->Get();
     // A pool whose object was destroyed would neither park nor destroy the copy, leaving it
     // active in the scene for good: it is gone as far as its copies are concerned.
     if (pool == nullptr || pool->PoolDestroyed()) {
         Log::Error("[SceneObjectPool] pool for object not exists");
         id->PrefabInstanceID = 0;
-        DestroyForGood(*object);
+        DestroyForGood(object);
         return;
     }
     id->PrefabInstanceID = 0;
-    pool->Return(object, deactivate);
+    pool->Return(&object, deactivate);
 }
 
 }  // namespace Velloran::Pools

@@ -9,7 +9,8 @@
 // Each template gets a `Pool` on a scene object "Pool" of its own that survives scene loads; each
 // object handed out carries a `PoolID`. `Instantiate` hands out the copy returned last (or a new
 // copy), active, at the world placement under `parent`. `Destroy` takes a Ref, so an object the
-// engine already destroyed is seen as gone ("[SceneObjectPool] object is null", a warning).
+// engine already destroyed is seen as gone ("[SceneObjectPool] object is null", a warning), or
+// a plain reference to an object the caller knows exists (cheaper on the hot path).
 // An object without a PoolID, or whose pool no longer exists, is destroyed for good with an error;
 // an object given back twice is ignored. Getting and giving back allocate nothing while an idle
 // copy is available. Main thread only, with an engine.
@@ -38,6 +39,8 @@ public:
                                                 glm::vec3 position, glm::quat rotation,
                                                 hm::engine::Transform* parent = nullptr);
     static void Destroy(const hm::engine::Ref<hm::engine::SceneObject>& obj, bool deactivate = true);
+    // The same for an object the caller holds right now (so it exists), without taking a Ref.
+    static void Destroy(hm::engine::SceneObject& obj, bool deactivate = true);
     // The template's pool, made on first use and again after its object was destroyed.
     static Pool& GetPool(const std::shared_ptr<const hm::engine::SceneTemplate>& prefab);
 

@@ -121,6 +121,72 @@ TEST_F(Pools, ObjectReturnedToADestroyedPoolIsDestroyed) {
     EXPECT_TRUE(Take().ActiveSelf());
 }
 
+// Taking a parked copy keeps its world scale, as a reparent that keeps the world placement
+// does, then places it: checked against a twin moved that way step by step.
+TEST_F(Pools, TakenCopyKeepsItsWorldScaleUnderAnyParent) {
+    struct Case {
+        const char* name;
+        glm::vec3 firstScale;   // the parent the copy was used under before
+        glm::vec3 secondScale;  // the parent it is taken under next
+        bool secondHasParent;
+    };
+    const Case cases[] = {
+        {"uniform then uneven", {2, 2, 2}, {4, 1, 0.5f}, true},
+        {"uneven then uniform", {3, 0.25f, 1}, {0.5f, 0.5f, 0.5f}, true},
+        {"same scale again", {2, 2, 2}, {2, 2, 2}, true},
+        {"to the scene's root", {2, 3, 4}, {1, 1, 1}, false},
+    };
+    const glm::vec3 position{1.5f, -2, 7};
+    const glm::quat rotation = glm::normalize(glm::quat(0.9f, 0.1f, -0.3f, 0.2f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& first = Scenes().CreateObject("First");
+        first.GetTransform().SetLocalScale(c.firstScale);
+        first.GetTransform().SetLocalEulerAngles({10, 35, -20});
+        SceneObject& second = Scenes().CreateObject("Second");
+        second.GetTransform().SetPosition({3, 1, -4});
+        second.GetTransform().SetLocalScale(c.secondScale);
+        second.GetTransform().SetLocalEulerAngles({-15, 80, 5});
+        hm::engine::Transform* parent = c.secondHasParent ? &second.GetTransform() : nullptr;
+
+        SceneObject& copy = Take({2, 0, 1}, &first.GetTransform());
+        SceneObjectPool::Destroy(copy, false);
+        const hm::engine::Transform& parked = copy.GetTransform();
+        SceneObject& twin = Scenes().CreateObject("Twin");
+        twin.GetTransform().SetLocalPosition(parked.LocalPosition());
+        twin.GetTransform().SetLocalRotation(parked.LocalRotation());
+        twin.GetTransform().SetLocalScale(parked.LocalScale());
+        twin.GetTransform().SetParent(&BulletPool().GetTransform(), false);
+        twin.GetTransform().SetParent(parent, true);
+        twin.GetTransform().SetPositionAndRotation(position, rotation);
+
+        SceneObject& again = SceneObjectPool::Instantiate(bullet, position, rotation, parent);
+        ASSERT_EQ(&again, &copy);
+        const hm::engine::Transform& got = again.GetTransform();
+        const hm::engine::Transform& want = twin.GetTransform();
+        EXPECT_EQ(got.Parent(), parent);
+        EXPECT_EQ(got.LocalPosition(), want.LocalPosition());
+        EXPECT_EQ(got.LocalRotation(), want.LocalRotation());
+        EXPECT_EQ(got.LocalScale(), want.LocalScale());
+        EXPECT_EQ(got.Position(), want.Position());
+        EXPECT_EQ(got.Rotation(), want.Rotation());
+        EXPECT_EQ(got.LossyScale(), want.LossyScale());
+        SceneObjectPool::Destroy(again);
+    }
+}
+
+TEST_F(Pools, CopiesOfTwoTemplatesGoBackToTheirOwnPools) {
+    auto bone = Template("Bone");
+    SceneObject& a = Take();
+    SceneObject& b = SceneObjectPool::Instantiate(bone, {}, kIdentity);
+    SceneObjectPool::Destroy(a);
+    SceneObjectPool::Destroy(b);
+    EXPECT_EQ(a.Parent(), &BulletPool().GetSceneObject());
+    EXPECT_EQ(b.Parent(), &SceneObjectPool::GetPool(bone).GetSceneObject());
+    EXPECT_EQ(&SceneObjectPool::Instantiate(bone, {}, kIdentity), &b);
+    EXPECT_EQ(&Take(), &a);
+}
+
 TEST_F(Pools, NullTemplateIsAnArgumentError) {
     EXPECT_THROW(SceneObjectPool::Instantiate(nullptr, {}, kIdentity), hm::core::ArgumentNullException);
     EXPECT_THROW(SceneObjectPool::GetPool(nullptr), hm::core::ArgumentNullException);
