@@ -94,10 +94,10 @@ private:
 class MenuView final : public hm::ui::ViewOf<MenuState> {
 protected:
     void Awake() override {
-        Node("watchAdvertButton", hm::ui::NodeKind::Button).OnClick().Add([this] {
+        Node("watchAdvertButton", hm::ui::NodeKind::Button).OnClick().Subscribe([this] {
             if (const MenuState* state = Current()) state->WatchTestAdvert();
         });
-        Node("buyButton", hm::ui::NodeKind::Button).OnClick().Add([this] {
+        Node("buyButton", hm::ui::NodeKind::Button).OnClick().Subscribe([this] {
             if (const MenuState* state = Current()) state->BuyProduct();
         });
         Node("menuStatus", hm::ui::NodeKind::Text);

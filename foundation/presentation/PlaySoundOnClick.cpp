@@ -5,12 +5,12 @@
 namespace BWK::Hollowmere::Scripts {
 
 PlaySoundOnClick::~PlaySoundOnClick() {
-    if (button != nullptr && connection_) button->OnClick().Remove(connection_);
+    if (button != nullptr && connection_) button->OnClick().Unsubscribe(connection_);
 }
 
 void PlaySoundOnClick::Start() {
     if (button == nullptr) return;
-    connection_ = button->OnClick().Add([this] { OneShotSound::Play(sound); });
+    connection_ = button->OnClick().Subscribe([this] { OneShotSound::Play(sound); });
 }
 
 }  // namespace BWK::Hollowmere::Scripts

@@ -20,7 +20,7 @@ protected:
     void Start() override;
 
 private:
-    hm::ui::SignalConnection connection_{};
+    hm::core::SignalToken connection_ = 0;
 };
 
 }  // namespace BWK::Hollowmere::Scripts

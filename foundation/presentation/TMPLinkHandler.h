@@ -12,7 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "foundation/presentation/ViewBehaviour.h"
-#include "platform/ui/core/Signal.h"
+#include "platform/core/Signal.h"
 #include "platform/ui/views/ViewNode.h"
 
 namespace hm::engine {
@@ -32,7 +32,7 @@ public:
                                                                 const hm::engine::Camera*)>;
 
     hm::ui::ViewNode* targetText = nullptr;  // not owned
-    hm::ui::Signal<const std::string&> onLinkClick;
+    hm::core::Signal<const std::string&> onLinkClick;
     LinkFinder findLink;
 
     void OnPointerClick(const PointerClick& click);

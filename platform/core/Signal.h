@@ -5,13 +5,15 @@
 // safe: a handler removed during a call is not run later in that call, one added during a call
 // runs from the next call on. `Invoke` lets a handler's exception through (after which the
 // remaining handlers of that call do not run); `InvokeIsolated` logs each failure with the given
-// tag and goes on with the next handler.
+// tag and goes on with the next handler. A handler may destroy the signal itself (a button whose
+// click closes its view): the call stops after that handler.
 
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,30 @@ template <typename... Args>
 class Signal {
 public:
     using Handler = std::function<void(Args...)>;
+
+    Signal() = default;
+    // A copy takes the handlers, never the calls running on the original.
+    Signal(const Signal& other) : handlers_(other.handlers_), lastToken_(other.lastToken_), removed_(other.removed_) {}
+    Signal& operator=(const Signal& other) {
+        if (this != &other) {
+            handlers_ = other.handlers_;
+            lastToken_ = other.lastToken_;
+            removed_ = other.removed_;
+            Compact();
+        }
+        return *this;
+    }
+    ~Signal() {
+        if (calls_ == nullptr) return;
+        // Destroyed by a handler: the running calls must not touch this object again, and the
+        // running handlers must outlive their own calls. swap keeps every entry where it is.
+        Call* outermost = calls_;
+        for (Call* call = calls_; call != nullptr; call = call->outer) {
+            call->destroyed = true;
+            outermost = call;
+        }
+        outermost->orphans.swap(handlers_);
+    }
 
     SignalToken Subscribe(Handler handler) {
         const SignalToken token = ++lastToken_;
@@ -75,16 +101,26 @@ private:
         bool alive;
     };
 
-    template <typename Call, typename OnError>
-    void Run(Call&& call, OnError&& onError) {
-        ++depth_;
+    // One running Invoke; calls nest when a handler invokes the same signal.
+    struct Call {
+        Call* outer;
+        bool destroyed = false;
+        std::deque<Entry> orphans;  // the entries of a signal destroyed meanwhile
+    };
+
+    template <typename Invoker, typename OnError>
+    void Run(Invoker&& invoke, OnError&& onError) {
+        Call call{calls_, false, {}};
+        calls_ = &call;
         struct Exit {
             Signal* self;
+            Call& call;
             ~Exit() {
-                --self->depth_;
+                if (call.destroyed) return;
+                self->calls_ = call.outer;
                 self->Compact();
             }
-        } exit{this};
+        } exit{this, call};
         const size_t count = handlers_.size();
         for (size_t i = 0; i < count; ++i) {
             // A deque: handlers added meanwhile never move the one running.
@@ -92,19 +128,20 @@ private:
             if (!entry.alive) continue;
             Handler& handler = entry.handler;
             if constexpr (std::is_same_v<std::decay_t<OnError>, std::nullptr_t>) {
-                call(handler);
+                invoke(handler);
             } else {
                 try {
-                    call(handler);
+                    invoke(handler);
                 } catch (const std::exception& e) {
                     onError(e);
                 }
             }
+            if (call.destroyed) return;
         }
     }
 
     void Compact() {
-        if (depth_ > 0 || removed_ == 0) return;
+        if (calls_ != nullptr || removed_ == 0) return;
         std::erase_if(handlers_, [](const Entry& e) { return !e.alive; });
         removed_ = 0;
     }
@@ -112,7 +149,7 @@ private:
     std::deque<Entry> handlers_;
     SignalToken lastToken_ = 0;
     size_t removed_ = 0;
-    int depth_ = 0;
+    Call* calls_ = nullptr;  // the innermost running call
 };
 
 }  // namespace hm::core

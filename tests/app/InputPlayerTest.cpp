@@ -32,8 +32,8 @@ public:
 class ButtonsView final : public ui::ViewOf<ButtonsState> {
 protected:
     void Awake() override {
-        Node("okButton", ui::NodeKind::Button).OnClick().Add([this] { ++Current()->Widget().clicks; });
-        Node("hiddenButton", ui::NodeKind::Button).OnClick().Add([this] { ++Current()->Widget().clicks; });
+        Node("okButton", ui::NodeKind::Button).OnClick().Subscribe([this] { ++Current()->Widget().clicks; });
+        Node("hiddenButton", ui::NodeKind::Button).OnClick().Subscribe([this] { ++Current()->Widget().clicks; });
     }
     void Render(ButtonsState&) override {}
 };

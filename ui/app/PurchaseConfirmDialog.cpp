@@ -58,7 +58,7 @@ protected:
 
 private:
     void Bind(const char* button, PurchaseDecision decision) {
-        Node(button, hm::ui::NodeKind::Button).OnClick().Add([this, decision] {
+        Node(button, hm::ui::NodeKind::Button).OnClick().Subscribe([this, decision] {
             if (const DialogState* state = Current()) state->Choose(decision);
         });
     }

@@ -76,7 +76,7 @@ std::unique_ptr<State> CrossFade::CreateState() { return std::make_unique<CrossF
 void CrossFadeState::InitState() {
     fade_ = std::make_shared<AnimationController>(Runtime(), Widget().Duration(), 0.0f, "hm::ui::CrossFade");
     fade_->SetValue(1.0f);
-    fade_->StatusChanged().Add([this](AnimationStatus status) {
+    fade_->StatusChanged().Subscribe([this](AnimationStatus status) {
         if (status == AnimationStatus::Completed && previous_) {
             previous_.reset();
             MarkNeedsBuild();  // again, without the old child

@@ -89,7 +89,7 @@ void AnimationController::Settle(float value, AnimationStatus status) {
 void AnimationController::SetStatus(AnimationStatus status) {
     if (status_.UntrackedValue() == status) return;
     status_.SetValue(status);
-    statusChanged_.Fire(status);
+    statusChanged_.Invoke(status);
 }
 
 }  // namespace hm::ui

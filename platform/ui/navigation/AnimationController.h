@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "platform/core/Signal.h"
 #include "platform/reactive/Atom.h"
-#include "platform/ui/core/Signal.h"
 #include "platform/ui/core/UiRuntime.h"
 
 namespace hm::ui {
@@ -44,7 +44,7 @@ public:
     // Stops where it is.
     void Stop();
 
-    Signal<AnimationStatus>& StatusChanged() { return statusChanged_; }
+    core::Signal<AnimationStatus>& StatusChanged() { return statusChanged_; }
 
     void Tick(float unscaledDeltaTime) override;
 
@@ -59,7 +59,7 @@ private:
     hm::reactive::Atom<float> value_;
     hm::reactive::Atom<AnimationStatus> status_;
     bool ticking_ = false;
-    Signal<AnimationStatus> statusChanged_;
+    core::Signal<AnimationStatus> statusChanged_;
 };
 
 }  // namespace hm::ui

@@ -106,7 +106,7 @@ void NavigatorState::Attach(const RoutePtr& route) {
     route->animations_.secondaryAnimation =
         std::make_shared<AnimationController>(runtime, 0.0f, 0.0f, "Route '" + route->Name() + "' secondary");
     std::weak_ptr<Route> weak = route;
-    route->animations_.animation->StatusChanged().Add([this, weak](AnimationStatus status) {
+    route->animations_.animation->StatusChanged().Subscribe([this, weak](AnimationStatus status) {
         const RoutePtr route = weak.lock();
         if (!route || route->navigator_ != this) return;
         if (status == AnimationStatus::Dismissed && route->leaving_) Remove(route);

@@ -93,9 +93,9 @@ void ViewNode::SetValue(float value) {
 
 bool ViewNode::CanReceiveInput() const { return interactable_ && ActiveInHierarchy(); }
 
-bool ViewNode::Fire(Signal<>& signal) {
+bool ViewNode::Fire(core::Signal<>& signal) {
     try {
-        signal.Fire();
+        signal.Invoke();
     } catch (const std::exception& error) {
         core::Log::Exception(error);
     }
@@ -114,7 +114,7 @@ bool ViewNode::UserSetValue(float value) {
     SetValue(value);
     if (value_ == before) return true;
     try {
-        onValueChanged_.Fire(value_);
+        onValueChanged_.Invoke(value_);
     } catch (const std::exception& error) {
         core::Log::Exception(error);
     }
@@ -126,7 +126,7 @@ bool ViewNode::UserSetToggle(bool on) {
     if (isOn_ == on) return true;
     isOn_ = on;
     try {
-        onToggled_.Fire(on);
+        onToggled_.Invoke(on);
     } catch (const std::exception& error) {
         core::Log::Exception(error);
     }
@@ -143,7 +143,7 @@ bool ViewNode::UserSubmitText(std::string_view text) {
     }
     text_ = value;
     try {
-        onTextSubmitted_.Fire(text_);
+        onTextSubmitted_.Invoke(text_);
     } catch (const std::exception& error) {
         core::Log::Exception(error);
     }

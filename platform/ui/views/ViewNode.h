@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/core/Signal.h"
+#include "platform/core/Signal.h"
 #include "platform/ui/layout/Geometry.h"
 #include "platform/ui/views/ViewContext.h"
 #include "platform/ui/views/ViewTemplate.h"
@@ -85,10 +85,10 @@ public:
     bool IsOn() const { return isOn_; }
     void SetIsOn(bool on) { isOn_ = on; }
 
-    Signal<>& OnClick() { return onClick_; }
-    Signal<float>& OnValueChanged() { return onValueChanged_; }
-    Signal<bool>& OnToggled() { return onToggled_; }
-    Signal<const std::string&>& OnTextSubmitted() { return onTextSubmitted_; }
+    core::Signal<>& OnClick() { return onClick_; }
+    core::Signal<float>& OnValueChanged() { return onValueChanged_; }
+    core::Signal<bool>& OnToggled() { return onToggled_; }
+    core::Signal<const std::string&>& OnTextSubmitted() { return onTextSubmitted_; }
 
     bool CanReceiveInput() const;
     // Buttons fire their click, toggles flip; other kinds take no clicks (false).
@@ -111,7 +111,7 @@ public:
 
 private:
     friend class ViewInstance;
-    bool Fire(Signal<>& signal);
+    bool Fire(core::Signal<>& signal);
 
     const TemplateNode* def_;
     ViewNode* parent_;
@@ -134,10 +134,10 @@ private:
     bool isOn_;
     std::weak_ptr<Element> hosted_;
 
-    Signal<> onClick_;
-    Signal<float> onValueChanged_;
-    Signal<bool> onToggled_;
-    Signal<const std::string&> onTextSubmitted_;
+    core::Signal<> onClick_;
+    core::Signal<float> onValueChanged_;
+    core::Signal<bool> onToggled_;
+    core::Signal<const std::string&> onTextSubmitted_;
 };
 
 }  // namespace hm::ui

@@ -107,7 +107,7 @@ TEST_F(ViewBehavioursTest, OnlyAClickOnALinkRaisesItsId) {
         return std::nullopt;
     };
     std::vector<std::string> clicked;
-    handler.onLinkClick.Add([&](const std::string& id) { clicked.push_back(id); });
+    handler.onLinkClick.Subscribe([&](const std::string& id) { clicked.push_back(id); });
     handler.OnPointerClick({.position = {40.0f, 10.0f}});
     EXPECT_TRUE(clicked.empty());
     handler.OnPointerClick({.position = {150.0f, 10.0f}});

@@ -35,7 +35,7 @@ public:
 class GameBelowView final : public hm::ui::ViewOf<GameBelowState> {
 protected:
     void Awake() override {
-        Node("gameButton").OnClick().Add([this] {
+        Node("gameButton").OnClick().Subscribe([this] {
             if (Current()) ++Current()->Widget().Taps();
         });
     }

@@ -25,33 +25,33 @@ void ConsentView::Awake() {
     styles_ = std::make_unique<Velloran::StyleComponents::ViewStyleSet>(Root());
     styles_->Get(kStyleSlot);  // a template without it is refused here, not at the first render
 
-    ageSlider_->OnValueChanged().Add([this](float value) {
+    ageSlider_->OnValueChanged().Subscribe([this](float value) {
         if (!Current() || std::isnan(value)) return;
         // Clamped before the cast: a float outside the int range has no int value.
         const float bounded = std::fmin(std::fmax(value, static_cast<float>(Current()->MinAge())),
                                         static_cast<float>(Current()->MaxAge()));
         Current()->SetAge(static_cast<int>(std::lround(bounded)));
     });
-    policyToggle_->OnToggled().Add([this](bool on) {
+    policyToggle_->OnToggled().Subscribe([this](bool on) {
         if (Current()) Current()->SetPolicyConsent(on);
     });
-    adsToggle_->OnToggled().Add([this](bool on) {
+    adsToggle_->OnToggled().Subscribe([this](bool on) {
         if (Current()) Current()->SetAdsConsent(on);
     });
-    Node("agePlusButton", NodeKind::Button).OnClick().Add([this] {
+    Node("agePlusButton", NodeKind::Button).OnClick().Subscribe([this] {
         if (Current()) Current()->SetAge(Current()->Age().value_or(0) + 1);
     });
-    Node("ageMinusButton", NodeKind::Button).OnClick().Add([this] {
+    Node("ageMinusButton", NodeKind::Button).OnClick().Subscribe([this] {
         if (Current()) Current()->SetAge(Current()->Age().value_or(0) - 1);
     });
-    continueButton_->OnClick().Add([this] {
+    continueButton_->OnClick().Subscribe([this] {
         if (Current()) Current()->Continue();
     });
-    Node("ageInfoButton", NodeKind::Button).OnClick().Add([this] { ShowAgeInfo(); });
+    Node("ageInfoButton", NodeKind::Button).OnClick().Subscribe([this] { ShowAgeInfo(); });
     if (hm::ui::ViewNode* terms = FindNode("termsButton"))
-        terms->OnClick().Add([this] { OnLinkClick_VantorEvent(kTermsLink); });
+        terms->OnClick().Subscribe([this] { OnLinkClick_VantorEvent(kTermsLink); });
     if (hm::ui::ViewNode* privacy = FindNode("privacyButton"))
-        privacy->OnClick().Add([this] { OnLinkClick_VantorEvent(kPolicyLink); });
+        privacy->OnClick().Subscribe([this] { OnLinkClick_VantorEvent(kPolicyLink); });
 }
 
 void ConsentView::OnActivate() {

@@ -31,7 +31,7 @@ public:
 class CounterView final : public ViewOf<CounterState> {
 protected:
     void Awake() override {
-        Node("increment").OnClick().Add([this] {
+        Node("increment").OnClick().Subscribe([this] {
             if (Current()) Current()->Increment();
         });
     }

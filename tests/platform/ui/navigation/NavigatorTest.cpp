@@ -45,7 +45,7 @@ std::unique_ptr<State> Page::CreateState() { return std::make_unique<PageState>(
 class PageView final : public ViewOf<PageState> {
 protected:
     void Awake() override {
-        Node("closeButton").OnClick().Add([this] {
+        Node("closeButton").OnClick().Subscribe([this] {
             if (Current()) Current()->Close();
         });
     }

@@ -44,7 +44,7 @@ private:
 class CounterView final : public ViewOf<ICounterState> {
 protected:
     void Awake() override {
-        Node("increment", NodeKind::Button).OnClick().Add([this] {
+        Node("increment", NodeKind::Button).OnClick().Subscribe([this] {
             if (Current()) Current()->Increment();
         });
     }
@@ -331,7 +331,7 @@ public:
 class SideView final : public ViewOf<ICounterState> {
 protected:
     void Awake() override {
-        Node("increment").OnClick().Add([this] {
+        Node("increment").OnClick().Subscribe([this] {
             if (Current()) Current()->Increment();
         });
     }
