@@ -8,6 +8,12 @@
 #include "platform/ui/views/ViewInstance.h"
 
 namespace hm::ui {
+namespace {
+
+// A listener that throws is logged under this tag; the node's other listeners still run.
+const std::string kLogTag = "UI";
+
+}  // namespace
 
 ViewNode::ViewNode(const TemplateNode& def, ViewNode* parent, ViewInstance& instance)
     : def_(&def),
@@ -94,11 +100,7 @@ void ViewNode::SetValue(float value) {
 bool ViewNode::CanReceiveInput() const { return interactable_ && ActiveInHierarchy(); }
 
 bool ViewNode::Fire(core::Signal<>& signal) {
-    try {
-        signal.Invoke();
-    } catch (const std::exception& error) {
-        core::Log::Exception(error);
-    }
+    signal.InvokeIsolated(kLogTag);
     return true;
 }
 
@@ -113,11 +115,7 @@ bool ViewNode::UserSetValue(float value) {
     const float before = value_;
     SetValue(value);
     if (value_ == before) return true;
-    try {
-        onValueChanged_.Invoke(value_);
-    } catch (const std::exception& error) {
-        core::Log::Exception(error);
-    }
+    onValueChanged_.InvokeIsolated(kLogTag, value_);
     return true;
 }
 
@@ -125,11 +123,7 @@ bool ViewNode::UserSetToggle(bool on) {
     if (!CanReceiveInput()) return false;
     if (isOn_ == on) return true;
     isOn_ = on;
-    try {
-        onToggled_.Invoke(on);
-    } catch (const std::exception& error) {
-        core::Log::Exception(error);
-    }
+    onToggled_.InvokeIsolated(kLogTag, on);
     return true;
 }
 
@@ -142,11 +136,7 @@ bool ViewNode::UserSubmitText(std::string_view text) {
         value.resize(cut);
     }
     text_ = value;
-    try {
-        onTextSubmitted_.Invoke(text_);
-    } catch (const std::exception& error) {
-        core::Log::Exception(error);
-    }
+    onTextSubmitted_.InvokeIsolated(kLogTag, text_);
     return true;
 }
 

@@ -55,6 +55,18 @@ protected:
     }
 };
 
+// Its first click listener throws; the counting one comes after it.
+class ThrowingListenerFirstView final : public ViewOf<ICounterState> {
+protected:
+    void Awake() override {
+        Node("increment").OnClick().Subscribe([] { throw hm::core::InvalidOperationException("sound missing"); });
+        Node("increment").OnClick().Subscribe([this] {
+            if (Current()) Current()->Increment();
+        });
+    }
+    void Render(ICounterState& state) override { Context().TrySetString("amount", std::to_string(state.Amount())); }
+};
+
 // Creeps its bar on by 5 % of its length per second of unscaled time, like a loading bar.
 class CreepingView final : public ViewOf<ICounterState> {
 protected:
@@ -128,6 +140,16 @@ TEST_F(ViewTest, ClickReachesTheStatesActionAndTheRenderFollows) {
 
     EXPECT_FALSE(screen.Click("noSuchButton"));
     EXPECT_FALSE(screen.Click("value"));  // texts take no clicks
+}
+
+TEST_F(ViewTest, AThrowingClickListenerIsLoggedAndTheOthersStillRun) {
+    hm::core::ScopedLogCapture log{hm::core::LogLevel::Debug};
+    RegisterCounter<ThrowingListenerFirstView>("CounterView");
+    ui.Panel().RunApp(std::make_shared<CounterWidget>(), apps.Lifetime());
+    ASSERT_TRUE(screen.Click("increment"));
+    EXPECT_EQ(count.UntrackedValue(), 4);
+    ASSERT_EQ(log->Count(hm::core::LogLevel::Error), 1u);
+    EXPECT_NE(log->Records().front().message.find("sound missing"), std::string::npos);
 }
 
 TEST_F(ViewTest, PerFrameStepRunsWhileTheViewShowsAState) {
