@@ -1,7 +1,5 @@
 #include "boot/GameStartUp.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "boot/BootLoader.h"
 #include "boot/FadingGroup.h"
@@ -9,6 +7,7 @@
 #include "boot/TemporaryCityLoader.h"
 #include "boot/TemporaryMainMenu.h"
 #include "data/localization/BindingsLocalizationProvider.h"
+#include "data/tabrel/TabrelJson.h"
 #include "foundation/drops/module/DropSystemModule.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/FoundationModules.h"
@@ -19,9 +18,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/tasks/Scheduler.h"
-#include "publisher/SDK.h"
 #include "platform/ui/core/ViewPanel.h"
 #include "platform/ui/text/Localization.h"
+#include "publisher/SDK.h"
 #include "services/ServiceModules.h"
 #include "services/advertising/AdvertisingModules.h"
 #include "services/advertising/providers/DummyAdvertisingProvider.h"
@@ -34,14 +33,6 @@ namespace {
 
 using BWK::Foundation::Scripts::Styles::BindingsLocalizationProvider;
 using BWK::Foundation::Scripts::Styles::LocalizationDataTable;
-
-std::string ReadTableText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw hm::core::InvalidOperationException("Cannot read the table asset '" + file.string() + "'");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 }  // namespace
 
@@ -56,14 +47,12 @@ void RegisterStartUpTypes() {
 
 GameStartUp::GameStartUp(Setup setup)
     : setup_(std::move(setup)),
-      views_(hm::ui::TemplateLibrary::FromFolder(setup_.assetsDirectory / "views")),
-      tables_(tableTypes_) {
+      views_(hm::ui::TemplateLibrary::FromFolder(setup_.assetsDirectory / "views")) {
     if (!setup_.engine || !setup_.ui) throw hm::core::ArgumentNullException(!setup_.engine ? "engine" : "ui");
     errorView_ = views_.Get(PreloaderErrorText::kTemplateName);
-    tableTypes_.Add<LocalizationDataTable>("LocalizationDataTable");
-    tables_.LoadTexts({{kLocalizationTable, ReadTableText(setup_.assetsDirectory / "tables" /
-                                                          (std::string(kLocalizationTable) + ".json"))}});
-    localization_ = &tables_.Get<LocalizationDataTable>(kLocalizationTable);
+    localization_ = Skerrow::TabrelEditorV2::LoadTabrelTable<LocalizationDataTable>(
+        setup_.assetsDirectory / "tables" / (std::string(kLocalizationTable) + ".json"),
+        Skerrow::TabrelEditorV2::NoTabrelReferences());
     BindingsLocalizationProvider::Setup();
     RegisterStartUpTypes();
     Velloran::Install::MainInstallerPreload::SetAssetSource(Velloran::Install::FolderAssetSource(setup_.assetsDirectory));
@@ -84,7 +73,7 @@ GameStartUp::GameStartUp(Setup setup)
     components.Register("BootLoader", [this] {
         BootServices services;
         services.rootViewPanel = &setup_.ui->Panel();
-        services.localizationDataTable = localization_;
+        services.localizationDataTable = localization_.get();
         services.savedGameLoaded = [this] {
             outside_ = std::make_unique<Brindlewick::Modules::LocalOutsideServices>(
                 Brindlewick::Modules::LocalOutsideServices::Setup{.dataDirectory = setup_.dataDirectory,
@@ -121,7 +110,7 @@ GameStartUp::~GameStartUp() {
     // No advert is left to close it: their coroutines went with the scheduler.
     Brindlewick::Modules::Advertising::Providers::DummyAdvertisingProvider::SetScreenOverlay(nullptr);
     // The table goes with this object; nothing may read it afterwards.
-    if (BindingsLocalizationProvider::DataTable() == localization_) BindingsLocalizationProvider::SetDataTable(nullptr);
+    if (BindingsLocalizationProvider::DataTable() == localization_.get()) BindingsLocalizationProvider::SetDataTable(nullptr);
     hm::ui::Localization::Reset();
     BWK::Foundation::Scripts::Styles::TMPTimeTextStyle::ResetFormats();
 }

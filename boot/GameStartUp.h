@@ -23,8 +23,6 @@
 #include <string>
 
 #include "data/localization/LocalizationDataTable.h"
-#include "data/tabrel/TabrelTableSet.h"
-#include "data/tabrel/TabrelTableTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/scene/Ref.h"
 #include "platform/sdk/LocalInAppStore.h"
@@ -71,9 +69,7 @@ private:
     std::unique_ptr<BWK::Hollowmere::UI::Code::Widgets::PurchaseConfirmDialog> confirmDialog_;
     std::unique_ptr<BWK::Hollowmere::UI::Code::Widgets::DummyAdvertOverlay> advertOverlay_;
     hm::ui::ViewTemplatePtr errorView_;
-    Skerrow::TabrelEditorV2::TabrelTableTypes tableTypes_;
-    Skerrow::TabrelEditorV2::TabrelTableSet tables_;
-    const BWK::Foundation::Scripts::Styles::LocalizationDataTable* localization_ = nullptr;
+    std::unique_ptr<BWK::Foundation::Scripts::Styles::LocalizationDataTable> localization_;
     hm::engine::Ref<BootLoader> boot_;
     std::unique_ptr<hm::sdk::LocalInAppStore> store_;
     std::unique_ptr<Brindlewick::Modules::LocalOutsideServices> outside_;

@@ -26,15 +26,6 @@ using StatusText = hm::reactive::Atom<std::string>;
 
 constexpr const char* kTag = "TemporaryMainMenu";
 
-// The product table names no other assets.
-class NoAssets final : public Skerrow::TabrelEditorV2::ITabrelAssetResolver {
-public:
-    Skerrow::TabrelEditorV2::TabrelTableBase* FindTable(std::string_view) const override { return nullptr; }
-    const Skerrow::TabrelEditorV2::IVariantNameSource* FindVariantGlobal(std::string_view) const override {
-        return nullptr;
-    }
-};
-
 void Report(const StatusText& status, const std::string& text) {
     hm::core::Log::Info(kTag, text);
     status.SetValue(text);
@@ -119,7 +110,7 @@ std::unique_ptr<hm::ui::State> TemporaryMainMenu::CreateState() {
 std::string TemporaryMainMenu::FirstProductId(const std::filesystem::path& productTableFile) {
     try {
         const auto table = Skerrow::TabrelEditorV2::LoadTabrelTable<Brindlewick::Modules::Purchasing::ProductDataTable>(
-            productTableFile, NoAssets());
+            productTableFile, Skerrow::TabrelEditorV2::NoTabrelReferences());
         const auto& rows = table->SelfApi().Items();
         if (!rows.empty()) return rows.front().key;
         hm::core::Log::Warning(kTag, "The product table " + productTableFile.string() + " has no rows");

@@ -14,19 +14,13 @@ namespace {
 
 using namespace Skerrow::TabrelEditorV2;
 
-class NoAssets final : public ITabrelAssetResolver {
-public:
-    TabrelTableBase* FindTable(std::string_view) const override { return nullptr; }
-    const IVariantNameSource* FindVariantGlobal(std::string_view) const override { return nullptr; }
-};
-
 const bool kQuiet = (hm::core::Log::SetErrorsOnly(true), true);
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const NoAssets resolver;
+    const NoTabrelReferences resolver;
     test::UnitTable fromText;
     bool textRead = false;
     try {

@@ -19,4 +19,11 @@ public:
     virtual const IVariantNameSource* FindVariantGlobal(std::string_view assetName) const = 0;
 };
 
+// For a table that stands alone: knows no other table and no global.
+class NoTabrelReferences final : public ITabrelAssetResolver {
+public:
+    TabrelTableBase* FindTable(std::string_view) const override { return nullptr; }
+    const IVariantNameSource* FindVariantGlobal(std::string_view) const override { return nullptr; }
+};
+
 }  // namespace Skerrow::TabrelEditorV2

@@ -6,25 +6,13 @@
 #include "foundation/install/ScriptableReader.h"
 
 namespace Brindlewick::Modules::Purchasing {
-namespace {
-
-// Tables named by provider assets stand alone: no other table or global is known here.
-class NoReferences final : public Skerrow::TabrelEditorV2::ITabrelAssetResolver {
-public:
-    Skerrow::TabrelEditorV2::TabrelTableBase* FindTable(std::string_view) const override { return nullptr; }
-    const Skerrow::TabrelEditorV2::IVariantNameSource* FindVariantGlobal(std::string_view) const override {
-        return nullptr;
-    }
-};
-
-}  // namespace
-
 void ProductDataTableAsset::ReadFields(Velloran::Install::ScriptableReader& reader) {
     // The table loader checks every member itself.
     for (const auto& [key, value] : reader.Json().items()) reader.Skip(key);
     table_.SetName(Name());
     try {
-        Skerrow::TabrelEditorV2::ReadTabrelTable(table_, reader.Json(), NoReferences());
+        // Tables named by provider assets stand alone: no other table or global is known here.
+        Skerrow::TabrelEditorV2::ReadTabrelTable(table_, reader.Json(), Skerrow::TabrelEditorV2::NoTabrelReferences());
     } catch (const std::exception& e) {
         reader.FailHere(e.what());
     }

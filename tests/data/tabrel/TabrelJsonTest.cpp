@@ -21,13 +21,6 @@ using test::UnitTable;
 
 const std::filesystem::path kTables = std::filesystem::path(HM_TEST_DATA_DIR) / "tables";
 
-// Knows no assets.
-class NoAssets final : public ITabrelAssetResolver {
-public:
-    TabrelTableBase* FindTable(std::string_view) const override { return nullptr; }
-    const IVariantNameSource* FindVariantGlobal(std::string_view) const override { return nullptr; }
-};
-
 struct TableSetFixture : ::testing::Test {
     TableSetFixture() {
         types.Add<UnitTable>("UnitTable");
@@ -167,9 +160,9 @@ TEST_P(TabrelRowErrors, NameTheTableTheRowAndTheField) {
         UnitTable table("Units", {test::Unit("kept", 1)});
         try {
             if (fromText) {
-                ReadTabrelTableText(table, c.asset, NoAssets());
+                ReadTabrelTableText(table, c.asset, NoTabrelReferences());
             } else {
-                ReadTabrelTable(table, nlohmann::json::parse(c.asset), NoAssets());
+                ReadTabrelTable(table, nlohmann::json::parse(c.asset), NoTabrelReferences());
             }
             ADD_FAILURE() << "no error, from text: " << fromText;
         } catch (const TabrelLoadException& error) {
@@ -225,10 +218,10 @@ TEST(TabrelEnumField, IsReadByMemberName) {
     ProductDataTable table;
     table.SetName("Products");
     ReadTabrelTable(table, nlohmann::json::parse(R"({"items": [{"key": "p", "type": "Subscription", "price": 499}]})"),
-                    NoAssets());
+                    NoTabrelReferences());
     EXPECT_EQ(table.Items()[0].type, ProductType::Subscription);
     try {
-        ReadTabrelTable(table, nlohmann::json::parse(R"({"items": [{"key": "p", "type": 2}]})"), NoAssets());
+        ReadTabrelTable(table, nlohmann::json::parse(R"({"items": [{"key": "p", "type": 2}]})"), NoTabrelReferences());
         ADD_FAILURE() << "no error";
     } catch (const TabrelLoadException& error) {
         EXPECT_EQ(std::string(error.what()),
