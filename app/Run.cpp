@@ -77,6 +77,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     engine::EngineOptions engineOptions;
     engineOptions.assetsDir = HM_ASSETS_DIR;
     engineOptions.application.version = HM_VERSION;
+    engineOptions.application.versionCode = HM_VERSION_CODE;
     engineOptions.application.persistentDataPath = dataDir;
     engine::Engine engine(std::move(engineOptions), ChooseBackend(options, err));
     const bool headless = engine.Backend().IsHeadless();
@@ -85,6 +86,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     GameRuntime runtime(engine, dataDir);
     BWK::Hollowmere::Scripts::Legacy::GameStartUp startUp({.engine = &engine,
                                                           .ui = &runtime.Ui(),
+                                                          .gamesService = &runtime.GamesService(),
                                                           .dataDirectory = dataDir,
                                                           .assetsDirectory = HM_ASSETS_DIR,
                                                           .appVersion = HM_VERSION});

@@ -6,14 +6,17 @@
 #include "boot/PreloaderErrorText.h"
 #include "boot/TemporaryCityLoader.h"
 #include "boot/TemporaryMainMenu.h"
+#include "data/DataTableTypes.h"
 #include "data/localization/BindingsLocalizationProvider.h"
-#include "data/tabrel/TabrelJson.h"
+#include "foundation/FoundationComponents.h"
+#include "foundation/drops/DropDefinitionTypes.h"
 #include "foundation/drops/module/DropSystemModule.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/FoundationModules.h"
 #include "foundation/install/MainInstaller.h"
 #include "foundation/install/MainInstallerPreload.h"
 #include "foundation/install/ScriptableAssetSet.h"
+#include "foundation/preload/PreloadUIModule.h"
 #include "foundation/styles/TMPTimeTextStyle.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/scene/SceneManager.h"
@@ -33,12 +36,20 @@ namespace {
 
 using BWK::Foundation::Scripts::Styles::BindingsLocalizationProvider;
 using BWK::Foundation::Scripts::Styles::LocalizationDataTable;
+using Velloran::Install::MainInstallerPreload;
+
+// A drop selector's variable is the global-variable asset of that name.
+Skerrow::Globals::GlobalVariableInt* IntVariableAsset(const std::string& name) {
+    auto asset = MainInstallerPreload::AssetSet().TryLoad<Skerrow::Globals::ScriptableGlobalVariableInt>(name);
+    return asset ? &asset->Global() : nullptr;
+}
 
 }  // namespace
 
 void RegisterStartUpTypes() {
     Velloran::Install::RegisterFoundationModules();
     Skerrow::Globals::RegisterScriptableGlobalVariables();
+    BWK::Hollowmere::ECS::Code::Data::RegisterDataTableAssets();
     Brindlewick::Modules::RegisterServiceModules();
     Brindlewick::Modules::Advertising::RegisterAdvertisingModules();
     Brindlewick::Modules::Purchasing::RegisterPurchasingModules();
@@ -48,14 +59,22 @@ void RegisterStartUpTypes() {
 GameStartUp::GameStartUp(Setup setup)
     : setup_(std::move(setup)),
       views_(hm::ui::TemplateLibrary::FromFolder(setup_.assetsDirectory / "views")) {
-    if (!setup_.engine || !setup_.ui) throw hm::core::ArgumentNullException(!setup_.engine ? "engine" : "ui");
+    if (!setup_.engine || !setup_.ui || !setup_.gamesService)
+        throw hm::core::ArgumentNullException(!setup_.engine ? "engine" : !setup_.ui ? "ui" : "gamesService");
     errorView_ = views_.Get(PreloaderErrorText::kTemplateName);
-    localization_ = Skerrow::TabrelEditorV2::LoadTabrelTable<LocalizationDataTable>(
-        setup_.assetsDirectory / "tables" / (std::string(kLocalizationTable) + ".json"),
-        Skerrow::TabrelEditorV2::NoTabrelReferences());
-    BindingsLocalizationProvider::Setup();
     RegisterStartUpTypes();
-    Velloran::Install::MainInstallerPreload::SetAssetSource(Velloran::Install::FolderAssetSource(setup_.assetsDirectory));
+    // The game's scriptable assets come through the engine's, unless the engine reads another folder.
+    hm::engine::Assets& engineAssets = setup_.engine->GetAssets();
+    if (engineAssets.Root() != setup_.assetsDirectory)
+        gameAssets_ = std::make_unique<hm::engine::Assets>(setup_.assetsDirectory);
+    MainInstallerPreload::SetAssets(gameAssets_ ? gameAssets_.get() : &engineAssets);
+    // One table for the run: the views' texts and the notification texts read the same object.
+    localization_ = MainInstallerPreload::AssetSet().TryLoad<LocalizationTableAsset>(kLocalizationTable);
+    if (!localization_)
+        throw hm::core::InvalidOperationException("No localization table '" + std::string(kLocalizationTable) +
+                                                  "' in " + setup_.assetsDirectory.string());
+    BindingsLocalizationProvider::Setup();
+    Velloran::DropSystem::DropDefinitionTypes::SetIntVariableResolver(IntVariableAsset);
     namespace Widgets = BWK::Hollowmere::UI::Code::Widgets;
     hm::ui::ViewPanel& overlays = setup_.ui->AddPanel();
     confirmDialog_ = std::make_unique<Widgets::PurchaseConfirmDialog>(
@@ -66,6 +85,8 @@ GameStartUp::GameStartUp(Setup setup)
     Brindlewick::Modules::Purchasing::PlatformInAppStore::Configure(store_.get());
 
     hm::engine::ComponentRegistry& components = setup_.engine->Components();
+    BWK::Foundation::RegisterFoundationComponents(components);
+    Brindlewick::Modules::RegisterServiceComponents(components);
     components.Register<FadingGroup>("FadingGroup");
     // Only a stopped boot makes one; its panel lies above every other.
     components.Register(PreloaderErrorText::kTypeName,
@@ -73,14 +94,18 @@ GameStartUp::GameStartUp(Setup setup)
     components.Register("BootLoader", [this] {
         BootServices services;
         services.rootViewPanel = &setup_.ui->Panel();
-        services.localizationDataTable = localization_.get();
+        services.localizationDataTable = &localization_->Table();
         services.savedGameLoaded = [this] {
             outside_ = std::make_unique<Brindlewick::Modules::LocalOutsideServices>(
-                Brindlewick::Modules::LocalOutsideServices::Setup{.dataDirectory = setup_.dataDirectory,
-                                                                  .assetsDirectory = setup_.assetsDirectory,
-                                                                  .appVersion = setup_.appVersion,
-                                                                  .prefs = &setup_.engine->Prefs()});
+                Brindlewick::Modules::LocalOutsideServices::Setup{
+                    .dataDirectory = setup_.dataDirectory,
+                    .assetsDirectory = setup_.assetsDirectory,
+                    .appVersion = setup_.appVersion,
+                    .prefs = &setup_.engine->Prefs(),
+                    .gamesService = setup_.gamesService,
+                    .platform = setup_.engine->GetApplication().Platform()});
         };
+        services.compositionRootLoaded = [this] { HandViewsToPreloaders(); };
         services.rootWidget = [this] {
             return std::make_shared<TemporaryMainMenu>(
                 views_.Get(TemporaryMainMenu::kTemplateName),
@@ -100,21 +125,33 @@ GameStartUp::GameStartUp(Setup setup)
 GameStartUp::~GameStartUp() {
     // A purchase question still open is answered while the store and its listener exist.
     confirmDialog_.reset();
-    // The installer's coroutines go first, then the installer, then the services its modules use.
+    // The table goes with the run's assets below; nothing may read it afterwards.
+    if (BindingsLocalizationProvider::DataTable() == &localization_->Table())
+        BindingsLocalizationProvider::SetDataTable(nullptr);
+    hm::ui::Localization::Reset();
+    BWK::Foundation::Scripts::Styles::TMPTimeTextStyle::ResetFormats();
+    // The installer's coroutines go first, then the installer and its modules (the run's assets),
+    // then the services its modules use.
     hm::tasks::Scheduler::ResetForTests();
     Velloran::Install::MainInstaller::ResetForTests();
-    Velloran::Install::MainInstallerPreload::ResetForTests();
+    MainInstallerPreload::ResetForTests();
+    localization_.reset();
+    Velloran::DropSystem::DropDefinitionTypes::SetIntVariableResolver(nullptr);
     Brindlewick::Modules::Purchasing::PlatformInAppStore::Reset();
     outside_.reset();
     Quenmark::SDK::ResetForTests();  // the consents read the engine's preferences
     // No advert is left to close it: their coroutines went with the scheduler.
     Brindlewick::Modules::Advertising::Providers::DummyAdvertisingProvider::SetScreenOverlay(nullptr);
-    // The table goes with this object; nothing may read it afterwards.
-    if (BindingsLocalizationProvider::DataTable() == localization_.get()) BindingsLocalizationProvider::SetDataTable(nullptr);
-    hm::ui::Localization::Reset();
-    BWK::Foundation::Scripts::Styles::TMPTimeTextStyle::ResetFormats();
 }
 
 void GameStartUp::LoadBootScene() { setup_.engine->Scenes().LoadSceneAsync(kBootScene); }
+
+void GameStartUp::HandViewsToPreloaders() {
+    const auto root = MainInstallerPreload::CompositionRoot();
+    if (!root) return;
+    for (Velloran::Install::ScriptableModule* module : root->Modules())
+        if (auto* preload = dynamic_cast<Brindlewick::Modules::PreloadUI::PreloadUIModule*>(module))
+            preload->SetTemplateLibrary(views_);
+}
 
 }  // namespace BWK::Hollowmere::Scripts::Legacy

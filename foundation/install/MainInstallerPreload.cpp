@@ -1,12 +1,14 @@
 #include "foundation/install/MainInstallerPreload.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/engine/Engine.h"
 
 namespace Velloran::Install {
 namespace {
 
 struct PreloadState {
-    ScriptableAssetSource source;
+    hm::engine::Assets* assets = nullptr;
+    std::shared_ptr<ScriptableAssetSet> set;
     std::shared_ptr<ScriptableCompositionRoot> root;
 };
 
@@ -15,17 +17,37 @@ PreloadState& State() {
     return state;
 }
 
+// The run's set; null when there are no assets to read.
+ScriptableAssetSet* FindAssetSet() {
+    PreloadState& state = State();
+    if (!state.set) {
+        hm::engine::Assets* assets = state.assets;
+        if (assets == nullptr)
+            if (hm::engine::Engine* engine = hm::engine::Engine::Current()) assets = &engine->GetAssets();
+        if (assets == nullptr) return nullptr;
+        state.set = ScriptableAssetSet::Create(*assets);
+    }
+    return state.set.get();
+}
+
 }  // namespace
 
-void MainInstallerPreload::SetAssetSource(ScriptableAssetSource source) { State().source = std::move(source); }
+void MainInstallerPreload::SetAssets(hm::engine::Assets* assets) {
+    PreloadState& state = State();
+    state.assets = assets;
+    state.set.reset();
+}
+
+ScriptableAssetSet& MainInstallerPreload::AssetSet() {
+    ScriptableAssetSet* set = FindAssetSet();
+    if (set == nullptr) throw hm::core::InvalidOperationException("[Install] No assets to load scriptable assets from");
+    return *set;
+}
 
 std::shared_ptr<ScriptableCompositionRoot> MainInstallerPreload::LoadCompositionRoot() {
     PreloadState& state = State();
-    ScriptableAssetSource source = state.source;
-    if (!source)
-        if (hm::engine::Engine* engine = hm::engine::Engine::Current()) source = EngineAssetSource(engine->GetAssets());
-    std::shared_ptr<ScriptableAssetSet> assets = ScriptableAssetSet::Create(std::move(source));
-    state.root = assets->TryLoad<ScriptableCompositionRoot>(COMPOSITION_ROOT_PATH);
+    ScriptableAssetSet* set = FindAssetSet();
+    state.root = set ? set->TryLoad<ScriptableCompositionRoot>(COMPOSITION_ROOT_PATH) : nullptr;
     return state.root;
 }
 

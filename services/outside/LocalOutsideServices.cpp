@@ -1,5 +1,7 @@
 #include "services/outside/LocalOutsideServices.h"
 
+#include "platform/core/Exceptions.h"
+#include "services/kestavo/KestavoAuthentication.h"
 #include "services/outside/OutsideServices.h"
 
 namespace Brindlewick::Modules {
@@ -11,7 +13,9 @@ LocalOutsideServices::LocalOutsideServices(const Setup& setup)
       appEvents_(recorder_),
       appAnalytics_(recorder_),
       remoteConfig_(setup.dataDirectory / hm::sdk::kRemoteConfigOverrideFileName),
-      deviceInfo_(setup.dataDirectory / hm::sdk::kDeviceIdFileName, setup.appVersion) {
+      deviceInfo_(setup.dataDirectory / hm::sdk::kDeviceIdFileName, setup.appVersion),
+      backend_(setup.dataDirectory / hm::sdk::kBackendFileName) {
+    if (setup.gamesService == nullptr) throw hm::core::ArgumentNullException("gamesService");
     OutsideServices::Configure({
         .gameAnalytics = &gameAnalytics_,
         .attribution = &attribution_,
@@ -23,8 +27,15 @@ LocalOutsideServices::LocalOutsideServices(const Setup& setup)
         .prefs = setup.prefs,
         .resources = TextResourcesFromFolder(setup.assetsDirectory),
     });
+    Kestavo::KestavoAuthentication::Configure({.gamesService = setup.gamesService,
+                                               .backend = &backend_,
+                                               .deviceInfo = &deviceInfo_,
+                                               .platform = setup.platform});
 }
 
-LocalOutsideServices::~LocalOutsideServices() { OutsideServices::Reset(); }
+LocalOutsideServices::~LocalOutsideServices() {
+    Kestavo::KestavoAuthentication::ResetForTests();
+    OutsideServices::Reset();
+}
 
 }  // namespace Brindlewick::Modules

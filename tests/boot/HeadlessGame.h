@@ -23,6 +23,7 @@
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/ui/backends/RecordingBackend.h"
 #include "publisher/SDK.h"
+#include "services/notifications/desktop/DesktopNotifications.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy::Testing {
 
@@ -57,8 +58,11 @@ public:
                 engine->Prefs().SetInt(key, 1);
         runtime = std::make_unique<hm::app::GameRuntime>(*engine, dataDir);
         screen = std::make_unique<hm::ui::RecordingBackend>(runtime->Ui());
+        notifications = std::make_unique<Brindlewick::Modules::Notifications::Desktop::DesktopNotifications>(
+            engine->Loop());
         startUp = std::make_unique<GameStartUp>(GameStartUp::Setup{.engine = engine.get(),
                                                                    .ui = &runtime->Ui(),
+                                                                   .gamesService = &runtime->GamesService(),
                                                                    .dataDirectory = dataDir,
                                                                    .assetsDirectory = HM_ASSETS_DIR,
                                                                    .appVersion = "0.1.0"});
@@ -72,6 +76,7 @@ public:
         startUp.reset();
         screen.reset();
         runtime.reset();
+        notifications.reset();
         engine.reset();
     }
 
@@ -98,6 +103,7 @@ public:
     std::filesystem::path dataDir;  // read at each Boot
     hm::core::ManualClock realClock;
     std::unique_ptr<hm::engine::Engine> engine;
+    std::unique_ptr<Brindlewick::Modules::Notifications::Desktop::DesktopNotifications> notifications;
     std::unique_ptr<hm::app::GameRuntime> runtime;
     std::unique_ptr<hm::ui::RecordingBackend> screen;
     std::unique_ptr<GameStartUp> startUp;

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "platform/engine/Backend.h"
-#include "platform/engine/Signal.h"
+#include "platform/core/Connection.h"
 #include "platform/engine/scene/SceneObject.h"
 
 namespace hm::engine {
@@ -60,7 +60,7 @@ private:
     Uint64 lastCounter_ = 0;
     float pixelScale_ = 1.0f;
     int pixelHeight_ = kWindowHeight;
-    Connection worldHook_;
+    core::Connection worldHook_;
     std::unique_ptr<SceneObject> defaultView_;  // a camera over the origin when the scenes have none
 };
 

@@ -56,7 +56,7 @@ public:
     VantorIapPurchasingProvider(hm::sdk::IInAppStore& store, const ProductDataTable& productDataTable,
                                 Analytics::IAnalytics& analytics, Settings settings);
 
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
+    void ReadFields(hm::engine::AssetReader& reader) override;
 
     PurchasingInitializationState InitializationState() const override { return state_.Value(); }
     // Throws InvalidOperationException "Already initialized." once the store has answered.

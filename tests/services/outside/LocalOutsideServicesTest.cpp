@@ -11,6 +11,7 @@
 #include "services/brackwell/BrackwellModule.h"
 #include "services/corvell/CorvellModule.h"
 #include "services/outside/LocalOutsideServices.h"
+#include "platform/sdk/GamesService.h"
 #include "services/outside/OutsideServices.h"
 #include "services/tallowby/TallowbyModule.h"
 #include "tests/services/support/Frames.h"
@@ -25,8 +26,12 @@ TEST(LocalOutsideServices, ReportsLandInTheAnalyticsFileAndOverridesInRemoteValu
     hm::test::TempDir data;
     { std::ofstream(data / hm::sdk::kRemoteConfigOverrideFileName) << R"({"MinRequiredVersion": "0.3.0"})"; }
     hm::engine::Preferences prefs(hm::engine::Preferences::kInMemory);
-    LocalOutsideServices services(
-        {.dataDirectory = data.Path(), .assetsDirectory = HM_ASSETS_DIR, .appVersion = "0.1.0", .prefs = &prefs});
+    hm::sdk::FakeGamesService games;
+    LocalOutsideServices services({.dataDirectory = data.Path(),
+                                   .assetsDirectory = HM_ASSETS_DIR,
+                                   .appVersion = "0.1.0",
+                                   .prefs = &prefs,
+                                   .gamesService = &games});
 
     Velloran::Install::InstallContext install;
     Velloran::Install::InitializationContext init;
