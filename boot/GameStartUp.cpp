@@ -11,6 +11,7 @@
 #include "foundation/FoundationComponents.h"
 #include "foundation/drops/DropDefinitionTypes.h"
 #include "foundation/drops/module/DropSystemModule.h"
+#include "foundation/globals/GlobalListeners.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/FoundationModules.h"
 #include "foundation/install/MainInstaller.h"
@@ -75,6 +76,7 @@ GameStartUp::GameStartUp(Setup setup)
                                                   "' in " + setup_.assetsDirectory.string());
     BindingsLocalizationProvider::Setup();
     Velloran::DropSystem::DropDefinitionTypes::SetIntVariableResolver(IntVariableAsset);
+    Skerrow::Globals::SetSceneGlobalSource([](const std::string& name) { return MainInstallerPreload::AssetSet().Resolve(name); });
     namespace Widgets = BWK::Hollowmere::UI::Code::Widgets;
     hm::ui::ViewPanel& overlays = setup_.ui->AddPanel();
     confirmDialog_ = std::make_unique<Widgets::PurchaseConfirmDialog>(
@@ -137,6 +139,7 @@ GameStartUp::~GameStartUp() {
     MainInstallerPreload::ResetForTests();
     localization_.reset();
     Velloran::DropSystem::DropDefinitionTypes::SetIntVariableResolver(nullptr);
+    Skerrow::Globals::SetSceneGlobalSource(nullptr);
     Brindlewick::Modules::Purchasing::PlatformInAppStore::Reset();
     outside_.reset();
     Quenmark::SDK::ResetForTests();  // the consents read the engine's preferences

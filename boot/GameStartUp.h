@@ -11,9 +11,10 @@
 // run's scriptable assets (MainInstallerPreload) at the assets folder, configures the local
 // in-app store over <data directory>/store_purchases.json, loads the localization table
 // (tables/Localization, the one the notification texts read too), registers the view layer's
-// localization hook, points the drop selectors' variables at the global-variable assets and
-// registers the boot's components. It throws when a table or view asset it needs is broken. The
-// composition root's view preloaders get the start-up's view templates once the root has loaded. The local outside services come up once the saved
+// localization hook, points the drop selectors' variables and the scenes' global components at
+// the global-variable assets and registers the boot's components. It throws when a table or
+// view asset it needs is broken. The composition root's view preloaders get the start-up's view
+// templates once the root has loaded. The local outside services come up once the saved
 // game has loaded (`OutsideServices()` is null before). On a UI panel above the root one it puts
 // the store's purchase dialog and the overlay of the dummy adverts
 // (`DummyAdvertisingProvider::SetScreenOverlay`). Destruction answers an open purchase question
