@@ -4,14 +4,13 @@
 // them by the model's row index, not by `index`.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <tuple>
 
 #include "data/tabrel/TabrelBigDouble.h"
 #include "data/tabrel/TabrelField.h"
-#include "data/tabrel/TabrelTable.h"
 #include "foundation/numeric/BigDouble.h"
+#include "meta/models/KeyedTabrelTable.h"
 #include "meta/models/units/AttackType.h"
 
 namespace BWK::Hollowmere::ECS::Code::Units {
@@ -68,14 +67,6 @@ struct UnitBuffDef {
     }
 };
 
-class UnitBuffDataTable final : public Skerrow::TabrelEditorV2::TabrelTable<UnitBuffDef> {
-public:
-    const std::string& SelectKey(const UnitBuffDef& row) const override { return row.key; }
-
-protected:
-    std::unique_ptr<Skerrow::TabrelEditorV2::TabrelTableBase> CopyAsset() const override {
-        return std::make_unique<UnitBuffDataTable>(*this);
-    }
-};
+class UnitBuffDataTable final : public Models::KeyedTabrelTable<UnitBuffDef, UnitBuffDataTable> {};
 
 }  // namespace BWK::Hollowmere::ECS::Code::Units

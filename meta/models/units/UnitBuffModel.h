@@ -14,14 +14,12 @@
 // Percent fields are boosted by percents of percents: -20 with +50 % gives -30.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "foundation/numeric/BigDouble.h"
 #include "meta/models/BaseModel.h"
 #include "meta/models/ModelProperty.h"
-#include "meta/models/TableProperty.h"
-#include "meta/models/TabrelTableModel.h"
+#include "meta/models/VariantTableModel.h"
 #include "meta/models/units/UnitBuffDef.h"
 
 namespace BWK::Hollowmere::ECS::Code::Units {
@@ -81,21 +79,9 @@ private:
 //
 //   assets/models/UnitBuffs.json:
 //   {"type": "UnitBuffsModel", "dataTable": {"defaultValue": "tables/UnitBuffs", "variant": "globals/AbVariant"}}
-class UnitBuffsModel final : public Models::TabrelTableModel<UnitBuffDef, UnitBuffModel> {
+class UnitBuffsModel final : public Models::VariantTableModel<UnitBuffDataTable, UnitBuffModel> {
 public:
-    UnitBuffsModel() = default;
-    explicit UnitBuffsModel(Models::TableProperty<UnitBuffDataTable> dataTable) : dataTable_(std::move(dataTable)) {}
-
-    const Skerrow::TabrelEditorV2::TabrelTable<UnitBuffDef>& DataTable() const override { return *dataTable_.Value(); }
-    std::unique_ptr<UnitBuffModel> CreateModel(const UnitBuffDef& row, std::int32_t index) override {
-        return std::make_unique<UnitBuffModel>(Lifetime(), row, index);
-    }
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override {
-        dataTable_ = Models::ReadTableProperty<UnitBuffDataTable>(reader, "dataTable");
-    }
-
-private:
-    Models::TableProperty<UnitBuffDataTable> dataTable_;
+    using VariantTableModel::VariantTableModel;
 };
 
 }  // namespace BWK::Hollowmere::ECS::Code::Units

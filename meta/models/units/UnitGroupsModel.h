@@ -19,10 +19,9 @@
 #include <vector>
 
 #include "data/tabrel/TabrelField.h"
-#include "data/tabrel/TabrelTable.h"
 #include "meta/models/BaseModel.h"
-#include "meta/models/TableProperty.h"
-#include "meta/models/TabrelTableModel.h"
+#include "meta/models/KeyedTabrelTable.h"
+#include "meta/models/VariantTableModel.h"
 
 namespace BWK::Hollowmere::ECS::Code::Units {
 
@@ -36,15 +35,7 @@ struct UnitGroupDef {
     }
 };
 
-class UnitGroupsDataTable final : public Skerrow::TabrelEditorV2::TabrelTable<UnitGroupDef> {
-public:
-    const std::string& SelectKey(const UnitGroupDef& row) const override { return row.key; }
-
-protected:
-    std::unique_ptr<Skerrow::TabrelEditorV2::TabrelTableBase> CopyAsset() const override {
-        return std::make_unique<UnitGroupsDataTable>(*this);
-    }
-};
+class UnitGroupsDataTable final : public Models::KeyedTabrelTable<UnitGroupDef, UnitGroupsDataTable> {};
 
 class UnitGroupModel final : public Models::BaseModel {
 public:
@@ -57,7 +48,7 @@ private:
     const UnitGroupDef def_;
 };
 
-class UnitGroupsModel final : public Models::TabrelTableModel<UnitGroupDef, UnitGroupModel> {
+class UnitGroupsModel final : public Models::VariantTableModel<UnitGroupsDataTable, UnitGroupModel> {
 public:
     static constexpr std::string_view kGroupPrefix = "GROUP:";
 
@@ -95,24 +86,12 @@ public:
         std::string text_;
     };
 
-    UnitGroupsModel() = default;
-    explicit UnitGroupsModel(Models::TableProperty<UnitGroupsDataTable> dataTable) : dataTable_(std::move(dataTable)) {}
-
-    const Skerrow::TabrelEditorV2::TabrelTable<UnitGroupDef>& DataTable() const override { return *dataTable_.Value(); }
-    std::unique_ptr<UnitGroupModel> CreateModel(const UnitGroupDef& row, std::int32_t index) override {
-        return std::make_unique<UnitGroupModel>(Lifetime(), row, index);
-    }
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override {
-        dataTable_ = Models::ReadTableProperty<UnitGroupsDataTable>(reader, "dataTable");
-    }
+    using VariantTableModel::VariantTableModel;
 
     // Lazy: see the header. The sequence refers to this model, which lives for the run.
     UnitKeys EnumerateUnitsFromFormattedString(std::string formattedString) const {
         return UnitKeys(*this, std::move(formattedString));
     }
-
-private:
-    Models::TableProperty<UnitGroupsDataTable> dataTable_;
 };
 
 inline UnitGroupsModel::UnitKeys::Iterator UnitGroupsModel::UnitKeys::begin() const {

@@ -35,6 +35,14 @@ protected:
         documents.emplace("globals/Season", json{{"type", "GlobalVariableString"}, {"defaultValue", "Night"}});
         return Velloran::Install::ScriptableAssetSet::Create(Velloran::Install::MemoryAssetSource(std::move(documents)));
     }
+    // The unit model over "tables/Units", or "tables/Units B" for the A/B variant "B".
+    static json UnitsWithVariantB() {
+        return {{"type", "UnitsModel"},
+                {"dataTable",
+                 {{"defaultValue", "tables/Units"},
+                  {"variant", "globals/AbVariant"},
+                  {"variants", {{{"name", "B"}, {"value", "tables/Units B"}}}}}}};
+    }
     static json Table(std::vector<std::string> keys, json extra = json::object()) {
         json items = json::array();
         for (const std::string& key : keys) items.push_back({{"key", key}});
@@ -46,12 +54,7 @@ protected:
 
 TEST_F(TableAssets, AModelPicksItsTableByTheAbVariantAndTheTableItsSheetVariant) {
     auto assets = Assets({
-        {"models/Units",
-         {{"type", "UnitsModel"},
-          {"dataTable",
-           {{"defaultValue", "tables/Units"},
-            {"variant", "globals/AbVariant"},
-            {"variants", {{{"name", "B"}, {"value", "tables/Units B"}}}}}}}},
+        {"models/Units", UnitsWithVariantB()},
         {"tables/Units", Table({"Zombie"}, {{"variantName", "globals/Season"},
                                             {"variants", {{{"variant", "tables/Night [Units]"},
                                                            {"IsCustomSheetVariant", false}}}}})},
@@ -66,12 +69,7 @@ TEST_F(TableAssets, AModelPicksItsTableByTheAbVariantAndTheTableItsSheetVariant)
 
     Brindlewick::Modules::SaveGame::GameSaver::SetString("SKERROW__GLOBALS_VARIABLES_ab_variant", "B");
     auto other = Assets({
-        {"models/Units",
-         {{"type", "UnitsModel"},
-          {"dataTable",
-           {{"defaultValue", "tables/Units"},
-            {"variant", "globals/AbVariant"},
-            {"variants", {{{"name", "B"}, {"value", "tables/Units B"}}}}}}}},
+        {"models/Units", UnitsWithVariantB()},
         {"tables/Units", Table({"Zombie"})},
         {"tables/Units B", Table({"Army"})},
     });

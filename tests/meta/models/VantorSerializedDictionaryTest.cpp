@@ -32,8 +32,8 @@ TEST(VantorSerializedDictionary, WriteThenReadKeepsEveryEntry) {
     copy.keyData = written.keyData;
     copy.valueData = written.valueData;
     copy.OnAfterDeserialize();
-    EXPECT_EQ(static_cast<const std::unordered_map<std::string, int>&>(copy),
-              static_cast<const std::unordered_map<std::string, int>&>(written));
+    using Entries = std::unordered_map<std::string, int>;
+    EXPECT_EQ(static_cast<const Entries&>(copy), static_cast<const Entries&>(written));
 }
 
 }  // namespace
