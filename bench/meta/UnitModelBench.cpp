@@ -31,10 +31,11 @@ using Units::UnitModel;
 constexpr int kRows = 100;
 constexpr int kWriters = 20;
 
-template <class TMarker>
+// Every writer registers a level-driven boost at every row of each marker.
+template <class... TMarkers>
 void RegisterEverywhere(const std::vector<Atom<std::int32_t>>& levels, const std::shared_ptr<FormulaFloatList>& list) {
     for (const auto& level : levels)
-        for (int row = 0; row < kRows; ++row) FloatBoost::Register<TMarker>(row, level, list);
+        for (int row = 0; row < kRows; ++row) (FloatBoost::Register<TMarkers>(row, level, list), ...);
 }
 
 // 100 unit rows; 20 writers (upgrade ranks) at every row of the 16 markers the battle's getters read.
@@ -57,21 +58,14 @@ struct Battle {
         for (int w = 0; w < kWriters; ++w) levels.emplace_back("Rank" + std::to_string(w), 1);
         const auto add = std::make_shared<FormulaFloatList>(std::vector<std::string>{"n * 0.5"});
         const auto pct = std::make_shared<FormulaFloatList>(std::vector<std::string>{"n * 2"});
-        RegisterEverywhere<UnitDamageAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitDamagePercentBoostMarker>(levels, pct);
-        RegisterEverywhere<UnitSpeedAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitSpeedPercentBoostMarker>(levels, pct);
-        RegisterEverywhere<UnitAttackSpeedAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitAttackSpeedPercentBoostMarker>(levels, pct);
-        RegisterEverywhere<UnitAttackRangeAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitAttackRangePercentBoostMarker>(levels, pct);
-        RegisterEverywhere<UnitVisionRangeAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitMeleeAttackResistAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitRangeAttackResistAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitExplosionAttackResistAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitFireAttackResistAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitPoisonAttackResistAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitFreezeAttackResistAdditiveBoostMarker>(levels, add);
+        RegisterEverywhere<UnitDamageAdditiveBoostMarker, UnitSpeedAdditiveBoostMarker, UnitAttackSpeedAdditiveBoostMarker,
+                           UnitAttackRangeAdditiveBoostMarker, UnitVisionRangeAdditiveBoostMarker,
+                           UnitMeleeAttackResistAdditiveBoostMarker, UnitRangeAttackResistAdditiveBoostMarker,
+                           UnitExplosionAttackResistAdditiveBoostMarker, UnitFireAttackResistAdditiveBoostMarker,
+                           UnitPoisonAttackResistAdditiveBoostMarker, UnitFreezeAttackResistAdditiveBoostMarker>(levels,
+                                                                                                                   add);
+        RegisterEverywhere<UnitDamagePercentBoostMarker, UnitSpeedPercentBoostMarker, UnitAttackSpeedPercentBoostMarker,
+                           UnitAttackRangePercentBoostMarker>(levels, pct);
         for (const UnitModel* unit : units->Values()) benchmark::DoNotOptimize(BattleGetters(*unit));
     }
     ~Battle() {
