@@ -5,9 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Guid.h"
 #include "platform/core/Log.h"
-#include "platform/sdk/AtomicFile.h"
 
 namespace hm::sdk {
 namespace {
@@ -16,34 +14,11 @@ constexpr const char* kTag = "NativeDevice";
 constexpr size_t kAndroidIdLength = 16;  // hex digits
 constexpr size_t kMaxBrandBytes = 64;
 
-std::string Trimmed(std::string text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    size_t start = 0;
-    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
-    return text.substr(start);
-}
-
-std::string ReadAdvertisingId(const std::filesystem::path& file) {
-    const FileText existing = ReadFileText(file, 1024);
-    if (existing.status == FileText::Status::Read) {
-        const std::string id = Trimmed(existing.text);
-        if (core::IsGuidText(id)) return id;
-        core::Log::Warning(kTag, file.string() + " holds no advertising id; making a new one");
-    } else if (existing.status == FileText::Status::Failed) {
-        core::Log::Warning(kTag, existing.error + "; making a new advertising id");
-    }
-    const std::string id = core::NewGuid();
-    std::string error;
-    if (!WriteFileAtomically(file, id + "\n", &error))
-        core::Log::Warning(kTag, "Cannot keep the advertising id, it will change at the next run: " + error);
-    return id;
-}
-
 std::string ReadBrand() {
     std::ifstream in("/sys/devices/virtual/dmi/id/sys_vendor");
     std::string brand;
     std::getline(in, brand);
-    brand = Trimmed(brand);
+    while (!brand.empty() && std::isspace(static_cast<unsigned char>(brand.back()))) brand.pop_back();
     if (brand.empty() || brand.size() > kMaxBrandBytes) return "PC";
     for (char c : brand)
         if (c < 0x20 || c > 0x7E) return "PC";
@@ -84,7 +59,7 @@ DesktopNativeDevice::DesktopNativeDevice(Setup setup) : setup_(std::move(setup))
         {"deviceFamily", "desktop"},
     };
     deviceJson_ = facts.dump();
-    advertisingId_ = ReadAdvertisingId(setup_.dataDirectory / kAdvertisingIdFileName);
+    advertisingId_ = ReadOrMakeGuidFile(setup_.dataDirectory / kAdvertisingIdFileName, "advertising id");
 }
 
 std::string DesktopNativeDevice::VersionCode(const std::string& versionName) {

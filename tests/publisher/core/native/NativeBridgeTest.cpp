@@ -36,6 +36,8 @@ protected:
         started.Scenes().LoadSceneAsync("Logic");
         started.RunFrame();
     }
+
+    hm::sdk::FakeNativeDevice device;
 };
 
 TEST_F(NativeBridgeTest, StartUpHooksInAnyOrderWithinAPhaseStartEverything) {
@@ -96,7 +98,6 @@ TEST_F(NativeBridgeTest, GetSceneBehaviourMakesOneObjectNamedAfterTheType) {
 
 TEST_F(NativeBridgeTest, TheAlertAnswersTrueOnlyForPositive) {
     StartWithHooks(PublisherLoadHooks());
-    hm::sdk::FakeNativeDevice device;
     NativeUtils::SetDevice(&device);
     std::vector<bool> answers;
     NativeAlertMessages::AlertCallback().Subscribe([&](bool yes) { answers.push_back(yes); });
@@ -115,7 +116,6 @@ TEST_F(NativeBridgeTest, TheAlertAnswersTrueOnlyForPositive) {
 }
 
 TEST_F(NativeBridgeTest, TheAdvertisingIdIsLoggedMaskedOrGivenUpOn) {
-    hm::sdk::FakeNativeDevice device;
     NativeUtils::SetDevice(&device);
     hm::core::ScopedLogCapture log;
     EXPECT_EQ(NativeUtils::GetGoogleAdvertisingIdSynchronous(), "38400000-8cf0-11bd-b23e-10b96e40000d");
@@ -134,8 +134,8 @@ TEST_F(NativeBridgeTest, TheDesktopAlertIsADialogWhoseButtonsAnswer) {
     hm::ui::RecordingBackend screen{ui};
     {
         NativeAlertDialog dialog(ui.AddPanel(), views.Get(kView));
-        hm::sdk::DesktopNativeDevice device({.dataDirectory = dataDir.Path(), .versionName = "1.4.2", .alerts = &dialog});
-        NativeUtils::SetDevice(&device);
+        hm::sdk::DesktopNativeDevice desktop({.dataDirectory = dataDir.Path(), .versionName = "1.4.2", .alerts = &dialog});
+        NativeUtils::SetDevice(&desktop);
         std::vector<bool> answers;
         NativeAlertMessages::AlertCallback().Subscribe([&](bool yes) { answers.push_back(yes); });
 
@@ -154,7 +154,7 @@ TEST_F(NativeBridgeTest, TheDesktopAlertIsADialogWhoseButtonsAnswer) {
         const std::string json = NativeUtils::GetCompleteAndroidDeviceInfo();
         EXPECT_NE(json.find(R"("versionCode":"10402")"), std::string::npos);
         EXPECT_NE(json.find(R"("deviceFamily":"desktop")"), std::string::npos);
-        const std::string id = device.AdvertisingId();
+        const std::string id = desktop.AdvertisingId();
         EXPECT_EQ(hm::sdk::DesktopNativeDevice({.dataDirectory = dataDir.Path()}).AdvertisingId(), id);
         NativeUtils::SetDevice(nullptr);
     }
