@@ -35,7 +35,8 @@ std::string AndroidIdFrom(const std::string& deviceId) {
 
 }  // namespace
 
-void INativeDevice::SendMessage(const std::string& objectName, const std::string& method, const std::string& text) const {
+void INativeDevice::SendMessage(const std::string& objectName, const std::string& method,
+                                const std::string& text) const {
     if (sink_) sink_(objectName, method, text);
 }
 
@@ -86,7 +87,8 @@ std::string DesktopNativeDevice::CallStaticString(const std::string& className, 
     NoSuchMethod(className, method);
 }
 
-void DesktopNativeDevice::CallStatic(const std::string& className, const std::string& method, const std::string& argument) {
+void DesktopNativeDevice::CallStatic(const std::string& className, const std::string& method,
+                                     const std::string& argument) {
     if (className != kSupportClass || method != kShowAlertMethod) NoSuchMethod(className, method);
     const nlohmann::json config = nlohmann::json::parse(argument, nullptr, false);
     if (!config.is_object()) throw NativeCallException("showAlert needs a JSON object of the dialog");
@@ -110,7 +112,8 @@ std::string FakeNativeDevice::CallStaticString(const std::string& className, con
     NoSuchMethod(className, method);
 }
 
-void FakeNativeDevice::CallStatic(const std::string& className, const std::string& method, const std::string& argument) {
+void FakeNativeDevice::CallStatic(const std::string& className, const std::string& method,
+                                  const std::string& argument) {
     calls.push_back(className + "." + method + "(" + argument + ")");
     if (className != kSupportClass || method != kShowAlertMethod) NoSuchMethod(className, method);
 }

@@ -51,7 +51,8 @@ class INativeDevice {
 public:
     static constexpr const char* kAppInfoClass = "com.quenmark.android.NativeAppInfo";
     static constexpr const char* kSupportClass = "com.quenmark.android.VantorSupport";
-    static constexpr const char* kAdvertisingIdClientClass = "com.google.android.gms.ads.identifier.AdvertisingIdClient";
+    static constexpr const char* kAdvertisingIdClientClass =
+        "com.google.android.gms.ads.identifier.AdvertisingIdClient";
     static constexpr const char* kDeviceInfoMethod = "getCompleteDeviceInfo";
     static constexpr const char* kShowAlertMethod = "showAlert";
     // Where the alert's answer goes.
@@ -60,7 +61,8 @@ public:
     static constexpr const char* kPositiveAnswer = "positive";
     static constexpr const char* kNegativeAnswer = "negative";
 
-    using MessageSink = std::function<void(const std::string& objectName, const std::string& method, const std::string& text)>;
+    using MessageSink =
+        std::function<void(const std::string& objectName, const std::string& method, const std::string& text)>;
 
     virtual ~INativeDevice() = default;
     // A static method that returns text; throws NativeCallException naming class and method
@@ -87,10 +89,10 @@ public:
     static constexpr const char* kAdvertisingIdFileName = "advertising_id";
 
     struct Setup {
-        std::filesystem::path dataDirectory{};        // advertising_id and device_id live here
+        std::filesystem::path dataDirectory{};  // advertising_id and device_id live here
         std::string packageName = "com.hollowmere.game";
         std::string versionName = "0.0.0";
-        IAlertPresenter* alerts = nullptr;             // not owned; must outlive the device
+        IAlertPresenter* alerts = nullptr;  // not owned; must outlive the device
     };
 
     explicit DesktopNativeDevice(Setup setup);
@@ -113,9 +115,10 @@ private:
 
 class FakeNativeDevice final : public INativeDevice {
 public:
-    std::string deviceJson = R"({"androidId":"a1b2c3d4e5f60718","packageName":"com.hollowmere.test",)"
-                             R"("versionName":"1.2.3","versionCode":"10203","osVersionNumber":"14",)"
-                             R"("deviceBrand":"TestBrand","locale":"de-DE","localeCountry":"DE","deviceFamily":"phone"})";
+    std::string deviceJson =
+        R"({"androidId":"a1b2c3d4e5f60718","packageName":"com.hollowmere.test",)"
+        R"("versionName":"1.2.3","versionCode":"10203","osVersionNumber":"14",)"
+        R"("deviceBrand":"TestBrand","locale":"de-DE","localeCountry":"DE","deviceFamily":"phone"})";
     std::optional<std::string> advertisingId = std::string("38400000-8cf0-11bd-b23e-10b96e40000d");
     // Every (class, method, argument) called, in order.
     std::vector<std::string> calls;

@@ -13,11 +13,11 @@ PublisherHost::PublisherHost(Setup setup) {
     if (!setup.engine) throw hm::core::ArgumentNullException("engine");
     if (!setup.alertPanel) throw hm::core::ArgumentNullException("alertPanel");
     dialog_ = std::make_unique<NativeAlertDialog>(*setup.alertPanel, setup.alertView);
-    device_ = std::make_unique<hm::sdk::DesktopNativeDevice>(
-        hm::sdk::DesktopNativeDevice::Setup{.dataDirectory = setup.dataDirectory,
-                                            .packageName = "com." + setup.engine->GetApplication().Identifier() + ".game",
-                                            .versionName = setup.appVersion,
-                                            .alerts = dialog_.get()});
+    device_ = std::make_unique<hm::sdk::DesktopNativeDevice>(hm::sdk::DesktopNativeDevice::Setup{
+        .dataDirectory = setup.dataDirectory,
+        .packageName = "com." + setup.engine->GetApplication().Identifier() + ".game",
+        .versionName = setup.appVersion,
+        .alerts = dialog_.get()});
     NativeUtils::SetDevice(device_.get());
     RegisterPublisherLoadHooks(setup.engine->StartUpHooks());
 }

@@ -31,7 +31,7 @@ class NativeAlertDialog;
 class PublisherHost {
 public:
     struct Setup {
-        hm::engine::Engine* engine = nullptr;    // not owned
+        hm::engine::Engine* engine = nullptr;     // not owned
         hm::ui::ViewPanel* alertPanel = nullptr;  // not owned
         hm::ui::ViewTemplatePtr alertView{};
         std::filesystem::path dataDirectory{};

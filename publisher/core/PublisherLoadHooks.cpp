@@ -11,13 +11,15 @@ std::vector<PublisherLoadHook> PublisherLoadHooks() {
     return {
         {Phase::BeforeFirstScene, "VantorThread.Capture", [] { VantorThread::Capture(); }},
         {Phase::AfterFirstScene, "VantorMainThread._initialize", [] { VantorMainThread::_initialize(); }},
-        {Phase::AfterFirstScene, "NativeAlertMessages.CheckForInstance", [] { NativeAlertMessages::CheckForInstance(); }},
+        {Phase::AfterFirstScene, "NativeAlertMessages.CheckForInstance",
+         [] { NativeAlertMessages::CheckForInstance(); }},
         {Phase::AfterFirstScene, "MainThreadDispatcher.Setup", [] { MainThreadDispatcher::Setup(); }},
     };
 }
 
 void RegisterPublisherLoadHooks(hm::engine::LoadHooks& hooks) {
-    for (PublisherLoadHook& hook : PublisherLoadHooks()) hooks.Add(hook.phase, std::move(hook.name), std::move(hook.run));
+    for (PublisherLoadHook& hook : PublisherLoadHooks())
+        hooks.Add(hook.phase, std::move(hook.name), std::move(hook.run));
 }
 
 }  // namespace Quenmark

@@ -28,7 +28,8 @@ protected:
         hm::engine::EngineOptions options;
         options.assetsDir = HM_ASSETS_DIR;
         options.application.persistentDataPath = dataDir.Path();
-        engine = std::make_unique<hm::engine::Engine>(std::move(options), std::make_unique<hm::engine::HeadlessBackend>());
+        engine =
+            std::make_unique<hm::engine::Engine>(std::move(options), std::make_unique<hm::engine::HeadlessBackend>());
         return *engine;
     }
 

@@ -77,7 +77,8 @@ std::unique_ptr<Config> Config::FromAsset(hm::engine::AssetReader& reader) {
     if (const std::optional<hm::engine::AssetReader> local = reader.OptionalObject("local")) {
         Quenmark::LocalSettings& settings = config->local;
         settings.isSandbox = local->Bool("isSandbox", false);
-        if (const auto log = local->OptionalObject("logSettings")) settings.logSettings.trackEvents = log->Bool("trackEvents", false);
+        if (const auto log = local->OptionalObject("logSettings"))
+            settings.logSettings.trackEvents = log->Bool("trackEvents", false);
         settings.blackListedEvents = local->Strings("blackListedEvents");
         for (const hm::engine::AssetReader& settingReader : local->Objects("optionalSettings")) {
             OptionalSetting setting;
@@ -96,7 +97,8 @@ std::unique_ptr<Config> Config::FromAsset(hm::engine::AssetReader& reader) {
 std::unique_ptr<Config> Config::Load(hm::engine::Assets& assets, const std::filesystem::path& dataDirectory) {
     std::unique_ptr<Config> config;
     if (!assets.Exists(ConfigAssetName)) {
-        hm::core::Log::Warning(kTag, std::string("No ") + ConfigAssetName + " asset: every publisher key reads as empty");
+        hm::core::Log::Warning(kTag,
+                               std::string("No ") + ConfigAssetName + " asset: every publisher key reads as empty");
     } else {
         try {
             const std::shared_ptr<const nlohmann::json> document = assets.LoadJson(ConfigAssetName);
@@ -105,8 +107,8 @@ std::unique_ptr<Config> Config::Load(hm::engine::Assets& assets, const std::file
             config = FromAsset(reader);
             reader.CheckAllFieldsRead();
         } catch (const std::exception& error) {
-            hm::core::Log::Error(kTag, std::string("The publisher configuration is broken, every key reads as empty: ") +
-                                           error.what());
+            hm::core::Log::Error(
+                kTag, std::string("The publisher configuration is broken, every key reads as empty: ") + error.what());
             config.reset();
         }
     }

@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Guid.h"

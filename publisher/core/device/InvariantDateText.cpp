@@ -88,8 +88,8 @@ std::optional<DateTime> ParseIso(std::string_view text) {
 
 std::string FormatGeneral(DateTime when) {
     char text[32];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", when.Month(), when.Day(), when.Year(), when.Hour(),
-                  when.Minute(), when.Second());
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", when.Month(), when.Day(), when.Year(),
+                  when.Hour(), when.Minute(), when.Second());
     return text;
 }
 

@@ -49,8 +49,8 @@ const std::vector<std::pair<std::string, std::string>>& PackageVersionsCollector
     CollectorState& state = State();
     if (state.cachedVersions) return *state.cachedVersions;
     const std::string resource = std::string(kResourceFolder) + "/" + kResourceName;
-    const hm::sdk::FileText text =
-        hm::sdk::ReadFileText(AssetsFolder() / kResourceFolder / (std::string(kResourceName) + ".txt"), kMaxResourceBytes);
+    const hm::sdk::FileText text = hm::sdk::ReadFileText(
+        AssetsFolder() / kResourceFolder / (std::string(kResourceName) + ".txt"), kMaxResourceBytes);
     if (text.status != hm::sdk::FileText::Status::Read || text.text.empty()) {
         hm::core::Log::Error(kTag, "Can not locate Versions.txt (" + resource + ")");
         return none;
@@ -70,7 +70,8 @@ const std::vector<std::pair<std::string, std::string>>& PackageVersionsCollector
     return *state.cachedVersions;
 }
 
-std::map<std::string, std::string> PackageVersionsCollector::GetVersionsDictionary(const std::vector<std::string>& filter) {
+std::map<std::string, std::string> PackageVersionsCollector::GetVersionsDictionary(
+    const std::vector<std::string>& filter) {
     std::map<std::string, std::string> versions;
     for (const auto& [name, version] : GetVersions()) {
         bool kept = filter.empty();

@@ -92,8 +92,9 @@ void NativeAlertDialog::ShowFirst() {
     const Alert& first = alerts_.front();
     onScreen_ = std::make_unique<hm::reactive::LifetimeController>();
     const std::uint64_t id = first.id;
-    panel_.RunApp(std::make_shared<AlertWidget>(view_, first.request, [this, id](bool positive) { Resolve(id, positive); }),
-                  onScreen_->Lifetime());
+    panel_.RunApp(
+        std::make_shared<AlertWidget>(view_, first.request, [this, id](bool positive) { Resolve(id, positive); }),
+        onScreen_->Lifetime());
 }
 
 void NativeAlertDialog::Resolve(std::uint64_t alertId, bool positive) {

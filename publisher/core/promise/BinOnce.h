@@ -108,9 +108,8 @@ std::shared_ptr<IBinOnce<std::invoke_result_t<Mapper&, const TTrue&>, TFalse>> I
     Mapper mapper) {
     using TOut = std::invoke_result_t<Mapper&, const TTrue&>;
     auto proxy = std::make_shared<BinOnce<TOut, TFalse>>();
-    OnTrue(TrueAction([proxy, mapper = std::move(mapper)](const TTrue& value) mutable {
-        proxy->CompleteTrue(mapper(value));
-    }));
+    OnTrue(TrueAction(
+        [proxy, mapper = std::move(mapper)](const TTrue& value) mutable { proxy->CompleteTrue(mapper(value)); }));
     OnFalse(FalseAction([proxy](const TFalse& value) { proxy->CompleteFalse(value); }));
     return proxy;
 }

@@ -76,14 +76,16 @@ EncryptedPlayerPrefs::Key EncryptedPlayerPrefs::LoadOrMakeKey(const std::filesys
             sodium_hex2bin(key.data(), key.size(), text.data(), text.size(), nullptr, &length, nullptr) == 0 &&
             length == key.size())
             return key;
-        hm::core::Log::Warning(kTag, keyFile.string() + " holds no key; making a new one (values kept with the old key read as absent)");
+        hm::core::Log::Warning(
+            kTag, keyFile.string() + " holds no key; making a new one (values kept with the old key read as absent)");
     } else if (stored.status == hm::sdk::FileText::Status::Failed) {
         hm::core::Log::Warning(kTag, stored.error + "; making a new key (values kept with the old key read as absent)");
     }
     crypto_aead_xchacha20poly1305_ietf_keygen(key.data());
     std::string error;
     if (!hm::sdk::WriteFileAtomically(keyFile, ToHex(key.data(), key.size()) + "\n", &error, kUserOnly))
-        hm::core::Log::Warning(kTag, "Cannot keep the key, values written now read as absent at the next run: " + error);
+        hm::core::Log::Warning(kTag,
+                               "Cannot keep the key, values written now read as absent at the next run: " + error);
     return key;
 }
 
@@ -94,7 +96,9 @@ void EncryptedPlayerPrefs::Write(const std::string& key, const std::string& valu
 std::optional<std::string> EncryptedPlayerPrefs::Read(const std::string& key) const {
     if (!prefs_.HasKey(key)) return std::nullopt;
     std::optional<std::string> value = Open(key, prefs_.GetString(key, ""));
-    if (!value) hm::core::Log::Warning(kTag, "The value of '" + key + "' does not open (changed outside the game?); reading it as absent");
+    if (!value)
+        hm::core::Log::Warning(
+            kTag, "The value of '" + key + "' does not open (changed outside the game?); reading it as absent");
     return value;
 }
 
@@ -123,8 +127,8 @@ std::optional<std::string> EncryptedPlayerPrefs::Open(const std::string& key, co
         return std::nullopt;
     std::string value(length - kNonceBytes - kTagBytes, '\0');
     unsigned long long valueLength = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(value.data()), &valueLength, nullptr,
-                                                   bytes.data() + kNonceBytes, length - kNonceBytes,
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(value.data()), &valueLength,
+                                                   nullptr, bytes.data() + kNonceBytes, length - kNonceBytes,
                                                    reinterpret_cast<const unsigned char*>(key.data()), key.size(),
                                                    bytes.data(), key_.data()) != 0)
         return std::nullopt;

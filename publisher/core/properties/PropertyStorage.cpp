@@ -61,7 +61,8 @@ bool PropertyStorage::SetValue(PropertyValue value, Consent* lockedBy, std::stri
     return true;
 }
 
-void PropertyStorage::NotifyOfPropChange(const std::string& key, const std::string& origKey, const PropertyValue& value) {
+void PropertyStorage::NotifyOfPropChange(const std::string& key, const std::string& origKey,
+                                         const PropertyValue& value) {
     changedProps_.insert_or_assign(key, value);
     if (reporter_) reporter_(origKey);
 }
@@ -77,10 +78,14 @@ bool PropertyStorage::SetPermanentValue(PropertyValue value, Consent* lockedBy, 
                 return false;
             } else {
                 prefs_.SetString(typeKey, std::string(ShortTypeNameOf<T>()));
-                if constexpr (std::is_same_v<T, std::string>) prefs_.SetString(full, v);
-                else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int16_t>) prefs_.SetInt(full, v);
-                else if constexpr (std::is_same_v<T, float>) prefs_.SetFloat(full, v);
-                else prefs_.SetString(full, ToText(v));  // Int64 and Double as invariant text
+                if constexpr (std::is_same_v<T, std::string>)
+                    prefs_.SetString(full, v);
+                else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int16_t>)
+                    prefs_.SetInt(full, v);
+                else if constexpr (std::is_same_v<T, float>)
+                    prefs_.SetFloat(full, v);
+                else
+                    prefs_.SetString(full, ToText(v));  // Int64 and Double as invariant text
                 return true;
             }
         },
@@ -105,7 +110,8 @@ std::optional<PropertyValue> PropertyStorage::LoadPermanent(std::string_view key
     if (!prefs_.HasKey(full)) return std::nullopt;
     const std::string typeKey = full + kTypeSuffix;
     std::string typeName = prefs_.GetString(typeKey, "");
-    if (typeName.find_first_not_of(" \t\r\n") == std::string::npos) typeName = UpdateOldPermanent(full, typeKey, expected);
+    if (typeName.find_first_not_of(" \t\r\n") == std::string::npos)
+        typeName = UpdateOldPermanent(full, typeKey, expected);
     if (typeName != asked) {
         LogCachedMismatch(k, asked, typeName);
         return std::nullopt;
@@ -119,8 +125,8 @@ std::optional<PropertyValue> PropertyStorage::LoadPermanent(std::string_view key
 std::optional<PropertyValue> PropertyStorage::ReadStored(const std::string& k, const std::string& full,
                                                          const std::string& typeName) {
     auto unreadable = [&](const std::string& text) -> std::optional<PropertyValue> {
-        hm::core::Log::Error(kTag, "Cannot read " + Quoted(k) + " from permanent storage: " + Quoted(text) +
-                                       " is no " + typeName + ".");
+        hm::core::Log::Error(
+            kTag, "Cannot read " + Quoted(k) + " from permanent storage: " + Quoted(text) + " is no " + typeName + ".");
         return std::nullopt;
     };
     if (typeName == "String") return PropertyValue(prefs_.GetString(full, ""));

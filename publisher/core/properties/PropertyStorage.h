@@ -84,8 +84,7 @@ public:
     template <class T>
     T GetPermanent(std::string_view key, Consent* lockedBy) {
         static_assert(kIsPropertyType<T>, "not a property type");
-        const std::optional<PropertyValue> value =
-            LoadPermanent(key, lockedBy, PropertyValue(std::in_place_type<T>));
+        const std::optional<PropertyValue> value = LoadPermanent(key, lockedBy, PropertyValue(std::in_place_type<T>));
         if (!value) return T{};
         if (const T* typed = std::get_if<T>(&*value)) return *typed;
         return T{};
@@ -94,7 +93,8 @@ public:
     // The type name of a permanent value written without one, worked out from how it was stored
     // (`expected` is the type asked for: an integer read as 64-bit or a float read as double is
     // rewritten as text), written under `typeKey` and saved.
-    std::string UpdateOldPermanent(const std::string& fullKey, const std::string& typeKey, const PropertyValue& expected);
+    std::string UpdateOldPermanent(const std::string& fullKey, const std::string& typeKey,
+                                   const PropertyValue& expected);
 
     // Records a reported change and runs the reporter.
     void NotifyOfPropChange(const std::string& key, const std::string& origKey, const PropertyValue& value);

@@ -14,10 +14,14 @@ std::string ToText(const PropertyValue& value) {
     return std::visit(
         [](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, bool>) return v ? "True" : "False";
-            else if constexpr (std::is_same_v<T, std::string>) return v;
-            else if constexpr (std::is_floating_point_v<T>) return hm::core::FormatShortest(v);
-            else return hm::core::FormatInt(v);
+            if constexpr (std::is_same_v<T, bool>)
+                return v ? "True" : "False";
+            else if constexpr (std::is_same_v<T, std::string>)
+                return v;
+            else if constexpr (std::is_floating_point_v<T>)
+                return hm::core::FormatShortest(v);
+            else
+                return hm::core::FormatInt(v);
         },
         value);
 }

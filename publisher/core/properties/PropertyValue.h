@@ -29,13 +29,20 @@ inline constexpr bool kIsPropertyType =
 template <class T>
 constexpr std::string_view ShortTypeNameOf() {
     static_assert(kIsPropertyType<T>, "not a property type");
-    if constexpr (std::is_same_v<T, bool>) return "Boolean";
-    else if constexpr (std::is_same_v<T, std::int16_t>) return "Int16";
-    else if constexpr (std::is_same_v<T, std::int32_t>) return "Int32";
-    else if constexpr (std::is_same_v<T, std::int64_t>) return "Int64";
-    else if constexpr (std::is_same_v<T, float>) return "Single";
-    else if constexpr (std::is_same_v<T, double>) return "Double";
-    else return "String";
+    if constexpr (std::is_same_v<T, bool>)
+        return "Boolean";
+    else if constexpr (std::is_same_v<T, std::int16_t>)
+        return "Int16";
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return "Int32";
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        return "Int64";
+    else if constexpr (std::is_same_v<T, float>)
+        return "Single";
+    else if constexpr (std::is_same_v<T, double>)
+        return "Double";
+    else
+        return "String";
 }
 
 std::string_view ShortTypeName(const PropertyValue& value);

@@ -50,7 +50,8 @@ TEST_F(LoadHooksTest, BeforeRunsAtTheFirstFrameAndAfterOnceTheFirstSceneAwoke) {
 TEST_F(LoadHooksTest, AThrowingHookIsLoggedAndTheOthersRun) {
     core::ScopedLogCapture capture;
     bool ran = false;
-    engine->StartUpHooks().Add(LoadHookPhase::BeforeFirstScene, "broken", [] { throw std::runtime_error("no context"); });
+    engine->StartUpHooks().Add(LoadHookPhase::BeforeFirstScene, "broken",
+                               [] { throw std::runtime_error("no context"); });
     engine->StartUpHooks().Add(LoadHookPhase::BeforeFirstScene, "fine", [&ran] { ran = true; });
     engine->RunFrame();
     EXPECT_TRUE(ran);

@@ -48,12 +48,26 @@ TEST_F(ConfigTest, AKeyPathFindsTheItemOfTheFirstGroupWithThatPath) {
 TEST_F(ConfigTest, TheShippedAssetHasEveryKeyThePublisherReads) {
     StartEngine();
     const Path paths[] = {
-        {"qm_api_key"}, {"qmGameName"}, {"qmGameId"}, {"qmSystemId"}, {"qmGameIdAbbr"}, {"configurationKey"},
-        {"google_store_key"}, {"other", "dovik", "api_key"}, {"ads", "wendral", "app_key", "android"},
-        {"ads", "wendral", "app_key", "android_coppa"}, {"attribution", "corvell", "dev_key"},
-        {"customersupport", "halvery", "url"}, {"customersupport", "halvery", "app_id"},
-        {"customersupport", "halvery", "client_id"}, {"crm", "marrowby", "app_id"}, {"crm", "marrowby", "dev_key"},
-        {"crm", "marrowby", "sandbox_prod_key"}, {"hosts", "registration"}, {"hosts", "time"}, {"hosts", "currency"},
+        {"qm_api_key"},
+        {"qmGameName"},
+        {"qmGameId"},
+        {"qmSystemId"},
+        {"qmGameIdAbbr"},
+        {"configurationKey"},
+        {"google_store_key"},
+        {"other", "dovik", "api_key"},
+        {"ads", "wendral", "app_key", "android"},
+        {"ads", "wendral", "app_key", "android_coppa"},
+        {"attribution", "corvell", "dev_key"},
+        {"customersupport", "halvery", "url"},
+        {"customersupport", "halvery", "app_id"},
+        {"customersupport", "halvery", "client_id"},
+        {"crm", "marrowby", "app_id"},
+        {"crm", "marrowby", "dev_key"},
+        {"crm", "marrowby", "sandbox_prod_key"},
+        {"hosts", "registration"},
+        {"hosts", "time"},
+        {"hosts", "currency"},
     };
     for (const Path& path : paths) {
         const std::optional<std::string> value = Config::GetKey(path);

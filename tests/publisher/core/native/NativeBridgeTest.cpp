@@ -63,7 +63,8 @@ TEST_F(NativeBridgeTest, StartUpHooksInAnyOrderWithinAPhaseStartEverything) {
         SDK::UsePreferencesForTests(&prefs);
         engine.reset();
         ++orders;
-    } while (std::next_permutation(hooks.begin(), hooks.end(), [](const auto& a, const auto& b) { return a.name < b.name; }));
+    } while (std::next_permutation(hooks.begin(), hooks.end(),
+                                   [](const auto& a, const auto& b) { return a.name < b.name; }));
     EXPECT_EQ(orders, 24);
 }
 
@@ -79,7 +80,10 @@ TEST_F(NativeBridgeTest, WorkFromAnotherThreadRunsInOrderInTheNextFrame) {
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 
     // Work enqueued by work waits a frame, so nothing can hold a frame up.
-    MainThreadDispatcher::Enqueue([&ran] { MainThreadDispatcher::Enqueue([&ran] { ran.push_back(5); }); ran.push_back(4); });
+    MainThreadDispatcher::Enqueue([&ran] {
+        MainThreadDispatcher::Enqueue([&ran] { ran.push_back(5); });
+        ran.push_back(4);
+    });
     engine->RunFrame();
     EXPECT_EQ(ran.back(), 4);
     engine->RunFrame();
@@ -104,8 +108,9 @@ TEST_F(NativeBridgeTest, TheAlertAnswersTrueOnlyForPositive) {
 
     NativeAlertMessages::ShowAlert("Restore?", "Restore your purchases", "Yes", "No");
     ASSERT_EQ(device.calls.size(), 1u);
-    EXPECT_EQ(device.calls[0], "com.quenmark.android.VantorSupport.showAlert("
-                               R"({"title":"Restore?","message":"Restore your purchases","pos_btn_label":"Yes","neg_btn_label":"No"}))");
+    EXPECT_EQ(device.calls[0],
+              "com.quenmark.android.VantorSupport.showAlert("
+              R"({"title":"Restore?","message":"Restore your purchases","pos_btn_label":"Yes","neg_btn_label":"No"}))");
     for (const char* answer : {"positive", "negative", "Positive", ""}) device.AnswerAlert(answer);
     EXPECT_EQ(answers, (std::vector<bool>{true, false, false, false}));
 
@@ -134,12 +139,14 @@ TEST_F(NativeBridgeTest, TheDesktopAlertIsADialogWhoseButtonsAnswer) {
     hm::ui::RecordingBackend screen{ui};
     {
         NativeAlertDialog dialog(ui.AddPanel(), views.Get(kView));
-        hm::sdk::DesktopNativeDevice desktop({.dataDirectory = dataDir.Path(), .versionName = "1.4.2", .alerts = &dialog});
+        hm::sdk::DesktopNativeDevice desktop(
+            {.dataDirectory = dataDir.Path(), .versionName = "1.4.2", .alerts = &dialog});
         NativeUtils::SetDevice(&desktop);
         std::vector<bool> answers;
         NativeAlertMessages::AlertCallback().Subscribe([&](bool yes) { answers.push_back(yes); });
 
-        NativeUtils::ShowNativeAlert(DialogConfig("Sandbox mode enabled", "· Device is NOT registered as test device.\n", "Ok", ""));
+        NativeUtils::ShowNativeAlert(
+            DialogConfig("Sandbox mode enabled", "· Device is NOT registered as test device.\n", "Ok", ""));
         ASSERT_TRUE(screen.Shows(kView)) << screen.Dump();
         EXPECT_EQ(screen.Text(kView, "alertTitle"), "Sandbox mode enabled");
         EXPECT_FALSE(screen.Click("alertNegativeButton"));  // no negative label: no button

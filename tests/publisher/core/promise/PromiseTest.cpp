@@ -18,8 +18,9 @@ struct RequestError {
 TEST(Once, CompletesOnceAndRunsWaitersInOrderThenLateOnesAtOnce) {
     auto once = std::make_shared<Once<int>>();
     std::vector<std::string> calls;
-    once->OnComplete([&](const int& value) { calls.push_back("first " + std::to_string(value)); })
-        .OnComplete([&] { calls.push_back("second"); });
+    once->OnComplete([&](const int& value) { calls.push_back("first " + std::to_string(value)); }).OnComplete([&] {
+        calls.push_back("second");
+    });
     EXPECT_FALSE(once->IsComplete());
     EXPECT_TRUE(calls.empty());
 

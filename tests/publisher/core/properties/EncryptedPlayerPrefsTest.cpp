@@ -76,9 +76,7 @@ TEST_F(EncryptedPlayerPrefsTest, ATamperedMovedOrForeignValueReadsAsAbsent) {
 }
 
 TEST_F(EncryptedPlayerPrefsTest, ADamagedKeyFileGetsANewKey) {
-    {
-        std::ofstream(dir / EncryptedPlayerPrefs::kKeyFileName) << "not a key\n";
-    }
+    { std::ofstream(dir / EncryptedPlayerPrefs::kKeyFileName) << "not a key\n"; }
     hm::engine::Preferences prefs(PrefsFile());
     EncryptedPlayerPrefs store(prefs);
     EXPECT_TRUE(log->ContainsFragment("holds no key; making a new one"));

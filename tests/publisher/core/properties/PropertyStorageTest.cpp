@@ -31,7 +31,7 @@ TEST(StringExtension, ToSnakeCase) {
     const struct {
         const char* text;
         const char* snake;
-    } cases[] = {{"InstallDate", "install_date"}, {"Qmdid", "qmdid"},           {"EncryptedCPM", "encrypted_c_p_m"},
+    } cases[] = {{"InstallDate", "install_date"},      {"Qmdid", "qmdid"},    {"EncryptedCPM", "encrypted_c_p_m"},
                  {"device_country", "device_country"}, {"UserId", "user_id"}, {"", ""}};
     for (const auto& c : cases) EXPECT_EQ(StringExtension::ToSnakeCase(c.text), c.snake) << c.text;
 }
@@ -70,8 +70,9 @@ TEST_F(PropertyStorageTest, ALockedCountryIsKeptAtOnceAndReportedOnceOnTheAgeCon
 TEST_F(PropertyStorageTest, GettingAnotherTypeLogsAndGivesTheEmptyValue) {
     Props().SetInstallAge(12);
     EXPECT_EQ(Storage().Get<std::string>("InstallAge"), "");
-    EXPECT_TRUE(log->Contains(LogLevel::Error,
-                              "[PropertyStorage] Attempted to get 'install_age' as type 'String', but its type is 'Int32'."));
+    EXPECT_TRUE(
+        log->Contains(LogLevel::Error,
+                      "[PropertyStorage] Attempted to get 'install_age' as type 'String', but its type is 'Int32'."));
     EXPECT_EQ(Props().UserId(), "");  // never set
 }
 
@@ -97,8 +98,9 @@ TEST_F(PropertyStorageTest, PermanentValuesAreSavedAtOnceAndComeBackInTheNextRun
 
     // Read as another type: the cached-type error and the empty value.
     EXPECT_EQ(SDK::Properties().Storage().GetPermanent<double>("UserTotalSessions", nullptr), 0.0);
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "[PropertyStorage] Attempted to get cached 'user_total_sessions' with as "
-                                               "type 'Double', but its type is 'Int32'."));
+    EXPECT_TRUE(log->Contains(LogLevel::Error,
+                              "[PropertyStorage] Attempted to get cached 'user_total_sessions' with as "
+                              "type 'Double', but its type is 'Int32'."));
 }
 
 TEST_F(PropertyStorageTest, ALegacyIntegerGetsItsTypeNameAndReadAs64BitBecomesText) {
@@ -115,8 +117,9 @@ TEST_F(PropertyStorageTest, ALegacyIntegerGetsItsTypeNameAndReadAs64BitBecomesTe
 
 TEST_F(PropertyStorageTest, APermanentBoolIsRefusedButKeptForTheRun) {
     EXPECT_TRUE(Storage().SetPermanent(true, nullptr, "HasPaid"));
-    EXPECT_TRUE(log->Contains(LogLevel::Error,
-                              "[PropertyStorage] Attempted to set has_paid to permanent storage with the unsupported type."));
+    EXPECT_TRUE(
+        log->Contains(LogLevel::Error,
+                      "[PropertyStorage] Attempted to set has_paid to permanent storage with the unsupported type."));
     EXPECT_TRUE(Storage().Get<bool>("has_paid"));
     EXPECT_FALSE(prefs.HasKey("quenmark.sdk.has_paid"));
     EXPECT_EQ(changed, std::vector<std::string>{"has_paid"});  // permanent writes report the snake-case key
