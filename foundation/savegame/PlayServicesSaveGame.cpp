@@ -78,12 +78,12 @@ void PlayServicesSaveGame::OnOpened(SavedGameRequestStatus status, const hm::sdk
     const std::uint64_t attempt = ++attempt_;
     StartWaiting();
     try {
-        service_.ReadBinaryData(game, [this, attempt, game](SavedGameRequestStatus s,
-                                                            const std::vector<std::uint8_t>& bytes) {
-            if (attempt != attempt_) return;
-            StopWaiting();
-            OnDataRead(s, bytes, game);
-        });
+        service_.ReadBinaryData(
+            game, [this, attempt, game](SavedGameRequestStatus s, const std::vector<std::uint8_t>& bytes) {
+                if (attempt != attempt_) return;
+                StopWaiting();
+                OnDataRead(s, bytes, game);
+            });
     } catch (const std::exception& e) {
         // A failure of the read itself, before any answer: the same path as a failed answer.
         if (loadEnded_) throw;

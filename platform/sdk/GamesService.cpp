@@ -145,7 +145,8 @@ void FakeGamesService::SignIn(SignInCallback callback) {
 }
 
 void FakeGamesService::RequestServerSideAccess(bool, ServerAuthCodeCallback callback) {
-    Answer_(serverAccess, "RequestServerSideAccess", [this, callback = std::move(callback)] { callback(authenticated ? authCode : ""); });
+    Answer_(serverAccess, "RequestServerSideAccess",
+            [this, callback = std::move(callback)] { callback(authenticated ? authCode : ""); });
 }
 
 void FakeGamesService::OpenWithAutomaticConflictResolution(const std::string& name, OpenCallback callback) {
@@ -165,15 +166,16 @@ void FakeGamesService::ReadBinaryData(const SavedGameMetadata&, ReadCallback cal
 void FakeGamesService::CommitUpdate(const SavedGameMetadata& game, const std::string& description,
                                     std::vector<std::uint8_t> data, CommitCallback callback) {
     const auto status = commit.status;
-    Answer_(commit, "CommitUpdate", [this, game, description, data = std::move(data), callback = std::move(callback), status] {
-        if (status == SavedGameRequestStatus::Success) {
-            stored = data;
-            hasStored = true;
-            lastDescription = description;
-            ++commits;
-        }
-        callback(status, SavedGameMetadata{game.name, description, true});
-    });
+    Answer_(commit, "CommitUpdate",
+            [this, game, description, data = std::move(data), callback = std::move(callback), status] {
+                if (status == SavedGameRequestStatus::Success) {
+                    stored = data;
+                    hasStored = true;
+                    lastDescription = description;
+                    ++commits;
+                }
+                callback(status, SavedGameMetadata{game.name, description, true});
+            });
 }
 
 void FakeGamesService::Delete(const SavedGameMetadata&) {

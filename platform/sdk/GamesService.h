@@ -6,8 +6,8 @@
 // commit writes a temporary file, flushes it and renames it over the old one, so a crash leaves
 // either the old or the new saved game, never a torn one. A saved game that cannot be read (not
 // a file, larger than `kMaxSavedGameBytes`, a read error) is refused before it is read whole,
-// kept as "<name>.savedgame.corrupt" and the read fails; the next commit writes a fresh one. `FakeGamesService` (tests) can fail,
-// answer later or never answer, per operation.
+// kept as "<name>.savedgame.corrupt" and the read fails; the next commit writes a fresh one.
+// `FakeGamesService` (tests) can fail, answer later or never answer, per operation.
 
 #include <cstdint>
 #include <deque>

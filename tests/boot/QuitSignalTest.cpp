@@ -155,8 +155,8 @@ TEST_P(QuitSignal, SavesAndEndsTheRunWithExitCodeZero) {
     const std::string bytes = ReadAll(data / "savedgames" / "autosave.savedgame");
     ASSERT_FALSE(bytes.empty()) << "no saved game was written";
     using Brindlewick::Modules::SaveGame::SaveGameUtils;
-    const auto saved = SaveGameUtils::ParseByteArray(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    const auto saved =
+        SaveGameUtils::ParseByteArray(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     const std::string* runTime = saved.Find(SaveGameUtils::KEY_LAST_RUN);
     ASSERT_NE(runTime, nullptr);
     EXPECT_EQ(hm::engine::Preferences(data / "prefs.sqlite").GetString(SaveGameUtils::KEY_LAST_RUN), *runTime);

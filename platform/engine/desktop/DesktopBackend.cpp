@@ -62,9 +62,9 @@ std::unique_ptr<DesktopBackend> DesktopBackend::TryOpen(const std::string& title
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     const WindowRect usable = UsableArea();
     const WindowRect fitted = FitWindow(usable, kWindowWidth, kWindowHeight);
-    backend->window_ = SDL_CreateWindow(title.c_str(), fitted.x, fitted.y, fitted.width, fitted.height,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                            SDL_WINDOW_HIDDEN);
+    backend->window_ =
+        SDL_CreateWindow(title.c_str(), fitted.x, fitted.y, fitted.width, fitted.height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!backend->window_) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;

@@ -30,7 +30,7 @@ namespace hm::engine {
 class DesktopBackend final : public IBackend {
 public:
     static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr int kWindowWidth = 540;   // points, the largest window
+    static constexpr int kWindowWidth = 540;  // points, the largest window
     static constexpr int kWindowHeight = 960;
 
     // Opens the window; nullptr (with the reason in `error`) when no display or GL context exists.

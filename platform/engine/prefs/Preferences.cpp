@@ -103,7 +103,8 @@ Preferences::Preferences(const std::filesystem::path& file) : file_(file) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
-        throw PreferencesException("Cannot open preferences '" + file.string() + "': " + message, IsDamaged(code, file));
+        throw PreferencesException("Cannot open preferences '" + file.string() + "': " + message,
+                                   IsDamaged(code, file));
     }
     try {
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
