@@ -15,6 +15,7 @@
 #include "foundation/install/MainInstallerPreload.h"
 #include "foundation/install/ScriptableAssetSet.h"
 #include "foundation/styles/TMPTimeTextStyle.h"
+#include "meta/models/MetaModels.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/tasks/Scheduler.h"
@@ -43,6 +44,7 @@ void RegisterStartUpTypes() {
     Brindlewick::Modules::Advertising::RegisterAdvertisingModules();
     Brindlewick::Modules::Purchasing::RegisterPurchasingModules();
     Velloran::DropSystem::Module::RegisterDropSystemModules();
+    BWK::Hollowmere::ECS::Code::Models::RegisterMetaModels();
 }
 
 GameStartUp::GameStartUp(Setup setup)
