@@ -59,8 +59,9 @@ Engine* Engine::Current() { return g_current; }
 Preferences& Engine::Prefs() {
     if (!prefs_) {
         const auto& folder = application_.PersistentDataPath();
-        prefs_ = std::make_unique<Preferences>(folder.empty() ? std::filesystem::path(Preferences::kInMemory)
-                                                              : folder / kPreferencesFile);
+        // A damaged database must not keep the game from starting: the player could not mend it.
+        prefs_ = folder.empty() ? std::make_unique<Preferences>(Preferences::kInMemory)
+                                : Preferences::OpenOrRecover(folder / kPreferencesFile);
     }
     return *prefs_;
 }

@@ -75,7 +75,8 @@ public:
     Physics& GetPhysics() { return *physics_; }
     // The scene's ambient light settings (written by scene components; not used for drawing).
     RenderSettings& GetRenderSettings() { return renderSettings_; }
-    // Opened at first use from the persistent data folder (in memory when there is none).
+    // Opened at first use from the persistent data folder (in memory when there is none); a
+    // damaged database there is moved aside and a fresh one used (Preferences::OpenOrRecover).
     Preferences& Prefs();
 
     // One frame through every phase.

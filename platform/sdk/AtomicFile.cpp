@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <system_error>
 
 namespace hm::sdk {
@@ -87,11 +88,16 @@ FileText ReadFileText(const std::filesystem::path& path, size_t maxBytes) {
                        std::to_string(maxBytes) + " allowed";
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
+    std::string text;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw std::runtime_error(std::strerror(errno));
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) throw std::runtime_error("read error");
+    } catch (const std::exception& e) {
+        // The stream reports some read errors (EIO, EISDIR) by throwing, whatever its mask says.
         result.status = FileText::Status::Failed;
-        result.error = "cannot read " + path.string();
+        result.error = "cannot read " + path.string() + ": " + e.what();
         return result;
     }
     if (text.size() > maxBytes) {
