@@ -50,13 +50,22 @@ NavigatorState& Require(NavigatorState* navigator) {
     return *navigator;
 }
 
-// A route whose page builder is given the route's own handle.
+// A route whose page is made by `makePage(own)`, `own` being the route's own handle.
 template <class MakeRoute>
 RoutePtr WithOwnRoute(MakeRoute make) {
     const auto own = std::make_shared<OwnRoute>();
     RoutePtr route = make(own);
     own->route = route;
     return route;
+}
+
+template <class MakePage>
+RoutePtr OwnFadeRoute(hm::ui::RouteSettings settings, float in, float out, MakePage makePage) {
+    return WithOwnRoute([&](const std::shared_ptr<OwnRoute>& own) {
+        return std::make_shared<FadeRoute>(
+            std::move(settings), [own, makePage](hm::ui::BuildContext&) -> hm::ui::WidgetPtr { return makePage(own); }, in,
+            out);
+    });
 }
 
 hm::tasks::Task<> Ignore(hm::tasks::Task<std::any> popped) { co_await popped; }
@@ -84,31 +93,22 @@ std::string NavigatorExtensions::AlertRouteName(const std::string& style) {
 
 hm::tasks::Task<> NavigatorExtensions::PushDropUnlockingFlow(NavigatorState* navigator) {
     NavigatorState& target = Require(navigator);
-    RoutePtr route = WithOwnRoute([](const std::shared_ptr<OwnRoute>& own) {
-        return std::make_shared<FadeRoute>(
-            hm::ui::RouteSettings{"drop_unlocking_flow", ModalType::Fullscreen},
-            [own](hm::ui::BuildContext&) {
-                auto flow = std::make_shared<Widgets::DropUnlockingFlow>();
-                flow->OnComplete = PopOwn(own);
-                return flow;
-            },
-            kFlowFade, kFlowFade);
+    RoutePtr route = OwnFadeRoute({"drop_unlocking_flow", ModalType::Fullscreen}, kFlowFade, kFlowFade, [](const auto& own) {
+        auto flow = std::make_shared<Widgets::DropUnlockingFlow>();
+        flow->OnComplete = PopOwn(own);
+        return flow;
     });
     return Ignore(target.Push(std::move(route)));
 }
 
 hm::tasks::Task<std::any> NavigatorExtensions::PushProcessingRoute(NavigatorState& navigator,
                                                                    std::function<hm::tasks::Task<>()> work) {
-    RoutePtr route = WithOwnRoute([&work](const std::shared_ptr<OwnRoute>& own) {
-        return std::make_shared<FadeRoute>(
-            hm::ui::RouteSettings{"processing", ModalType::Popup},
-            [own, work = std::move(work)](hm::ui::BuildContext&) {
-                auto page = std::make_shared<Widgets::ProcessingWidget>(work, kProcessingTimeout);
-                page->OnComplete = PopOwn(own);
-                return page;
-            },
-            kPopupFade, kProcessingFadeOut);
-    });
+    RoutePtr route = OwnFadeRoute({"processing", ModalType::Popup}, kPopupFade, kProcessingFadeOut,
+                                  [work = std::move(work)](const auto& own) {
+                                      auto page = std::make_shared<Widgets::ProcessingWidget>(work, kProcessingTimeout);
+                                      page->OnComplete = PopOwn(own);
+                                      return page;
+                                  });
     return navigator.Push(std::move(route));
 }
 
@@ -165,31 +165,21 @@ hm::tasks::Task<> NavigatorExtensions::PushNotEnoughGemsWithOffers(NavigatorStat
                                                                    Skerrow::Numeric::BigDouble requiredGemAmount) {
     NavigatorState& target = Require(navigator);
     const std::int32_t required = requiredGemAmount.RoundToIntUnsafe();
-    RoutePtr route = WithOwnRoute([required](const std::shared_ptr<OwnRoute>& own) {
-        return std::make_shared<FadeRoute>(
-            hm::ui::RouteSettings{"not_enough_gems", ModalType::Popup},
-            [own, required](hm::ui::BuildContext&) {
-                auto popup = std::make_shared<Widgets::NotEnoughGemsWidget>(required);
-                popup->OnClose = PopOwn(own);
-                return popup;
-            },
-            kPopupFade, kPopupFade);
+    RoutePtr route = OwnFadeRoute({"not_enough_gems", ModalType::Popup}, kPopupFade, kPopupFade, [required](const auto& own) {
+        auto popup = std::make_shared<Widgets::NotEnoughGemsWidget>(required);
+        popup->OnClose = PopOwn(own);
+        return popup;
     });
     return Ignore(target.Push(std::move(route)));
 }
 
 hm::tasks::Task<bool> NavigatorExtensions::PushMaxBuilders(NavigatorState* navigator) {
     NavigatorState& target = Require(navigator);
-    RoutePtr route = WithOwnRoute([](const std::shared_ptr<OwnRoute>& own) {
-        return std::make_shared<FadeRoute>(
-            hm::ui::RouteSettings{"max_building", ModalType::Popup},
-            [own](hm::ui::BuildContext&) {
-                auto popup = std::make_shared<Widgets::MaxBuildingWidget>();
-                popup->OnClose = PopOwn(own, false);
-                popup->OnFinish = PopOwn(own, true);
-                return popup;
-            },
-            kPopupFade, kPopupFade);
+    RoutePtr route = OwnFadeRoute({"max_building", ModalType::Popup}, kPopupFade, kPopupFade, [](const auto& own) {
+        auto popup = std::make_shared<Widgets::MaxBuildingWidget>();
+        popup->OnClose = PopOwn(own, false);
+        popup->OnFinish = PopOwn(own, true);
+        return popup;
     });
     return target.Push<bool>(std::move(route));
 }

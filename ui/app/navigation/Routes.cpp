@@ -21,29 +21,27 @@ hm::ui::TransitionBuilder OverlaySlide(bool transparent) {
     };
 }
 
+hm::ui::Route::Setup Timed(hm::ui::RouteSettings settings, hm::ui::WidgetBuilder page, hm::ui::TransitionBuilder transition,
+                          float transitionDuration, float reverseTransitionDuration) {
+    return hm::ui::Route::Setup{.settings = std::move(settings),
+                                .page = std::move(page),
+                                .transition = std::move(transition),
+                                .transitionDuration = transitionDuration,
+                                .reverseTransitionDuration = reverseTransitionDuration};
+}
+
 }  // namespace
 
 FadeRoute::FadeRoute(hm::ui::RouteSettings settings, hm::ui::WidgetBuilder page, float transitionDuration,
                      float reverseTransitionDuration)
-    : Route(Setup{.settings = std::move(settings),
-                  .page = std::move(page),
-                  .transition = UITransitions::Fade(),
-                  .transitionDuration = transitionDuration,
-                  .reverseTransitionDuration = reverseTransitionDuration}) {}
+    : Route(Timed(std::move(settings), std::move(page), UITransitions::Fade(), transitionDuration, reverseTransitionDuration)) {}
 
 SlideRightRoute::SlideRightRoute(hm::ui::RouteSettings settings, hm::ui::WidgetBuilder page, float transitionDuration,
                                  float reverseTransitionDuration)
-    : Route(Setup{.settings = std::move(settings),
-                  .page = std::move(page),
-                  .transition = UITransitions::SlideRight(),
-                  .transitionDuration = transitionDuration,
-                  .reverseTransitionDuration = reverseTransitionDuration}) {}
+    : Route(Timed(std::move(settings), std::move(page), UITransitions::SlideRight(), transitionDuration,
+                  reverseTransitionDuration)) {}
 
 SlideOverlayRoute::SlideOverlayRoute(hm::ui::RouteSettings settings, hm::ui::WidgetBuilder page, bool transparent)
-    : Route(Setup{.settings = std::move(settings),
-                  .page = std::move(page),
-                  .transition = OverlaySlide(transparent),
-                  .transitionDuration = kDuration,
-                  .reverseTransitionDuration = kDuration}) {}
+    : Route(Timed(std::move(settings), std::move(page), OverlaySlide(transparent), kDuration, kDuration)) {}
 
 }  // namespace BWK::Hollowmere::UI::Code
