@@ -94,10 +94,14 @@ void Engine::AddEngineHooks() {
                                    [this] { lifecycle_.RunLateUpdates(); }));
     hooks_.push_back(loop_.AddHook(FramePhase::EndOfFrame, HookOrder::kDestroyObjects, "destroy objects",
                                    [this] { lifecycle_.ProcessDestroyQueue(); }));
+    // After the first scene's Awake and OnEnable, before its Start.
+    hooks_.push_back(scenes_->SceneLoaded.Connect(
+        [this](Scene&, LoadSceneMode) { startUpHooks_.Run(LoadHookPhase::AfterFirstScene); }));
 }
 
 void Engine::RunFrame() {
     if (shutDown_) throw core::InvalidOperationException("The engine has shut down");
+    startUpHooks_.Run(LoadHookPhase::BeforeFirstScene);
     time_.BeginFrame(backend_->BeginFrame(*this));
     if (!backend_->PumpEvents(*this)) application_.Quit();
     input_.BeginFrame();

@@ -21,9 +21,12 @@ std::string Errno() { return std::strerror(errno); }
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error, unsigned mode) {
     const std::filesystem::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A stale temporary file would keep its old permissions: start afresh.
+    std::error_code stale;
+    std::filesystem::remove(temp, stale);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return Fail(error, "cannot create " + temp.string() + ": " + Errno());
     size_t written = 0;
     while (written < bytes.size()) {
