@@ -12,9 +12,10 @@
 // in-app store over <data directory>/store_purchases.json, loads the localization table
 // (tables/Localization, the one the notification texts read too), registers the view layer's
 // localization hook, points the drop selectors' variables and the scenes' global components at
-// the global-variable assets and registers the boot's components. It throws when a table or
-// view asset it needs is broken. The composition root's view preloaders get the start-up's view
-// templates once the root has loaded. The local outside services come up once the saved
+// the global-variable assets, registers the boot's components, and gives the publisher layer its
+// load-time hooks and native side (`PublisherHost`). It throws when a table or view asset it
+// needs is broken. The composition root's view preloaders get the start-up's view templates once
+// the root has loaded. The local outside services come up once the saved
 // game has loaded (`OutsideServices()` is null before). On a UI panel above the root one it puts
 // the store's purchase dialog and the overlay of the dummy adverts
 // (`DummyAdvertisingProvider::SetScreenOverlay`). Destruction answers an open purchase question
@@ -34,6 +35,7 @@
 #include "platform/sdk/LocalInAppStore.h"
 #include "platform/ui/core/UiRuntime.h"
 #include "platform/ui/views/TemplateLibrary.h"
+#include "publisher/core/PublisherHost.h"
 #include "services/outside/LocalOutsideServices.h"
 #include "ui/app/DummyAdvertOverlay.h"
 #include "ui/app/PurchaseConfirmDialog.h"
@@ -83,6 +85,7 @@ private:
     hm::ui::TemplateLibrary views_;
     std::unique_ptr<BWK::Hollowmere::UI::Code::Widgets::PurchaseConfirmDialog> confirmDialog_;
     std::unique_ptr<BWK::Hollowmere::UI::Code::Widgets::DummyAdvertOverlay> advertOverlay_;
+    std::unique_ptr<Quenmark::PublisherHost> publisher_;
     hm::ui::ViewTemplatePtr errorView_;
     std::shared_ptr<LocalizationTableAsset> localization_;  // keeps the run's asset set alive
     hm::engine::Ref<BootLoader> boot_;

@@ -1,53 +1,79 @@
 #include "data/tabrel/TabrelTableAsset.h"
 
 #include <exception>
+#include <map>
 #include <string>
 
 #include "foundation/globals/ScriptableGlobalVariable.h"
-#include "foundation/install/ScriptableAssetSet.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "platform/engine/assets/AssetException.h"
 
 namespace Skerrow::TabrelEditorV2::detail {
 namespace {
 
-// Table references by asset name, answered from the installer's asset set.
-class AssetSetReferences final : public ITabrelAssetResolver {
+// The references the document names, resolved up front through the asset set, for the loader.
+class ResolvedReferences final : public ITabrelAssetResolver {
 public:
-    explicit AssetSetReferences(Velloran::Install::ScriptableAssetSet* set) : set_(set) {}
+    std::map<std::string, TabrelTableBase*, std::less<>> tables;
+    std::string globalName;
+    const IVariantNameSource* global = nullptr;
 
     TabrelTableBase* FindTable(std::string_view assetName) const override {
-        auto* table = dynamic_cast<ITabrelTableAsset*>(Find(assetName));
-        return table ? &table->TableBase() : nullptr;
+        const auto found = tables.find(assetName);
+        return found == tables.end() ? nullptr : found->second;
     }
     const IVariantNameSource* FindVariantGlobal(std::string_view assetName) const override {
-        auto* global = dynamic_cast<Skerrow::Globals::ScriptableGlobalVariableString*>(Find(assetName));
-        return global ? &global->Global() : nullptr;
+        return assetName == globalName ? global : nullptr;
     }
-
-private:
-    Velloran::Install::ScriptableAsset* Find(std::string_view assetName) const {
-        return set_ ? set_->Resolve(std::string(assetName)) : nullptr;
-    }
-
-    Velloran::Install::ScriptableAssetSet* set_;
 };
+
+bool IsName(const hm::engine::AssetReader& reader, std::string_view key) {
+    return reader.Has(key) && reader.Json()[std::string(key)].is_string();
+}
+
+// The table an asset name in field `key` names; any other asset is an error naming the field.
+TabrelTableBase* ResolveTable(const hm::engine::AssetReader& reader, std::string_view key) {
+    auto* asset = Velloran::Install::ReadReference<Velloran::Install::ScriptableAsset>(reader, key);
+    if (asset == nullptr) reader.Fail(key, "needs a table");
+    auto* table = dynamic_cast<ITabrelTableAsset*>(asset);
+    if (table == nullptr) reader.Fail(key, "asset '" + asset->Name() + "' is no table");
+    return &table->TableBase();
+}
 
 }  // namespace
 
 void ReadTabrelTableAsset(hm::engine::AssetReader& reader, TabrelTableBase& table,
                           void (*read)(TabrelTableBase& table, const nlohmann::json& document,
                                        const ITabrelAssetResolver& resolver)) {
+    ResolvedReferences references;
+    if (IsName(reader, "baseTable"))
+        references.tables[reader.Json()["baseTable"].get<std::string>()] = ResolveTable(reader, "baseTable");
+    if (reader.Has("variants") && reader.Json()["variants"].is_array()) {
+        for (const hm::engine::AssetReader& entry : reader.Objects("variants")) {
+            for (const auto& [key, value] : entry.Json().items()) entry.Skip(key);
+            if (IsName(entry, "variant"))
+                references.tables[entry.Json()["variant"].get<std::string>()] = ResolveTable(entry, "variant");
+        }
+    }
+    if (IsName(reader, "variantName")) {
+        references.globalName = reader.Json()["variantName"].get<std::string>();
+        references.global = &Skerrow::Globals::ScriptableGlobalVariableString::Read(reader, "variantName");
+    }
     // The table loader checks every member itself.
     for (const auto& [key, value] : reader.Json().items()) reader.Skip(key);
-    const AssetSetReferences references(dynamic_cast<Velloran::Install::ScriptableAssetSet*>(reader.ReferenceLoader()));
     try {
         read(table, reader.Json(), references);
-    } catch (const hm::engine::AssetException& e) {
-        if (e.Asset() == reader.AssetName()) throw;  // met again through a cycle of references
-        reader.FailHere(e.what());
     } catch (const std::exception& e) {
         reader.FailHere(e.what());
     }
+}
+
+void FailNotThisTable(const hm::engine::AssetReader& reader, std::string_view key,
+                      const Velloran::Install::ScriptableAsset& asset, const std::string& expected) {
+    const auto* table = dynamic_cast<const ITabrelTableAsset*>(&asset);
+    const std::string kind = table ? "a '" + Velloran::Install::SimpleTypeName(typeid(table->TableBase())) + "' table"
+                                   : "a '" + Velloran::Install::SimpleTypeName(typeid(asset)) + "'";
+    reader.Fail(key, "asset '" + asset.Name() + "' is " + kind + ", not a '" + expected + "' table");
 }
 
 }  // namespace Skerrow::TabrelEditorV2::detail

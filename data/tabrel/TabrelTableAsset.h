@@ -8,16 +8,20 @@
 //
 // The document is the table loader's (TabrelJson.h). Its references are names of assets of the
 // same set: "variants" and "baseTable" name other table assets ("tables/B [Units]"), and
-// "variantName" names a string global variable asset ("globals/AbVariant"), which then selects the
-// variant of `VariantApi`. The table is named after the asset's last part ("B [Units]"), so the
-// variant naming of TabrelTableBase applies. Register each table type with `RegisterDataTableAssets`
-// (DataTableTypes.h) or `Velloran::Install::ModuleRegistry::Register<TabrelTableAsset<T>>(typeName)`.
+// "variantName" names a string global variable asset ("globals/AbVariant"), which then selects
+// the variant of `VariantApi`. Unlike the stand-alone loader, a reference to a missing asset or to
+// one of another kind is an error naming the field. The table is named after the asset's last part
+// ("B [Units]"), so the variant naming of TabrelTableBase applies. The data layer's tables are
+// registered by `RegisterDataTableAssets` (DataTableTypes.h); a layer above registers its own with
+// `TabrelTableAsset<UnitDataTable>::Register("UnitDataTable")`.
 
+#include <string>
 #include <string_view>
 
 #include "data/tabrel/ITabrelAssetResolver.h"
 #include "data/tabrel/TabrelJson.h"
 #include "data/tabrel/TabrelTableBase.h"
+#include "foundation/install/ModuleRegistry.h"
 #include "foundation/install/ScriptableAsset.h"
 #include "foundation/install/ScriptableReferences.h"
 #include "platform/engine/assets/AssetReader.h"
@@ -29,15 +33,19 @@ class ITabrelTableAsset {
 public:
     virtual ~ITabrelTableAsset() = default;
     virtual TabrelTableBase& TableBase() = 0;
+    const TabrelTableBase& TableBase() const { return const_cast<ITabrelTableAsset*>(this)->TableBase(); }
 };
 
 namespace detail {
 
 // Reads `table` from the reader's document, resolving its references through the reader's
-// asset set. Throws hm::engine::AssetException naming the asset for a document the loader rejects.
+// asset set. Throws hm::engine::AssetException naming the asset and field.
 void ReadTabrelTableAsset(hm::engine::AssetReader& reader, TabrelTableBase& table,
                           void (*read)(TabrelTableBase& table, const nlohmann::json& document,
                                        const ITabrelAssetResolver& resolver));
+// Fails field `key`, which names `asset` where a table of type `expected` belongs.
+[[noreturn]] void FailNotThisTable(const hm::engine::AssetReader& reader, std::string_view key,
+                                   const Velloran::Install::ScriptableAsset& asset, const std::string& expected);
 
 }  // namespace detail
 
@@ -45,6 +53,7 @@ template <typename TTable>
 class TabrelTableAsset final : public Velloran::Install::ScriptableAsset, public ITabrelTableAsset {
 public:
     const TTable& Table() const { return table_; }
+    TTable& Table() { return table_; }
     TabrelTableBase& TableBase() override { return table_; }
 
     void ReadFields(hm::engine::AssetReader& reader) override {
@@ -55,11 +64,19 @@ public:
         });
     }
 
-    // The table a field of another asset names; a missing or null reference is an asset error.
+    // The table a field of another asset names; a missing or null reference, or an asset that is
+    // no table of this type, is an asset error.
     static const TTable& Read(const hm::engine::AssetReader& reader, std::string_view key) {
-        const auto* asset = Velloran::Install::ReadReference<TabrelTableAsset>(reader, key);
+        const auto* asset = Velloran::Install::ReadReference<Velloran::Install::ScriptableAsset>(reader, key);
         if (asset == nullptr) reader.Fail(key, "needs a table");
-        return asset->Table();
+        const auto* typed = dynamic_cast<const TabrelTableAsset*>(asset);
+        if (typed == nullptr) detail::FailNotThisTable(reader, key, *asset, Velloran::Install::SimpleTypeName<TTable>());
+        return typed->Table();
+    }
+
+    // Makes `typeName` ("UnitDataTable") the asset type of tables of TTable.
+    static void Register(const std::string& typeName) {
+        Velloran::Install::ModuleRegistry::Register<TabrelTableAsset>(typeName);
     }
 
 private:

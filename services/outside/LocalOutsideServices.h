@@ -14,8 +14,11 @@
 //   // ... the installer runs; OutsideServices::... reach these until `services` goes away.
 //
 // Construction configures OutsideServices and KestavoAuthentication, and destruction resets
-// them; one at a time. Throws InvalidOperationException when the analytics file or the back-end
-// database cannot be opened, ArgumentNullException without a games service.
+// them; one at a time. Throws ArgumentNullException without a games service. An analytics
+// file that cannot be opened (a folder, no room, no right to write) is logged once: the run then
+// records no analytics, the hub goes on without its record adapter and the services without a
+// file (OutsideServices::AnalyticsRecordProblem says why). A back-end database that cannot be
+// opened is logged too: the run's back end is then kept in memory, so the login still answers.
 
 #include <filesystem>
 #include <memory>
@@ -50,17 +53,25 @@ public:
     LocalOutsideServices(const LocalOutsideServices&) = delete;
     LocalOutsideServices& operator=(const LocalOutsideServices&) = delete;
 
-    hm::sdk::AnalyticsRecorder& Recorder() { return recorder_; }
+    // Null when the analytics file could not be opened.
+    hm::sdk::AnalyticsRecorder* Recorder() { return recorder_.get(); }
 
 private:
-    hm::sdk::AnalyticsRecorder recorder_;
+    hm::sdk::IAnalyticsTransport& Sink() {
+        if (recorder_) return *recorder_;
+        return discard_;
+    }
+
+    std::string recordProblem_;  // why the analytics file is not written; empty when it is
+    std::unique_ptr<hm::sdk::AnalyticsRecorder> recorder_;
+    hm::sdk::DiscardAnalyticsTransport discard_;
     hm::sdk::GameAnalyticsService gameAnalytics_;
     hm::sdk::AttributionService attribution_;
     hm::sdk::AppEventsService appEvents_;
     hm::sdk::AppAnalyticsService appAnalytics_;
     hm::sdk::LocalRemoteConfigService remoteConfig_;
     hm::sdk::DesktopDeviceInfo deviceInfo_;
-    hm::sdk::SqliteGameBackend backend_;
+    std::unique_ptr<hm::sdk::SqliteGameBackend> backend_;
 };
 
 }  // namespace Brindlewick::Modules

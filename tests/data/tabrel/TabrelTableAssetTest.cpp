@@ -11,7 +11,6 @@
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
 #include "foundation/install/ScriptableAssetSet.h"
-#include "platform/core/Log.h"
 #include "platform/engine/assets/AssetException.h"
 #include "platform/reactive/Runtime.h"
 #include "tests/data/tabrel/TestTables.h"
@@ -81,20 +80,28 @@ TEST_F(TableAssets, TheStringGlobalTheTableNamesSwitchesItsVariant) {
     }
 }
 
-TEST_F(TableAssets, AReferenceThatIsNoTableOrGlobalIsLeftOutWithAWarning) {
-    auto set = Serve({
-        {"tables/Units",
-         {{"type", "UnitTable"},
-          {"variantName", "globals/Level"},
-          {"variants", {{{"variant", "globals/Level"}}, {{"variant", "tables/Gone [Units]"}}}}}},
-        {"globals/Level", {{"type", "GlobalVariableInt"}}},
-    });
-    hm::core::ScopedLogCapture log;
-    auto units = set->TryLoad<UnitsAsset>("tables/Units");
-    ASSERT_TRUE(units);
-    EXPECT_EQ(units->Table().VariantGlobal(), nullptr);
-    EXPECT_TRUE(units->Table().HasInvalidVariants());
-    EXPECT_GE(log->Count(hm::core::LogLevel::Warning), 3u);
+TEST_F(TableAssets, AReferenceToNoTableOrNoStringGlobalIsAnErrorNamingTheField) {
+    struct Case {
+        json units;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{{"type", "UnitTable"}, {"variantName", "globals/Level"}},
+         "Asset 'tables/Units', field 'variantName': asset 'Level' is a 'ScriptableGlobal', not a 'ScriptableGlobal'"},
+        {{{"type", "UnitTable"}, {"variants", {{{"variant", "globals/Level"}}}}},
+         "Asset 'tables/Units', field 'variants[0].variant': asset 'Level' is no table"},
+        {{{"type", "UnitTable"}, {"baseTable", "tables/Gone"}},
+         "Asset 'tables/Units', field 'baseTable': no asset 'tables/Gone'"},
+    };
+    for (const Case& c : cases) {
+        auto set = Serve({{"tables/Units", c.units}, {"globals/Level", {{"type", "GlobalVariableInt"}}}});
+        try {
+            set->TryLoad("tables/Units");
+            ADD_FAILURE() << "loaded; expected " << c.message;
+        } catch (const hm::engine::AssetException& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
 }
 
 TEST_F(TableAssets, AReferencedTableThatCannotLoadFailsTheLoadNamingBoth) {
@@ -106,10 +113,9 @@ TEST_F(TableAssets, AReferencedTableThatCannotLoadFailsTheLoadNamingBoth) {
         set->TryLoad("tables/Units");
         FAIL() << "loaded";
     } catch (const hm::engine::AssetException& e) {
-        const std::string message = e.what();
-        EXPECT_TRUE(message.starts_with("Asset 'tables/Units': ")) << message;
-        EXPECT_NE(message.find("B [Units]"), std::string::npos) << message;
-        EXPECT_NE(message.find("cots"), std::string::npos) << message;
+        EXPECT_EQ(std::string(e.what()),
+                  "Asset 'tables/Units', field 'variants[0].variant': cannot load the referenced asset: Asset "
+                  "'tables/B [Units]': Table 'B [Units]', row 'walker', field 'cots': unknown field");
     }
     EXPECT_EQ(set->Count(), 0u) << "nothing of the failed load is kept";
 }
