@@ -22,6 +22,15 @@
 namespace Brindlewick::Modules {
 namespace {
 
+LocalOutsideServices::Setup SetupIn(const hm::test::TempDir& data, hm::engine::Preferences& prefs,
+                                    hm::sdk::IGamesService& games) {
+    return {.dataDirectory = data.Path(),
+            .assetsDirectory = HM_ASSETS_DIR,
+            .appVersion = "0.1.0",
+            .prefs = &prefs,
+            .gamesService = &games};
+}
+
 TEST(LocalOutsideServices, ReportsLandInTheAnalyticsFileAndOverridesInRemoteValues) {
     hm::core::ScopedLogCapture log;
     hm::test::Frames frames;
@@ -29,11 +38,7 @@ TEST(LocalOutsideServices, ReportsLandInTheAnalyticsFileAndOverridesInRemoteValu
     { std::ofstream(data / hm::sdk::kRemoteConfigOverrideFileName) << R"({"MinRequiredVersion": "0.3.0"})"; }
     hm::engine::Preferences prefs(hm::engine::Preferences::kInMemory);
     hm::sdk::FakeGamesService games;
-    LocalOutsideServices services({.dataDirectory = data.Path(),
-                                   .assetsDirectory = HM_ASSETS_DIR,
-                                   .appVersion = "0.1.0",
-                                   .prefs = &prefs,
-                                   .gamesService = &games});
+    LocalOutsideServices services(SetupIn(data, prefs, games));
 
     Velloran::Install::InstallContext install;
     Velloran::Install::InitializationContext init;
@@ -72,11 +77,7 @@ TEST(LocalOutsideServices, AnAnalyticsFileThatCannotBeOpenedIsReportedOnceAndThe
     std::filesystem::create_directories(data / hm::sdk::kAnalyticsFileName);
     hm::engine::Preferences prefs(hm::engine::Preferences::kInMemory);
     hm::sdk::FakeGamesService games;
-    LocalOutsideServices services({.dataDirectory = data.Path(),
-                                   .assetsDirectory = HM_ASSETS_DIR,
-                                   .appVersion = "0.1.0",
-                                   .prefs = &prefs,
-                                   .gamesService = &games});
+    LocalOutsideServices services(SetupIn(data, prefs, games));
     EXPECT_EQ(services.Recorder(), nullptr);
     EXPECT_NE(OutsideServices::AnalyticsRecordProblem().find("Is a directory"), std::string::npos);
 
@@ -110,11 +111,7 @@ TEST(LocalOutsideServices, TheLoginReachesTheLocalBackEndEvenWhenItsDatabaseIsDa
         hm::engine::Preferences prefs(hm::engine::Preferences::kInMemory);
         hm::sdk::FakeGamesService games;
         games.authenticated = true;
-        LocalOutsideServices services({.dataDirectory = data.Path(),
-                                       .assetsDirectory = HM_ASSETS_DIR,
-                                       .appVersion = "0.1.0",
-                                       .prefs = &prefs,
-                                       .gamesService = &games});
+        LocalOutsideServices services(SetupIn(data, prefs, games));
         std::string playerId;
         const hm::core::SignalToken token = Kestavo::KestavoAuthentication::OnLoginSuccess.Subscribe(
             [&](const hm::sdk::LoginResult& result) { playerId = result.playerId; });
