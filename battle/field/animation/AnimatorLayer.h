@@ -20,6 +20,7 @@ class AnimatorLayer final : public IAnimator {
 public:
     void Play(std::string_view animationName, float speed, std::optional<float> normalizedTime = std::nullopt) override;
     hm::engine::Animator* Animator() const { return animator_.Get(); }
+    void SetAnimator(hm::engine::Animator* animator) { animator_ = animator; }
     void Load(hm::engine::ComponentReader& reader) override;
 
 private:

@@ -54,6 +54,7 @@ using HookConnection = decltype(std::declval<hm::engine::FrameLoop&>().AddHook(
 bool FlatField::IsWalkableArea(glm::vec3 p) const {
     ++questions_;
     lastQuestion_ = p;
+    if (answerer_) return answerer_->IsWalkableArea(p);
     if (!(-kHalfExtent < p.x && p.x < kHalfExtent && -kHalfExtent < p.z && p.z < kHalfExtent)) return false;
     for (const Area& area : blocked_)
         if (area.min.x <= p.x && p.x <= area.max.x && area.min.y <= p.z && p.z <= area.max.y) return false;

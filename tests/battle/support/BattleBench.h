@@ -12,9 +12,13 @@
 //   - the battle systems, in one systems group of the default world, in the order given.
 //
 //   BattleBench bench;                                     // the unit systems, seed kSeed
-//   EntityID zombie = bench.Place("Zombie", {1, 0, 2});    // raised and spawned: two frames
+//   EntityID zombie = bench.Place("Zombie", {1, 0, 2});    // requested and spawned: two frames
+//   bench.Get<TransformComponent>(zombie).velocity = {1, 0, 0};
 //   bench.Step(60);                                        // one second
 //   const UnitComponent& unit = bench.Get<UnitComponent>(zombie);
+//   bench.EventSet().damageRequested.NextFrame({...});    // any unit event, read next frame
+//   bench.Field().Block({4, 4}, {6, 6});                   // ground that is not walkable
+//   BattleBench odd({.extraUnitRows = {championRow}});     // rows beside the shipped ones
 //
 // Systems. `Options::systems` lists factories, each making one system over the bench, in the
 // order of the battle's scene installer: update systems run in that order every frame, fixed
@@ -27,10 +31,14 @@
 //   BattleBench bench({.systems = systems});
 //   QuadrantSystem& grid = bench.System<QuadrantSystem>();
 //
+// Once the spatial grid runs on the bench, let it answer the spawn's walkability questions:
+// `bench.Field().AnswerWith(&bench.System<QuadrantSystem>())`.
+//
 // Frames and events. An event raised during frame N (or between frames, before the next Step)
 // is read by systems during frame N + 1. `Place` raises a spawn request and steps two frames, so
-// the unit exists and its UnitSpawnedEvent is the current batch, read by systems in the next frame.
-// `Remove` takes a unit out at once, as the destroy rule does (its object back to its pool).
+// the unit exists and its UnitSpawnedEvent is the current batch, read by systems in the next
+// frame. `Remove` takes a unit out at once, as the destroy rule does (its object back to its
+// pool), until that rule is built.
 //
 // One bench at a time: it uses the engine's single instance, the default world and the global
 // event dispatcher, and resets them when it goes. Main thread only.
@@ -63,12 +71,15 @@ namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 using hm::ecs::EntityID;
 
 // The bench's ground: every point strictly inside the grid's covered square is walkable, except
-// the areas a test blocks. Counts its questions, so a test can see which point was asked.
+// the areas a test blocks; or, once set, whatever another answerer (the spatial grid) says.
+// Counts its questions, so a test can see which point was asked.
 class FlatField final : public Systems::IWalkableArea {
 public:
     static constexpr float kHalfExtent = 75.0f;  // world units: the covered square is -75 < x, z < 75
 
     bool IsWalkableArea(glm::vec3 worldPoint) const override;
+    // Null: the flat field answers again.
+    void AnswerWith(const Systems::IWalkableArea* answerer) { answerer_ = answerer; }
     // Makes the rectangle min..max of the ground plane (x, z; edges included) not walkable.
     void Block(glm::vec2 min, glm::vec2 max) { blocked_.push_back({min, max}); }
     void Clear() { blocked_.clear(); }
@@ -81,6 +92,7 @@ private:
         glm::vec2 min, max;
     };
     std::vector<Area> blocked_;
+    const Systems::IWalkableArea* answerer_ = nullptr;
     mutable int questions_ = 0;
     mutable glm::vec3 lastQuestion_{0.0f};
 };
