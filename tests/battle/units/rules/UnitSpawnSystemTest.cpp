@@ -14,6 +14,7 @@
 #include "battle/units/components/QuadrantEntityComponent.h"
 #include "battle/units/components/TransformComponent.h"
 #include "battle/units/components/UnitComponent.h"
+#include "battle/units/components/UnitEntityExtensions.h"
 #include "battle/units/components/UnitHealthComponents.h"
 #include "battle/units/components/UnitMarkers.h"
 #include "battle/units/components/UnitViewComponents.h"
@@ -226,6 +227,8 @@ TEST_F(UnitSpawn, CategoryBehaviourStateAndFlagsComeFromTheRow) {
         const int categories = unit.Has<ZombieCategoryMarker>() + unit.Has<HumanCategoryMarker>() +
                                unit.Has<ObjectCategoryMarker>();
         EXPECT_EQ(categories, 1);
+        EXPECT_EQ(UnitEntityExtensions::IsZombieCategory(unit), unit.Has<ZombieCategoryMarker>());
+        EXPECT_EQ(UnitEntityExtensions::IsHumanCategory(unit), unit.Has<HumanCategoryMarker>());
         EXPECT_EQ(unit.Has<UnitFsmSystemMarkers::SupportDieEvent>(), row.supportsDeath);
         EXPECT_EQ(unit.Has<UnitHasBloodMarker>(), row.blood);
         EXPECT_EQ(unit.Has<UnitFsmSystemMarkers::IsKamikaze>(), row.kamikaze);
