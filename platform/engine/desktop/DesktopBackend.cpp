@@ -122,8 +122,8 @@ void DesktopBackend::DrawWorld(Engine& engine) {
     WorldDrawOptions options;
     options.now = engine.GetTime().UnscaledTime();
     options.lighting = engine.GetRenderSettings();
-    if (mouseInWindow_ && !ImGui::GetIO().WantCaptureMouse)
-        options.pointer = glm::vec2(engine.GetInput().MousePosition());
+    const Input& input = engine.GetInput();
+    if (mouseInWindow_ && !input.IsPointerOverUI(Input::kMousePointerId)) options.pointer = glm::vec2(input.MousePosition());
     world_.Build(engine.Drawables(), *camera, options);
     PaintWorld(world_, *draw, {.pixelScale = pixelScale_, .pixelHeight = static_cast<float>(pixelHeight_)});
 }

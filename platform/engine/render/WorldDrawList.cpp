@@ -37,6 +37,7 @@ constexpr size_t kCacheLine = 64;     // bytes
 // Figure proportions, in parts of its width (w) and height (h).
 constexpr float kFigureDefaultHeight = 2.0f;  // heights per width without a height
 constexpr float kShadowRadius = 0.55f;        // w
+constexpr float kShadowDetail = 0.5f;         // of a shape's points for its size
 constexpr float kBodyRadius = 0.38f;          // w
 constexpr float kBodyHeight = 0.62f;          // h
 constexpr float kHeadRadius = 0.19f;          // h, at most kHeadMaxRadius w
@@ -47,6 +48,7 @@ constexpr float kNoseWidth = 0.45f;           // head radii
 constexpr float kNoseShade = 0.35f;           // of the body colour
 constexpr float kCapsuleBelow = 4.5f;         // pixels of head radius: smaller figures are capsules
 constexpr float kCapsuleTop = 0.6f;           // head radii the capsule rises above the head's centre
+constexpr float kHeadTilt = 2.0f;             // a head is lit as a face this much more up than sideways
 
 // Bullets: a bright tip at the front of the streak.
 constexpr float kBulletTipLift = 0.45f;  // towards white
@@ -601,12 +603,15 @@ void WorldDrawList::EmitFigure(const Placed& s, glm::vec2 base, const ScreenProj
         const glm::vec3 towards = view.TowardsCamera(at);
         glm::vec3 side(towards.x, 0.0f, towards.z);
         side = glm::length(side) > 0.0f ? glm::normalize(side) : glm::vec3(0, 0, -1);
-        figureLight_ = {true, side, light.Factor(side), light.Factor(glm::normalize(kUp + side))};
+        // Lit as if half turned up, so units stand out from the buildings' darker walls.
+        figureLight_ = {true, side, light.Factor(glm::normalize(kUp + side)),
+                        light.Factor(glm::normalize(kUp * kHeadTilt + side))};
     }
 
     std::uint32_t first = PointCount();
     const float shadow = width * kShadowRadius;
-    PushEllipse(base, ux, uz, shadow, shadow * ppu);
+    // Mostly under the body, so it gets by with fewer points than the body.
+    PushEllipse(base, ux, uz, shadow, shadow * ppu * kShadowDetail);
     AddPolygon(first, glm::vec4(glm::vec3(kShadow), kShadow.a * color.a));
 
     const float bodyRadius = width * kBodyRadius;

@@ -275,9 +275,10 @@ TEST_F(WorldDrawListTest, AUnitIsDrawnInItsColourTimesTheOverlayScaledAndFacingI
     const DrawItem& item = Item("Unit");
     EXPECT_EQ(item.kind, DrawItem::Kind::Figure);
     ExpectColor(item.color, {0.6f, 0.4f, 0.1f, 1});
-    // The body: the overlaid colour in the light of a side turned to the camera.
+    // The body: the overlaid colour in the light of a face half turned up, half to the camera.
     const WorldLight light(engine->GetRenderSettings());
-    ExpectColor(world.PrimitivesOf(item)[1].Color(), light.Shade(item.color, {0, 0, -1}), 1.0f / 255.0f);
+    ExpectColor(world.PrimitivesOf(item)[1].Color(), light.Shade(item.color, glm::normalize(glm::vec3(0, 1, -1))),
+                1.0f / 255.0f);
     block.SetVector(Renderer::kOverlayProperty, {1, 1, 1, 0});  // no tint
     unit.SetPropertyBlock(block);
     ExpectColor(Draw().Items()[0].color, {0.4f, 0.8f, 0.2f, 1});
