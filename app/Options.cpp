@@ -44,30 +44,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.frames = *n;
-        } else if (arg == "--data-dir") {
-            const std::string* v = value("--data-dir");
+        } else if (arg == "--data-dir" || arg == "--input" || arg == "--screenshot") {
+            const std::string* v = value(arg.c_str());
             if (!v) return result;
             if (v->empty()) {
-                result.error = "--data-dir needs a folder";
+                result.error = arg + (arg == "--data-dir" ? " needs a folder" : " needs a file");
                 return result;
             }
-            o.dataDir = *v;
-        } else if (arg == "--input") {
-            const std::string* v = value("--input");
-            if (!v) return result;
-            if (v->empty()) {
-                result.error = "--input needs a file";
-                return result;
-            }
-            o.inputFile = *v;
-        } else if (arg == "--screenshot") {
-            const std::string* v = value("--screenshot");
-            if (!v) return result;
-            if (v->empty()) {
-                result.error = "--screenshot needs a file";
-                return result;
-            }
-            o.screenshot = *v;
+            (arg == "--data-dir" ? o.dataDir : arg == "--input" ? o.inputFile : o.screenshot) = *v;
         } else {
             result.error = "unknown option '" + arg + "'";
             return result;
