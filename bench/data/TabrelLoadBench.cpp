@@ -9,6 +9,7 @@
 #include "data/DataTableTypes.h"
 #include "data/tabrel/TabrelJson.h"
 #include "data/tabrel/TabrelTableSet.h"
+#include "meta/models/MetaModels.h"
 #include "platform/core/Log.h"
 #include "tests/support/TempDir.h"
 
@@ -96,6 +97,7 @@ void WriteGameSizedAssets(const hm::test::TempDir& dir) {
 void LoadFolder(benchmark::State& state, const std::filesystem::path& folder) {
     TabrelTableTypes types;
     BWK::Hollowmere::ECS::Code::Data::AddDataTableTypes(types);
+    BWK::Hollowmere::ECS::Code::Models::AddMetaTableTypes(types);
     // Loaded tables live for the run: freeing them is not part of the start-up figure.
     std::vector<std::unique_ptr<TabrelTableSet>> loaded;
     for (auto _ : state) {

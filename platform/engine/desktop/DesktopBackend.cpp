@@ -15,6 +15,7 @@
 #include "platform/engine/audio/SilentAudioDevice.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/desktop/Screenshot.h"
+#include "platform/engine/desktop/WindowFit.h"
 #include "platform/engine/desktop/WorldPainter.h"
 
 namespace hm::engine {
@@ -26,6 +27,14 @@ constexpr float kFontSize = 16.0f;              // points
 constexpr float kDefaultViewHeight = 100.0f;    // world units above the ground
 constexpr float kDefaultViewSize = 30.0f;       // world units from the centre to the top edge
 const ImU32 kBackground = IM_COL32(28, 34, 30, 255);
+
+// The first display's area left free by panels and docks (all of it when SDL cannot tell).
+WindowRect UsableArea() {
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0)
+        return WindowRect{0, 0, DesktopBackend::kWindowWidth, DesktopBackend::kWindowHeight};
+    return WindowRect{area.x, area.y, area.w, area.h};
+}
 
 int EngineButton(Uint8 sdlButton) {
     switch (sdlButton) {
@@ -47,11 +56,23 @@ std::unique_ptr<DesktopBackend> DesktopBackend::TryOpen(const std::string& title
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    backend->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                                        kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowRect usable = UsableArea();
+    const WindowRect fitted = FitWindow(usable, kWindowWidth, kWindowHeight);
+    backend->window_ =
+        SDL_CreateWindow(title.c_str(), fitted.x, fitted.y, fitted.width, fitted.height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!backend->window_) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;
+    }
+    // The frame is known once the window is shown; then the frame must fit as well.
+    SDL_ShowWindow(backend->window_);
+    WindowBorders borders;
+    if (SDL_GetWindowBordersSize(backend->window_, &borders.top, &borders.left, &borders.bottom, &borders.right) == 0 &&
+        (borders.top || borders.left || borders.bottom || borders.right)) {
+        const WindowRect framed = FitWindow(usable, kWindowWidth, kWindowHeight, borders);
+        SDL_SetWindowSize(backend->window_, framed.width, framed.height);
+        SDL_SetWindowPosition(backend->window_, framed.x, framed.y);
     }
     backend->context_ = SDL_GL_CreateContext(backend->window_);
     if (!backend->context_) {
