@@ -70,8 +70,8 @@ ChosenBackend ChooseBackend(const Options& options, std::ostream& err, std::stri
     }
     if (options.screenshot) {
         std::string why;
-        if (auto offscreen = engine::DesktopBackend::TryOpenOffscreen(
-                "Hollowmere", engine::HeadlessBackend::kDefaultFrameTime, why))
+        if (auto offscreen =
+                engine::DesktopBackend::TryOpenOffscreen("Hollowmere", engine::HeadlessBackend::kDefaultFrameTime, why))
             return {std::move(offscreen), true};
         error = "--screenshot cannot draw off-screen: " + why;
         return {};
@@ -159,7 +159,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     while (!(options.frames && frames >= *options.frames) && !g_stopRequested &&
            !engine.GetApplication().QuitRequested()) {
         if (player) player->BeforeFrame(frames + 1);
-        if (options.screenshot && frames + 1 == *options.frames) engine.Backend().RequestScreenshot(*options.screenshot);
+        if (options.screenshot && frames + 1 == *options.frames)
+            engine.Backend().RequestScreenshot(*options.screenshot);
         engine.RunFrame();
         ++frames;
         if (consentNotice) consentNotice->AfterFrame(RunningBootStep(startUp));

@@ -5,13 +5,13 @@
 
 #include <stb_image.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 
 #include "tests/support/TempDir.h"
 

@@ -37,10 +37,10 @@ namespace {
 
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 800;
-constexpr float kField = 150.0f;      // world units, the 60 x 60 cells of 2.5
-constexpr float kBlock = 12.5f;       // world units between house plots
+constexpr float kField = 150.0f;  // world units, the 60 x 60 cells of 2.5
+constexpr float kBlock = 12.5f;   // world units between house plots
 constexpr int kBlocksPerSide = 11;
-constexpr float kPlotHalf = 3.6f;     // world units round a plot's centre that its house may cover
+constexpr float kPlotHalf = 3.6f;  // world units round a plot's centre that its house may cover
 constexpr int kBullets = 300;
 constexpr int kBeams = 40;
 constexpr int kParticleSystems = 20;
@@ -50,9 +50,11 @@ constexpr int kBarsEvery = 10;  // units
 
 const glm::vec4 kGround{0.36f, 0.42f, 0.30f, 1.0f};
 const glm::vec4 kWall{0.42f, 0.42f, 0.44f, 1.0f};
-const glm::vec4 kHouses[] = {{0.66f, 0.57f, 0.46f, 1}, {0.57f, 0.52f, 0.49f, 1}, {0.52f, 0.43f, 0.37f, 1}, {0.62f, 0.6f, 0.53f, 1}};
+const glm::vec4 kHouses[] = {
+    {0.66f, 0.57f, 0.46f, 1}, {0.57f, 0.52f, 0.49f, 1}, {0.52f, 0.43f, 0.37f, 1}, {0.62f, 0.6f, 0.53f, 1}};
 const glm::vec4 kZombies[] = {{0.45f, 0.72f, 0.30f, 1}, {0.34f, 0.58f, 0.26f, 1}, {0.58f, 0.80f, 0.42f, 1}};
-const glm::vec4 kHumans[] = {{0.26f, 0.42f, 0.82f, 1}, {0.82f, 0.66f, 0.26f, 1}, {0.86f, 0.86f, 0.92f, 1}, {0.72f, 0.34f, 0.30f, 1}};
+const glm::vec4 kHumans[] = {
+    {0.26f, 0.42f, 0.82f, 1}, {0.82f, 0.66f, 0.26f, 1}, {0.86f, 0.86f, 0.92f, 1}, {0.72f, 0.34f, 0.30f, 1}};
 
 struct Battle {
     std::vector<Transform*> units;
@@ -120,10 +122,11 @@ Battle BuildBattle(Engine& engine, int unitCount) {
     for (int i = 0; i < unitCount; ++i) {
         const bool zombie = i % 3 != 0;
         SceneObject& unit = Make(engine, zombie ? "Zombie" : "Human", street(), pick(0.0f, 360.0f), &root);
-        Renderer& r = Shape(unit, Renderer::Shape::Figure, {0.8f, 0.8f}, 1.7f,
-                            zombie ? kZombies[i % 3] : kHumans[(i / 3) % 4]);
+        Renderer& r =
+            Shape(unit, Renderer::Shape::Figure, {0.8f, 0.8f}, 1.7f, zombie ? kZombies[i % 3] : kHumans[(i / 3) % 4]);
         MaterialPropertyBlock block;
-        block.SetVector(Renderer::kOverlayProperty, i % 17 == 0 ? glm::vec4(1.5f, 0.5f, 0.5f, 0) : glm::vec4(1, 1, 1, 0));
+        block.SetVector(Renderer::kOverlayProperty,
+                        i % 17 == 0 ? glm::vec4(1.5f, 0.5f, 0.5f, 0) : glm::vec4(1, 1, 1, 0));
         r.SetPropertyBlock(block);
         if (i % 23 == 0) unit.GetTransform().SetLocalScale(glm::vec3(1.4f));
         if (i % kBarsEvery == 0) {

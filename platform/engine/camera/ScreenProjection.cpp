@@ -28,8 +28,8 @@ ScreenProjection::ScreenProjection(const glm::mat4& worldToClip, Rect pixels, gl
 glm::vec3 ScreenProjection::Project(glm::vec3 world) const {
     const glm::vec4 clip = worldToClip_ * glm::vec4(world, 1.0f);
     const float w = std::abs(clip.w) < kTinyW ? kTinyW : clip.w;
-    return {pixels_.x + (clip.x / w * 0.5f + 0.5f) * pixels_.width, pixels_.y + (clip.y / w * 0.5f + 0.5f) * pixels_.height,
-            glm::dot(world - eye_, forward_)};
+    return {pixels_.x + (clip.x / w * 0.5f + 0.5f) * pixels_.width,
+            pixels_.y + (clip.y / w * 0.5f + 0.5f) * pixels_.height, glm::dot(world - eye_, forward_)};
 }
 
 void ScreenProjection::Axes(glm::vec3 world, glm::vec2& x, glm::vec2& y, glm::vec2& z) const {

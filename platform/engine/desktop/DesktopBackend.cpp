@@ -131,8 +131,8 @@ void DesktopBackend::Attach(Engine& engine) {
     defaultView_->GetTransform().SetPosition({0.0f, kDefaultViewHeight, 0.0f});
     defaultView_->GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});
     defaultView_->AddComponent<Camera>().SetOrthographicSize(kDefaultViewSize);
-    worldHook_ = engine.Loop().AddHook(FramePhase::Render, HookOrder::kWorld, "world",
-                                       [this, &engine] { DrawWorld(engine); });
+    worldHook_ =
+        engine.Loop().AddHook(FramePhase::Render, HookOrder::kWorld, "world", [this, &engine] { DrawWorld(engine); });
 }
 
 void DesktopBackend::DrawWorld(Engine& engine) {
@@ -144,7 +144,8 @@ void DesktopBackend::DrawWorld(Engine& engine) {
     options.now = engine.GetTime().UnscaledTime();
     options.lighting = engine.GetRenderSettings();
     const Input& input = engine.GetInput();
-    if (mouseInWindow_ && !input.IsPointerOverUI(Input::kMousePointerId)) options.pointer = glm::vec2(input.MousePosition());
+    if (mouseInWindow_ && !input.IsPointerOverUI(Input::kMousePointerId))
+        options.pointer = glm::vec2(input.MousePosition());
     world_.Build(engine.Drawables(), *camera, options);
     PaintWorld(world_, *draw, {.pixelScale = pixelScale_, .pixelHeight = static_cast<float>(pixelHeight_)});
 }

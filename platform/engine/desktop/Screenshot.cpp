@@ -33,8 +33,9 @@ bool WriteBackBufferPng(const std::filesystem::path& path, int width, int height
     if (stbi_write_png(file.c_str(), width, height, 3, flipped.data(), static_cast<int>(row)) == 0) {
         std::error_code ec;
         const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-        error = "cannot write " + file +
-                (std::filesystem::is_directory(folder, ec) ? "" : " (the folder " + folder.string() + " does not exist)");
+        error =
+            "cannot write " + file +
+            (std::filesystem::is_directory(folder, ec) ? "" : " (the folder " + folder.string() + " does not exist)");
         std::filesystem::remove(path, ec);
         return false;
     }

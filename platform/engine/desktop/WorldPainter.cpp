@@ -41,7 +41,8 @@ void PaintWorld(const WorldDrawList& world, ImDrawList& draw, const WorldPaintTa
             }
             if (!offsets && draw.VtxBuffer.Size + vertices >= kMaxSmallIndexVertices) {
                 static bool logged = false;
-                if (!logged) core::Log::Warning("World", "Too many shapes for this OpenGL driver; the world is cut short");
+                if (!logged)
+                    core::Log::Warning("World", "Too many shapes for this OpenGL driver; the world is cut short");
                 logged = true;
                 return;
             }
@@ -75,12 +76,14 @@ void PaintWorld(const WorldDrawList& world, ImDrawList& draw, const WorldPaintTa
         ++i;
         if ((prim.rgba >> 24) == 0) continue;
         switch (prim.kind) {
-            case DrawPrimitive::Kind::Polygon: break;
+            case DrawPrimitive::Kind::Polygon:
+                break;
             case DrawPrimitive::Kind::Polyline:
                 line.clear();
                 for (unsigned k = 0; k < prim.count; ++k) line.push_back(at(points[prim.first + k]));
                 draw.AddPolyline(line.data(), static_cast<int>(line.size()), prim.rgba,
-                                 prim.closed ? ImDrawFlags_Closed : ImDrawFlags_None, std::max(prim.width * scale, 1.0f));
+                                 prim.closed ? ImDrawFlags_Closed : ImDrawFlags_None,
+                                 std::max(prim.width * scale, 1.0f));
                 break;
             case DrawPrimitive::Kind::Text: {
                 const std::string& text = world.Text(prim);

@@ -25,14 +25,14 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
-constexpr float kMinPixels = 1.0f;       // thinnest line
-constexpr float kCullMargin = 8.0f;      // pixels beyond the screen edge a shape may reach
-constexpr float kFacingCamera = 1e-4f;   // a face turned less towards the camera is edge-on
+constexpr float kMinPixels = 1.0f;      // thinnest line
+constexpr float kCullMargin = 8.0f;     // pixels beyond the screen edge a shape may reach
+constexpr float kFacingCamera = 1e-4f;  // a face turned less towards the camera is edge-on
 constexpr glm::vec4 kShadow{0.0f, 0.0f, 0.0f, 0.28f};
 constexpr size_t kPrefetchAhead = 12;  // entries
 constexpr float kPiece = 2.5f;         // world units: the longest side of a prism's piece (a grid cell)
 constexpr float kMaxPieces = 64.0f;    // a side
-constexpr size_t kCacheLine = 64;     // bytes
+constexpr size_t kCacheLine = 64;      // bytes
 
 // Figure proportions, in parts of its width (w) and height (h).
 constexpr float kFigureDefaultHeight = 2.0f;  // heights per width without a height
@@ -98,8 +98,10 @@ bool Inside(std::span<const glm::vec2> polygon, glm::vec2 p) {
     for (size_t i = 0; i < polygon.size(); ++i) {
         const float c = Cross(polygon[(i + 1) % polygon.size()] - polygon[i], p - polygon[i]);
         if (c == 0.0f) continue;
-        if (sign == 0.0f) sign = c;
-        else if ((c > 0.0f) != (sign > 0.0f)) return false;
+        if (sign == 0.0f)
+            sign = c;
+        else if ((c > 0.0f) != (sign > 0.0f))
+            return false;
     }
     return true;
 }
@@ -108,9 +110,6 @@ bool Inside(std::span<const glm::vec2> polygon, glm::vec2 p) {
 
 // ---------------------------------------------------------------- outlines of ellipses and cylinders
 
-// Round outlines as offsets from their centre per unit of radius. They depend only on the screen
-// axes, which an orthographic view keeps the same for every shape of a frame, so each set is
-// made again only when the axes it was made for change.
 namespace {
 
 struct RoundSet {
@@ -128,6 +127,9 @@ void PushRound(std::vector<glm::vec2>& points, const RoundSet& set, glm::vec2 ce
 
 }  // namespace
 
+// Round outlines as offsets from their centre per unit of radius. They depend only on the screen
+// axes, which an orthographic view keeps the same for every shape of a frame, so each set is
+// made again only when the axes it was made for change.
 struct WorldDrawList::Rounds {
     using Set = RoundSet;
     Set ground[std::size(kStepCounts)];    // ellipses of ground circles
@@ -197,7 +199,6 @@ WorldDrawList::WorldDrawList() : rounds_(std::make_unique<Rounds>()) {}
 WorldDrawList::~WorldDrawList() = default;
 WorldDrawList::WorldDrawList(WorldDrawList&&) noexcept = default;
 WorldDrawList& WorldDrawList::operator=(WorldDrawList&&) noexcept = default;
-
 
 void WorldDrawList::PushEllipse(glm::vec2 centre, glm::vec2 ux, glm::vec2 uz, float radius, float pixelRadius) {
     PushRound(points_, rounds_->Ground(StepIndex(pixelRadius), ux, uz), centre, radius);
@@ -302,10 +303,17 @@ void WorldDrawList::Collect(const Drawable& d, const Transform& t, const ScreenP
             const glm::vec3 at = t.Position();
             const glm::vec3 scale = glm::abs(t.LossyScale());
             const glm::vec2 size = r.Size();
-            const float reach = std::max({size.x * scale.x, size.y * scale.z, r.Height() * scale.y,
-                                          size.x * scale.x * kFigureDefaultHeight});
+            const float reach = std::max(
+                {size.x * scale.x, size.y * scale.z, r.Height() * scale.y, size.x * scale.x * kFigureDefaultHeight});
             if (!visible(at, reach, s)) return;
-            Pending entry{r.SortingOrder(), s.z, id, 0, &d, &t, glm::vec2(s), kind,
+            Pending entry{r.SortingOrder(),
+                          s.z,
+                          id,
+                          0,
+                          &d,
+                          &t,
+                          glm::vec2(s),
+                          kind,
                           {at, scale, t.Forward(), r.DrawColor(), size, r.Height(), r.GetShape(), r.GetHighlight(),
                            r.Hoverable(), 1, 1, 0}};
             if (r.GetShape() != Renderer::Shape::Box || r.Height() <= 0.0f) {
@@ -422,7 +430,9 @@ void WorldDrawList::Emit(const Pending& p, const ScreenProjection& view, const W
     const Drawable& d = *p.drawable;
     const Transform& t = *p.transform;
     switch (static_cast<Drawable::Kind>(p.kind)) {
-        case Drawable::Kind::Renderer: EmitRenderer(p, view, light); return;
+        case Drawable::Kind::Renderer:
+            EmitRenderer(p, view, light);
+            return;
         case Drawable::Kind::Line: {
             const auto& line = static_cast<const LineRenderer&>(d);
             DrawItem& item = BeginItem(DrawItem::Kind::Line, p, line.Color());
@@ -507,9 +517,15 @@ void WorldDrawList::EmitRenderer(const Pending& p, const ScreenProjection& view,
         case Renderer::Shape::Box:
             EmitBox(*p.transform, s, p.sub, view, light, outline);
             break;
-        case Renderer::Shape::Circle: EmitCircle(s, view, light, outline); break;
-        case Renderer::Shape::Figure: EmitFigure(s, p.anchor, view, light); break;
-        case Renderer::Shape::Bullet: EmitBullet(s, view); break;
+        case Renderer::Shape::Circle:
+            EmitCircle(s, view, light, outline);
+            break;
+        case Renderer::Shape::Figure:
+            EmitFigure(s, p.anchor, view, light);
+            break;
+        case Renderer::Shape::Bullet:
+            EmitBullet(s, view);
+            break;
     }
     EndItem(item);
     if (item.highlight != Renderer::Highlight::None) ApplyHighlight(item);
@@ -566,8 +582,7 @@ void WorldDrawList::EmitBox(const Transform& t, const Placed& s, std::uint32_t p
     AddPolyline(first, glm::vec4(0.0f), kHoverOutline, true);
 }
 
-void WorldDrawList::EmitCircle(const Placed& s, const ScreenProjection& view, const WorldLight& light,
-                               bool outline) {
+void WorldDrawList::EmitCircle(const Placed& s, const ScreenProjection& view, const WorldLight& light, bool outline) {
     const glm::vec3 at = s.position;
     const glm::vec4 color = s.color;
     const float radius = std::max(s.size.x, s.size.y) * 0.5f * s.scale.x;

@@ -39,12 +39,12 @@ class WorldLight;
 struct DrawPrimitive {
     enum class Kind : std::uint8_t { Polygon, Polyline, Text };
     Kind kind = Kind::Polygon;
-    bool closed = false;     // polylines: the last point joins the first
+    bool closed = false;      // polylines: the last point joins the first
     std::uint32_t first = 0;  // the first point in Points(); a text's centre
     std::uint32_t count = 0;  // points
-    float width = 0.0f;      // pixels: a polyline's thickness, a text's height
-    std::uint32_t text = 0;  // texts: the index in Texts()
-    std::uint32_t rgba = 0;  // lit, 8 bits a channel, red lowest; alpha 0 draws nothing
+    float width = 0.0f;       // pixels: a polyline's thickness, a text's height
+    std::uint32_t text = 0;   // texts: the index in Texts()
+    std::uint32_t rgba = 0;   // lit, 8 bits a channel, red lowest; alpha 0 draws nothing
 
     glm::vec4 Color() const;
     static std::uint32_t Pack(glm::vec4 color);
@@ -56,8 +56,8 @@ struct DrawItem {
     Kind kind = Kind::Box;
     Renderer::Highlight highlight = Renderer::Highlight::None;
     bool hoverable = false;
-    int objectId = 0;      // the InstanceId of the drawable's scene object
-    float depth = 0.0f;    // world units in front of the camera, of its base point
+    int objectId = 0;        // the InstanceId of the drawable's scene object
+    float depth = 0.0f;      // world units in front of the camera, of its base point
     glm::vec2 anchor{0.0f};  // screen pixels of its base point
     // Before the light: a renderer's DrawColor (base times overlay), a line's or an emission's
     // colour, a bar's fill, a text's colour.

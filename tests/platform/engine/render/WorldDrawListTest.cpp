@@ -367,7 +367,8 @@ TEST_F(WorldDrawListTest, BarsFillTheirValueAndTextsDrawAboveTheWorld) {
 
 TEST_F(WorldDrawListTest, ARebuiltFrameKeepsItsBuffers) {
     Look(50, 30, 10);
-    for (int i = 0; i < 50; ++i) Add("Unit", Renderer::Shape::Figure, {i % 10 - 5.0f, 0, i / 10 - 2.5f}, {0.8f, 0.8f}, 1.8f);
+    for (int i = 0; i < 50; ++i)
+        Add("Unit", Renderer::Shape::Figure, {i % 10 - 5.0f, 0, i / 10 - 2.5f}, {0.8f, 0.8f}, 1.8f);
     Draw();
     const glm::vec2* points = world.Points().data();
     const DrawItem* items = world.Items().data();
