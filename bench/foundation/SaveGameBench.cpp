@@ -2,11 +2,11 @@
 // with the file-backed games service (durable commits) underneath.
 #include <benchmark/benchmark.h>
 
-#include "platform/core/Log.h"
-#include "platform/sdk/GamesService.h"
 #include "foundation/savegame/GameSaver.h"
 #include "foundation/savegame/PlayerPrefs.h"
 #include "foundation/savegame/SaveGameUtils.h"
+#include "platform/core/Log.h"
+#include "platform/sdk/GamesService.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -14,7 +14,8 @@ using namespace hm::reactive;
 // Target: at most 5 ns per read when nothing changed.
 void BM_WarmComputedRead(benchmark::State& state) {
     Atom<float> base("Base", 10.0f);
-    Computed<float> damage(Lifetime::Eternal(), [&] { return base.Value() * 1.5f; }, "Bench::Damage");
+    Computed<float> damage(
+        Lifetime::Eternal(), [&] { return base.Value() * 1.5f; }, "Bench::Damage");
     benchmark::DoNotOptimize(damage.Value());
     for (auto _ : state) benchmark::DoNotOptimize(damage.Value());
 }
