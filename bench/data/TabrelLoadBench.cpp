@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "bench/support/Bench.h"
 #include "data/DataTableTypes.h"
 #include "data/tabrel/TabrelJson.h"
 #include "data/tabrel/TabrelTableSet.h"
@@ -93,27 +94,39 @@ void WriteGameSizedAssets(const hm::test::TempDir& dir) {
     Write(dir, "GameNotifications", {{"type", "GameNotificationDataTable"}, {"items", NotificationRows(500)}});
 }
 
-void LoadFolder(benchmark::State& state, const std::filesystem::path& folder) {
+// Rows in every table of a set, variants' own rows included.
+long long RowCount(const TabrelTableSet& set) {
+    long long rows = 0;
+    for (const std::string& name : set.Names()) {
+        for (const std::string& key : set.FindTable(name)->EnumerateKeys()) rows += !key.empty();
+    }
+    return rows;
+}
+
+// Reports the rows of the last set loaded, and fails unless it holds `expectedRows`.
+void LoadFolder(benchmark::State& state, const std::filesystem::path& folder, long long expectedRows) {
     TabrelTableTypes types;
     BWK::Hollowmere::ECS::Code::Data::AddDataTableTypes(types);
     // Loaded tables live for the run: freeing them is not part of the start-up figure.
     std::vector<std::unique_ptr<TabrelTableSet>> loaded;
+    long long rows = 0;
     for (auto _ : state) {
         auto set = std::make_unique<TabrelTableSet>(types);
         set->LoadDirectory(folder);
-        benchmark::DoNotOptimize(set->Count());
         state.PauseTiming();
+        rows = RowCount(*set);
         loaded.push_back(std::move(set));
         if (loaded.size() == 16) loaded.clear();
         state.ResumeTiming();
     }
+    hm::bench::Report(state, "rows", static_cast<double>(rows));
+    hm::bench::Require(state, expectedRows < 0 ? rows > 0 : rows == expectedRows, "the set did not hold every row");
 }
 
 void BM_LoadAllTables5000Rows(benchmark::State& state) {
     hm::test::TempDir dir("hm-bench-tables");
     WriteGameSizedAssets(dir);
-    LoadFolder(state, dir.Path());
-    state.counters["rows"] = 5000;
+    LoadFolder(state, dir.Path(), 5000);
 }
 BENCHMARK(BM_LoadAllTables5000Rows)->Unit(benchmark::kMillisecond);
 
@@ -143,17 +156,20 @@ void BM_JsonLibraryParseOnly5000Rows(benchmark::State& state) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         texts.push_back(Skerrow::TabrelEditorV2::ReadTabrelAssetText(entry.path()));
     }
+    long long parsed = 0;
     for (auto _ : state) {
         for (const std::string& text : texts) {
             IgnoreEvents events;
-            benchmark::DoNotOptimize(nlohmann::json::sax_parse(text, &events));
+            parsed += nlohmann::json::sax_parse(text, &events);
         }
     }
+    hm::bench::Require(state, parsed == static_cast<long long>(texts.size() * state.iterations()),
+                       "a file did not parse");
 }
 BENCHMARK(BM_JsonLibraryParseOnly5000Rows)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGameTableAssets(benchmark::State& state) {
-    LoadFolder(state, std::filesystem::path(HM_ASSETS_DIR) / "tables");
+    LoadFolder(state, std::filesystem::path(HM_ASSETS_DIR) / "tables", -1);
 }
 BENCHMARK(BM_LoadGameTableAssets)->Unit(benchmark::kMicrosecond);
 

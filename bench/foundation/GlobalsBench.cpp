@@ -50,10 +50,10 @@ void BM_FullSave_2000Variables(benchmark::State& state) {
                                            .defaultValue = Skerrow::Numeric::BigDouble(1.5e20 * (i + 1)),
                                            .autoSave = true}));
     }
-    const std::string lastKey = "0123456789abcdef0123456789ab" + std::to_string(1000 + 1999);
-    GameSaver::DeleteKey(lastKey);
+    const GlobalVariableBigDouble& last = *variables.back();
+    GameSaver::DeleteKey(last.Key());
     for (auto _ : state) GlobalsSaveControl::SaveNow();
-    bench::Require(state, GameSaver::HasKey(lastKey), "the save did not write every variable");
+    bench::Require(state, last.HasPlayerPrefsValue(), "the save did not write every variable");
     state.SetItemsProcessed(static_cast<long long>(state.iterations()) * 2000);
     GlobalsSaveControl::Reset();
     GameSaver::Reset();

@@ -122,7 +122,9 @@ struct FsmFrame {
 
     FsmFrame() : fsm(Units(), CleanUp) {
         Build(fsm);
-        for (; frame < 200; ++frame) {  // the steady mix of states, every buffer at its size
+        // The mix of states settles and every buffer reaches its size (the last growth comes
+        // after some 250 frames).
+        while (frame < 400) {
             RaiseEvents();
             Execute();
         }

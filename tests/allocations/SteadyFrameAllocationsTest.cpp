@@ -99,7 +99,8 @@ TEST(SteadyFrameAllocations, UiFrameWith10ChangingCounters) {
 TEST(SteadyFrameAllocations, StateMachineExecute) {
     frames::FsmFrame machine;
     long long allocations = 0;
-    for (int i = 0; i < kFrames; ++i) {
+    // Units wander through the states, so look at more frames than elsewhere.
+    for (int i = 0; i < 20 * kFrames; ++i) {
         machine.RaiseEvents();  // the state systems' part, which may allocate
         allocations += AllocationsOf([&] { machine.Execute(); }, 1);
     }
