@@ -83,6 +83,17 @@ void BM_Evaluate_OursVsMuparser(benchmark::State& state) {
 }
 BENCHMARK(BM_Evaluate_OursVsMuparser)->UseManualTime();
 
+// The floor both engines stand on: the formula written in C++, on the same levels.
+void BM_Evaluate_FormulaInCpp(benchmark::State& state) {
+    const double base = bench::Opaque(1.15), scale = bench::Opaque(100.0), step = bench::Opaque(5.0);
+    double n = 0, sum = 0;
+    long long levels = 0;
+    for (auto _ : state) levels += Levels(n, sum, [&] { return scale * std::pow(base, n) + step * n; });
+    state.SetItemsProcessed(levels);
+    bench::Require(state, std::isfinite(sum) && sum > 0, "the results were not finite");
+}
+BENCHMARK(BM_Evaluate_FormulaInCpp);
+
 // The game's float formulas on the same levels, for reference.
 void BM_Evaluate_OursFloat(benchmark::State& state) {
     FloatExpressionParser parser;

@@ -37,11 +37,15 @@ BENCHMARK(BM_UiFrame)->Unit(benchmark::kMicrosecond);
 void BM_UiFrameWithLayout(benchmark::State& state) {
     UiFrame scene;
     EstimatingTextMeasurer measurer;
+    const long long before = counters::renders;
     for (auto _ : state) {
         scene.Frame();
         LayoutPass pass(measurer);
         pass.Run(scene.ui, Size{kReferenceWidth, kReferenceHeight});
     }
+    hm::bench::Require(state,
+                       counters::renders - before == UiFrame::kChanging * static_cast<long long>(state.iterations()),
+                       "a frame did not render exactly the counters that changed");
 }
 BENCHMARK(BM_UiFrameWithLayout)->Unit(benchmark::kMicrosecond);
 
@@ -57,13 +61,18 @@ void BM_UiFrameDrawnWithImGui(benchmark::State& state) {
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    long long vertices = 0;
     for (auto _ : state) {
         scene.Frame();
         ImGui::NewFrame();
         backend.Render();
         ImGui::Render();
+        vertices += ImGui::GetDrawData()->TotalVtxCount;
     }
     ImGui::DestroyContext(context);
+    hm::bench::Report(state, "vertices_per_frame",
+                      static_cast<double>(vertices) / static_cast<double>(state.iterations()));
+    hm::bench::Require(state, vertices > 0, "nothing was drawn");
 }
 BENCHMARK(BM_UiFrameDrawnWithImGui)->Unit(benchmark::kMicrosecond);
 
