@@ -1,9 +1,14 @@
 #pragma once
 // The read-only map from a table row's key to the row's entity that a row initializer builds once
 // and publishes in a LookupComponent. Keys enumerate in the order they were added (table order).
+//
+// Systems look rows up by key every frame, so the index is one flat array of (hash, entry)
+// slots probed in line, at most half full: a look-up reads a slot, the entry and its key's text,
+// and never walks a chain of nodes.
 
+#include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,7 +24,7 @@ public:
     void Add(const std::string& key, hm::ecs::Entity entity);
 
     bool TryGetValue(const std::string& key, hm::ecs::Entity& entity) const;
-    bool ContainsKey(const std::string& key) const { return index_.count(key) != 0; }
+    bool ContainsKey(const std::string& key) const { return Find(key) != nullptr; }
     size_t Count() const { return entries_.size(); }
     std::vector<std::string> Keys() const;
 
@@ -27,8 +32,16 @@ public:
     auto end() const { return entries_.end(); }
 
 private:
+    struct Slot {
+        std::uint32_t tag = 0;    // the hash's upper half
+        std::uint32_t entry = 0;  // index in entries_ plus one; 0 for an empty slot
+    };
+
+    const value_type* Find(std::string_view key) const;
+    void Grow();
+
     std::vector<value_type> entries_;
-    std::unordered_map<std::string, size_t> index_;
+    std::vector<Slot> slots_;  // a power of two long, or empty
 };
 
 }  // namespace Skerrow
