@@ -1,6 +1,7 @@
 #include "foundation/ecs/KeyToEntityDictionary.h"
 
 #include <functional>
+#include <limits>
 
 #include "platform/core/Exceptions.h"
 
@@ -15,26 +16,36 @@ std::uint32_t TagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash
 
 }  // namespace
 
-const KeyToEntityDictionary::value_type* KeyToEntityDictionary::Find(std::string_view key) const {
-    if (slots_.empty()) return nullptr;
+std::string_view KeyToEntityDictionary::KeyAt(size_t entry) const {
+    const size_t begin = entry == 0 ? 0 : keyEnds_[entry - 1];
+    return std::string_view(keyText_).substr(begin, keyEnds_[entry] - begin);
+}
+
+std::ptrdiff_t KeyToEntityDictionary::Find(std::string_view key) const {
+    if (slots_.empty()) return -1;
     const std::uint64_t hash = HashOf(key);
     const std::uint32_t tag = TagOf(hash);
     const size_t mask = slots_.size() - 1;
     // Never full, so the probe ends at an empty slot.
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
-        if (slot.entry == 0) return nullptr;
-        const value_type& entry = entries_[slot.entry - 1];
-        if (slot.tag == tag && entry.first == key) return &entry;
+        if (slot.entry == 0) return -1;
+        if (slot.tag == tag && KeyAt(slot.entry - 1) == key) return static_cast<std::ptrdiff_t>(slot.entry - 1);
     }
 }
 
 void KeyToEntityDictionary::Add(const std::string& key, hm::ecs::Entity entity) {
-    if (Find(key) != nullptr) {
+    if (Find(key) >= 0) {
         throw hm::core::ArgumentException("An item with the same key has already been added. Key: " + key);
+    }
+    if (keyText_.size() + key.size() > std::numeric_limits<std::uint32_t>::max()) {
+        throw hm::core::ArgumentException("Too many key characters for one lookup; at: " + key);
     }
     if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
     entries_.emplace_back(key, entity);
+    entities_.push_back(entity);
+    keyText_ += key;
+    keyEnds_.push_back(static_cast<std::uint32_t>(keyText_.size()));
     const std::uint64_t hash = HashOf(key);
     const size_t mask = slots_.size() - 1;
     size_t i = hash & mask;
@@ -54,9 +65,9 @@ void KeyToEntityDictionary::Grow() {
 }
 
 bool KeyToEntityDictionary::TryGetValue(const std::string& key, hm::ecs::Entity& entity) const {
-    const value_type* found = Find(key);
-    entity = found != nullptr ? found->second : hm::ecs::Entity();
-    return found != nullptr;
+    const std::ptrdiff_t found = Find(key);
+    entity = found >= 0 ? entities_[static_cast<size_t>(found)] : hm::ecs::Entity();
+    return found >= 0;
 }
 
 std::vector<std::string> KeyToEntityDictionary::Keys() const {
