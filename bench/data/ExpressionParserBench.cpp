@@ -83,16 +83,24 @@ void BM_Evaluate_OursVsMuparser(benchmark::State& state) {
 }
 BENCHMARK(BM_Evaluate_OursVsMuparser)->UseManualTime();
 
-// The floor both engines stand on: the formula written in C++, on the same levels.
-void BM_Evaluate_FormulaInCpp(benchmark::State& state) {
+// The floor both engines stand on: the formula written in C++, on the same levels, timed side by
+// side with ours ("ratio" = ours / C++).
+void BM_Evaluate_OursVsFormulaInCpp(benchmark::State& state) {
+    DoubleParser ours;
+    double ourN = 0, ourSum = 0;
+    ExpressionContext<double> context;
+    context.RegisterVariable("n", [&ourN] { return ourN; });
+    const auto compiled = ours.Compile(kFormula, context);
+
     const double base = bench::Opaque(1.15), scale = bench::Opaque(100.0), step = bench::Opaque(5.0);
     double n = 0, sum = 0;
-    long long levels = 0;
-    for (auto _ : state) levels += Levels(n, sum, [&] { return scale * std::pow(base, n) + step * n; });
-    state.SetItemsProcessed(levels);
-    bench::Require(state, std::isfinite(sum) && sum > 0, "the results were not finite");
+    bench::Compare(
+        state, "ours", [&] { return Levels(ourN, ourSum, [&] { return compiled.Evaluate(); }); }, "cpp",
+        [&] { return Levels(n, sum, [&] { return scale * std::pow(base, n) + step * n; }); });
+    bench::Require(state, std::isfinite(sum) && std::fabs(ourSum - sum) <= 1e-9 * sum,
+                   "the formula and C++ computed different values");
 }
-BENCHMARK(BM_Evaluate_FormulaInCpp);
+BENCHMARK(BM_Evaluate_OursVsFormulaInCpp)->UseManualTime();
 
 // The game's float formulas on the same levels, for reference.
 void BM_Evaluate_OursFloat(benchmark::State& state) {
