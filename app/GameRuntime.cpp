@@ -21,7 +21,12 @@ GameRuntime::GameRuntime(engine::Engine& engine, const std::filesystem::path& da
     GameSaver::Configure({&gamesService_, &prefs_, [&engine] { engine.GetApplication().Quit(); }});
     Skerrow::Globals::ECS::ProcessEventsSystem::InstallIntoAllWorlds();
     Skerrow::Globals::RegisterGlobalComponents(engine.Components());
-    if (!engine.Backend().IsHeadless()) drawing_ = std::make_unique<ui::ImGuiBackend>(ui_);
+    if (!engine.Backend().IsHeadless()) {
+        drawing_ = std::make_unique<ui::ImGuiBackend>(ui_);
+        // Before the first frame builds the font atlas: the game's texts need its glyphs (dashes,
+        // arrows), which the window's own font lacks.
+        drawing_->InstallFont();
+    }
     Wire();
 }
 

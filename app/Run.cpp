@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -27,6 +28,26 @@ namespace {
 std::atomic<bool> g_stopRequested{false};
 
 void RequestStop(int) { g_stopRequested = true; }
+
+// Interrupt, terminate and hang-up (the terminal closed) end the loop, so the run shuts down and
+// saves as a closed window does; the handlers found are back once the run is over.
+class StopSignals {
+public:
+    StopSignals() {
+        g_stopRequested = false;
+        for (size_t i = 0; i < std::size(kSignals); ++i) previous_[i] = std::signal(kSignals[i], RequestStop);
+    }
+    ~StopSignals() {
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            if (previous_[i] != SIG_ERR) std::signal(kSignals[i], previous_[i]);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    void (*previous_[std::size(kSignals)])(int) = {};
+};
 
 bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -70,9 +91,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         err << "hollowmere: " << e.what() << "\n";
         return 1;
     }
-    g_stopRequested = false;
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
+    const StopSignals stopSignals;
 
     engine::EngineOptions engineOptions;
     engineOptions.assetsDir = HM_ASSETS_DIR;

@@ -129,6 +129,7 @@ hm::tasks::Task<> BootLoader::Run() {
         step_ = "load saved game";
         co_await Brindlewick::Modules::SaveGame::GameSaver::Load().Task();
         if (life.IsDisposed()) co_return;
+        step_ = "start outside services";
         if (services_.savedGameLoaded) services_.savedGameLoaded();
         co_await hm::tasks::DelayFrames(kSettleFrames, life);
 

@@ -15,12 +15,14 @@
 #include "foundation/install/MainInstallerPreload.h"
 #include "foundation/install/ScriptableAssetSet.h"
 #include "foundation/styles/TMPTimeTextStyle.h"
+#include "meta/models/MetaModels.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/tasks/Scheduler.h"
 #include "platform/ui/core/ViewPanel.h"
 #include "platform/ui/text/Localization.h"
 #include "publisher/SDK.h"
+#include "publisher/core/native/NativeAlertDialog.h"
 #include "services/ServiceModules.h"
 #include "services/advertising/AdvertisingModules.h"
 #include "services/advertising/providers/DummyAdvertisingProvider.h"
@@ -43,6 +45,7 @@ void RegisterStartUpTypes() {
     Brindlewick::Modules::Advertising::RegisterAdvertisingModules();
     Brindlewick::Modules::Purchasing::RegisterPurchasingModules();
     Velloran::DropSystem::Module::RegisterDropSystemModules();
+    BWK::Hollowmere::ECS::Code::Models::RegisterMetaModels();
 }
 
 GameStartUp::GameStartUp(Setup setup)
@@ -62,6 +65,12 @@ GameStartUp::GameStartUp(Setup setup)
         overlays, views_.Get(Widgets::PurchaseConfirmDialog::kTemplateName));
     advertOverlay_ = std::make_unique<Widgets::DummyAdvertOverlay>(*setup_.ui, overlays,
                                                                   views_.Get(Widgets::DummyAdvertOverlay::kTemplateName));
+    publisher_ = std::make_unique<Quenmark::PublisherHost>(
+        Quenmark::PublisherHost::Setup{.engine = setup_.engine,
+                                       .alertPanel = &overlays,
+                                       .alertView = views_.Get(Quenmark::NativeAlertDialog::kTemplateName),
+                                       .dataDirectory = setup_.dataDirectory,
+                                       .appVersion = setup_.appVersion});
     store_ = std::make_unique<hm::sdk::LocalInAppStore>(setup_.dataDirectory / "store_purchases.json", *confirmDialog_);
     Brindlewick::Modules::Purchasing::PlatformInAppStore::Configure(store_.get());
 
@@ -84,7 +93,8 @@ GameStartUp::GameStartUp(Setup setup)
         services.rootWidget = [this] {
             return std::make_shared<TemporaryMainMenu>(
                 views_.Get(TemporaryMainMenu::kTemplateName),
-                TemporaryMainMenu::FirstProductId(setup_.assetsDirectory / "tables" / "Products.json"));
+                TemporaryMainMenu::FirstProductId(setup_.assetsDirectory / "tables" / "Products.json"),
+                TemporaryMainMenu::PopupViews{.alert = views_.Get("AlertView"), .processing = views_.Get("ProcessingView")});
         };
         services.loadCity = [] { return TemporaryCityLoader::LoadCity(); };
         services.consentView = [this] {

@@ -10,7 +10,8 @@
 // Construction registers the module and asset types of every layer, points the composition
 // root's loader at the assets folder, configures the local in-app store over
 // <data directory>/store_purchases.json, loads the localization table (tables/Localization),
-// registers the view layer's localization hook and the boot's components. It throws when a
+// registers the view layer's localization hook and the boot's components, and gives the publisher
+// layer its load-time hooks and native side (`PublisherHost`). It throws when a
 // table or view asset it needs is broken. The local outside services come up once the saved
 // game has loaded (`OutsideServices()` is null before). On a UI panel above the root one it puts
 // the store's purchase dialog and the overlay of the dummy adverts
@@ -28,6 +29,7 @@
 #include "platform/sdk/LocalInAppStore.h"
 #include "platform/ui/core/UiRuntime.h"
 #include "platform/ui/views/TemplateLibrary.h"
+#include "publisher/core/PublisherHost.h"
 #include "services/outside/LocalOutsideServices.h"
 #include "ui/app/DummyAdvertOverlay.h"
 #include "ui/app/PurchaseConfirmDialog.h"
@@ -68,6 +70,7 @@ private:
     hm::ui::TemplateLibrary views_;
     std::unique_ptr<BWK::Hollowmere::UI::Code::Widgets::PurchaseConfirmDialog> confirmDialog_;
     std::unique_ptr<BWK::Hollowmere::UI::Code::Widgets::DummyAdvertOverlay> advertOverlay_;
+    std::unique_ptr<Quenmark::PublisherHost> publisher_;
     hm::ui::ViewTemplatePtr errorView_;
     std::unique_ptr<BWK::Foundation::Scripts::Styles::LocalizationDataTable> localization_;
     hm::engine::Ref<BootLoader> boot_;

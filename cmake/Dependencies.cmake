@@ -31,3 +31,8 @@ pkg_check_modules(HM_IMGUI REQUIRED IMPORTED_TARGET imgui stb)
 add_library(hm::imgui INTERFACE IMPORTED)
 target_include_directories(hm::imgui SYSTEM INTERFACE ${HM_IMGUI_INCLUDE_DIRS})
 target_link_libraries(hm::imgui INTERFACE PkgConfig::HM_IMGUI OpenGL::GL Freetype::Freetype ${CMAKE_DL_LIBS})
+
+# libsodium: the authenticated cipher of the publisher's obfuscated preferences.
+pkg_check_modules(HM_SODIUM REQUIRED IMPORTED_TARGET libsodium)
+add_library(hm::sodium INTERFACE IMPORTED)
+target_link_libraries(hm::sodium INTERFACE PkgConfig::HM_SODIUM)

@@ -10,6 +10,7 @@
 #include "data/DataTableTypes.h"
 #include "data/tabrel/TabrelJson.h"
 #include "data/tabrel/TabrelTableSet.h"
+#include "meta/models/MetaModels.h"
 #include "platform/core/Log.h"
 #include "tests/support/TempDir.h"
 
@@ -107,6 +108,7 @@ long long RowCount(const TabrelTableSet& set) {
 void LoadFolder(benchmark::State& state, const std::filesystem::path& folder, long long expectedRows) {
     TabrelTableTypes types;
     BWK::Hollowmere::ECS::Code::Data::AddDataTableTypes(types);
+    BWK::Hollowmere::ECS::Code::Models::AddMetaTableTypes(types);
     // Loaded tables live for the run: freeing them is not part of the start-up figure.
     std::vector<std::unique_ptr<TabrelTableSet>> loaded;
     long long rows = 0;

@@ -143,6 +143,8 @@ private:
             skipping_ = false;
             throw TabrelLoadException(context_.Table(), context_.Row(), deferred_->Field(), deferred_->Problem());
         }
+        // The value's own check, while the path still names it.
+        frames_.back().node->End(context_);
         const size_t mark = frames_.back().pathMark;
         const bool wasRow = frames_.back().isRow;
         frames_.pop_back();

@@ -89,6 +89,9 @@ public:
     virtual ~TabrelNode() = default;
     virtual TabrelSlot Member(const std::string& name, TabrelReadContext& context);
     virtual TabrelSlot Element(size_t index, TabrelReadContext& context);
+    // Called once the object or list is complete, to check what only the whole can tell (a
+    // member that must be there); throws through `context.Fail`.
+    virtual void End(TabrelReadContext&) {}
 };
 
 // How one JSON value is read into one C++ object. A null function means that JSON kind is the

@@ -1,6 +1,7 @@
 #include "foundation/savegame/GameSaver.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Log.h"
 #include "foundation/savegame/PlayServicesSaveGame.h"
 #include "foundation/savegame/PlayerPrefsSaveGame.h"
 #include "foundation/savegame/SaveGameUtils.h"
@@ -73,16 +74,24 @@ hm::tasks::CompletionSource<bool> GameSaver::Load() {
         source.TrySetResult(true);
         s.readyToSave = true;
     };
-    Gateway().Load(
-        [finish] {
-            StampRunTime(Gateway());
-            finish();
-        },
-        [finish] {
-            SwitchToLocal();
-            StampRunTime(Gateway());
-            finish();
-        });
+    auto failed = [finish] {
+        SwitchToLocal();
+        StampRunTime(Gateway());
+        finish();
+    };
+    try {
+        Gateway().Load(
+            [finish] {
+                StampRunTime(Gateway());
+                finish();
+            },
+            failed);
+    } catch (const std::exception& error) {
+        // The load always completes: a gateway that throws instead of answering has failed.
+        if (S().readyToSave) throw;
+        hm::core::Log::Exception(error);
+        failed();
+    }
     return source;
 }
 

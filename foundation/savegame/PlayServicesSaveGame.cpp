@@ -77,14 +77,24 @@ void PlayServicesSaveGame::OnOpened(SavedGameRequestStatus status, const hm::sdk
     }
     const std::uint64_t attempt = ++attempt_;
     StartWaiting();
-    service_.ReadBinaryData(game, [this, attempt](SavedGameRequestStatus s, const std::vector<std::uint8_t>& bytes) {
-        if (attempt != attempt_) return;
-        StopWaiting();
-        OnDataRead(s, bytes);
-    });
+    try {
+        service_.ReadBinaryData(
+            game, [this, attempt, game](SavedGameRequestStatus s, const std::vector<std::uint8_t>& bytes) {
+                if (attempt != attempt_) return;
+                StopWaiting();
+                OnDataRead(s, bytes, game);
+            });
+    } catch (const std::exception& e) {
+        // A failure of the read itself, before any answer: the same path as a failed answer.
+        if (loadEnded_) throw;
+        Log::Warning("PLAY SERVICES: Error reading data");
+        Log::Error(e.what());
+        FailLoad();
+    }
 }
 
-void PlayServicesSaveGame::OnDataRead(SavedGameRequestStatus status, const std::vector<std::uint8_t>& bytes) {
+void PlayServicesSaveGame::OnDataRead(SavedGameRequestStatus status, const std::vector<std::uint8_t>& bytes,
+                                      const hm::sdk::SavedGameMetadata& game) {
     if (status != SavedGameRequestStatus::Success) {
         Log::Warning("PLAY SERVICES: Error reading data");
         FailLoad();
@@ -94,9 +104,14 @@ void PlayServicesSaveGame::OnDataRead(SavedGameRequestStatus status, const std::
         Log::Info("PLAY SERVICES: Saved game read");
         try {
             savedData_ = SaveGameUtils::ParseByteArray(bytes);
-        } catch (const hm::core::FormatException& e) {
+        } catch (const std::exception& e) {
+            // Not only a malformed blob: running out of memory on a huge one ends here too.
             Log::Warning("PLAY SERVICES: Error reading data");
             Log::Error(e.what());
+            savedData_ = SavedGameDictionary();
+            // Left in place it would fail every start; set aside, the next commit writes a fresh
+            // one from the local mirror.
+            service_.SetAside(game);
             FailLoad();
             return;
         }

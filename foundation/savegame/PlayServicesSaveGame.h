@@ -4,10 +4,12 @@
 //
 // Beyond the plain rules: an answer the service never gives (sign-in, open, read) ends the load
 // through the failure path after `kAnswerTimeoutSeconds` of real time; cloud bytes that are not
-// exactly a string dictionary are a failed read; a cloud save also writes the local mirror to
-// disk; and local data is preferred over the cloud ("Local save is more recent") only when this
-// device has read or written the cloud before (`KEY_CLOUD_SYNCED`), so a first offline run on a
-// new device can never replace the player's cloud progress.
+// exactly a string dictionary (or that fail to read in any other way) are a failed read, and are
+// set aside so that a later run's first commit writes a fresh saved game from the local mirror;
+// a cloud save also writes the local mirror to disk; and local data is preferred over the cloud
+// ("Local save is more recent") only when this device has read or written the cloud before
+// (`KEY_CLOUD_SYNCED`), so a first offline run on a new device can never replace the player's
+// cloud progress.
 
 #include <cstdint>
 #include <functional>
@@ -47,7 +49,8 @@ public:
 private:
     void OpenSavedGame(bool forSave);
     void OnOpened(hm::sdk::SavedGameRequestStatus status, const hm::sdk::SavedGameMetadata& game);
-    void OnDataRead(hm::sdk::SavedGameRequestStatus status, const std::vector<std::uint8_t>& bytes);
+    void OnDataRead(hm::sdk::SavedGameRequestStatus status, const std::vector<std::uint8_t>& bytes,
+                    const hm::sdk::SavedGameMetadata& game);
     void Commit(const hm::sdk::SavedGameMetadata& game);
     void FailLoad();
     void CompleteLoad();

@@ -59,8 +59,9 @@ Engine* Engine::Current() { return g_current; }
 Preferences& Engine::Prefs() {
     if (!prefs_) {
         const auto& folder = application_.PersistentDataPath();
-        prefs_ = std::make_unique<Preferences>(folder.empty() ? std::filesystem::path(Preferences::kInMemory)
-                                                              : folder / kPreferencesFile);
+        // A damaged database must not keep the game from starting: the player could not mend it.
+        prefs_ = folder.empty() ? std::make_unique<Preferences>(Preferences::kInMemory)
+                                : Preferences::OpenOrRecover(folder / kPreferencesFile);
     }
     return *prefs_;
 }
@@ -94,10 +95,14 @@ void Engine::AddEngineHooks() {
                                    [this] { lifecycle_.RunLateUpdates(); }));
     hooks_.push_back(loop_.AddHook(FramePhase::EndOfFrame, HookOrder::kDestroyObjects, "destroy objects",
                                    [this] { lifecycle_.ProcessDestroyQueue(); }));
+    // After the first scene's Awake and OnEnable, before its Start.
+    hooks_.push_back(scenes_->SceneLoaded.Connect(
+        [this](Scene&, LoadSceneMode) { startUpHooks_.Run(LoadHookPhase::AfterFirstScene); }));
 }
 
 void Engine::RunFrame() {
     if (shutDown_) throw core::InvalidOperationException("The engine has shut down");
+    startUpHooks_.Run(LoadHookPhase::BeforeFirstScene);
     time_.BeginFrame(backend_->BeginFrame(*this));
     if (!backend_->PumpEvents(*this)) application_.Quit();
     input_.BeginFrame();

@@ -8,8 +8,10 @@
 //
 // One engine exists at a time; while it lives it is `Engine::Instance()` and its scaled game time
 // is `core::Clocks::Game()`. A frame runs the phases of FrameLoop.h; other layers add their work
-// with `Loop().AddHook(phase, order, name, fn)`. Destroying the engine shuts it down: `Quitting`
-// is raised, preferences are saved and every scene is unloaded (OnDisable / OnDestroy run).
+// with `Loop().AddHook(phase, order, name, fn)`, and their start-up work with
+// `StartUpHooks().Add(...)` (LoadHooks.h: before and after the first scene). Destroying the engine
+// shuts it down: `Quitting` is raised, preferences are saved and every scene is unloaded
+// (OnDisable / OnDestroy run).
 
 #include <filesystem>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/app/LoadHooks.h"
 #include "platform/engine/assets/Assets.h"
 #include "platform/engine/audio/AudioDevice.h"
 #include "platform/engine/input/Input.h"
@@ -65,12 +68,15 @@ public:
     Input& GetInput() { return input_; }
     Screen& GetScreen() { return screen_; }
     Application& GetApplication() { return application_; }
+    // Start-up work before and after the first scene loads.
+    LoadHooks& StartUpHooks() { return startUpHooks_; }
     IBackend& Backend() { return *backend_; }
     IAudioDevice& AudioDevice() { return *audio_; }
     Physics& GetPhysics() { return *physics_; }
     // The scene's ambient light settings (written by scene components; not used for drawing).
     RenderSettings& GetRenderSettings() { return renderSettings_; }
-    // Opened at first use from the persistent data folder (in memory when there is none).
+    // Opened at first use from the persistent data folder (in memory when there is none); a
+    // damaged database there is moved aside and a fresh one used (Preferences::OpenOrRecover).
     Preferences& Prefs();
 
     // One frame through every phase.
@@ -93,6 +99,7 @@ private:
     Input input_;
     Screen screen_;
     Application application_;
+    LoadHooks startUpHooks_;
     std::unique_ptr<IBackend> backend_;
     std::unique_ptr<IAudioDevice> audio_;
     std::unique_ptr<Physics> physics_;

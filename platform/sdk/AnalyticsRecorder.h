@@ -39,6 +39,14 @@ private:
     int fd_ = -1;
 };
 
+// Sends nowhere and answers at once: what the services record into when the analytics file
+// cannot be opened, so that one failure is not reported again at every event.
+class DiscardAnalyticsTransport final : public IAnalyticsTransport {
+public:
+    void Send(const AnalyticsRecord&) override {}
+    void Answer(std::function<void()> answer) override { answer(); }
+};
+
 // One record as one line (without the line break).
 std::string ToJsonLine(const AnalyticsRecord& record);
 

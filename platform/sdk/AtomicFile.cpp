@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <system_error>
 
 namespace hm::sdk {
@@ -21,9 +22,12 @@ std::string Errno() { return std::strerror(errno); }
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error, unsigned mode) {
     const std::filesystem::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A stale temporary file would keep its old permissions: start afresh.
+    std::error_code stale;
+    std::filesystem::remove(temp, stale);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return Fail(error, "cannot create " + temp.string() + ": " + Errno());
     size_t written = 0;
     while (written < bytes.size()) {
@@ -84,11 +88,16 @@ FileText ReadFileText(const std::filesystem::path& path, size_t maxBytes) {
                        std::to_string(maxBytes) + " allowed";
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
+    std::string text;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw std::runtime_error(std::strerror(errno));
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) throw std::runtime_error("read error");
+    } catch (const std::exception& e) {
+        // The stream reports some read errors (EIO, EISDIR) by throwing, whatever its mask says.
         result.status = FileText::Status::Failed;
-        result.error = "cannot read " + path.string();
+        result.error = "cannot read " + path.string() + ": " + e.what();
         return result;
     }
     if (text.size() > maxBytes) {

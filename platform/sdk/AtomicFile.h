@@ -12,7 +12,9 @@ namespace hm::sdk {
 
 // Writes "<path>.tmp", flushes it to the disk, renames it over `path` and flushes the folder.
 // Returns false and fills `error` (when given) on any failure; the old file is then untouched.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+// `mode` is the new file's permission bits (0600 for what only the user may read).
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
+                         unsigned mode = 0644);
 
 struct FileText {
     enum class Status { Read, Missing, Failed };

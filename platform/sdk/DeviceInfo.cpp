@@ -30,22 +30,6 @@ bool IsPlainText(const std::string& text) {
     return true;
 }
 
-std::string ReadDeviceId(const std::filesystem::path& file) {
-    const auto existing = ReadFileText(file, 1024);
-    if (existing.status == FileText::Status::Read) {
-        const std::string id = Trim(existing.text);
-        if (core::IsGuidText(id)) return id;
-        core::Log::Warning("Device", file.string() + " holds no device id; making a new one");
-    } else if (existing.status == FileText::Status::Failed) {
-        core::Log::Warning("Device", existing.error + "; making a new device id");
-    }
-    const std::string id = core::NewGuid();
-    std::string error;
-    if (!WriteFileAtomically(file, id + "\n", &error))
-        core::Log::Warning("Device", "Cannot keep the device id, it will change at the next run: " + error);
-    return id;
-}
-
 std::string ReadModel(const utsname& system) {
     std::ifstream in("/sys/devices/virtual/dmi/id/product_name");
     std::string name;
@@ -56,6 +40,22 @@ std::string ReadModel(const utsname& system) {
 }
 
 }  // namespace
+
+std::string ReadOrMakeGuidFile(const std::filesystem::path& file, const std::string& what) {
+    const auto existing = ReadFileText(file, 1024);
+    if (existing.status == FileText::Status::Read) {
+        const std::string id = Trim(existing.text);
+        if (core::IsGuidText(id)) return id;
+        core::Log::Warning("Device", file.string() + " holds no " + what + "; making a new one");
+    } else if (existing.status == FileText::Status::Failed) {
+        core::Log::Warning("Device", existing.error + "; making a new " + what);
+    }
+    const std::string id = core::NewGuid();
+    std::string error;
+    if (!WriteFileAtomically(file, id + "\n", &error))
+        core::Log::Warning("Device", "Cannot keep the " + what + ", it will change at the next run: " + error);
+    return id;
+}
 
 std::string DesktopDeviceInfo::LocaleFromEnvironmentValue(const std::string& value) {
     // language[_REGION][.codeset][@modifier]
@@ -81,7 +81,7 @@ std::string DesktopDeviceInfo::LocaleFromEnvironmentValue(const std::string& val
 }
 
 DesktopDeviceInfo::DesktopDeviceInfo(const std::filesystem::path& deviceIdFile, std::string appVersion) {
-    facts_.deviceId = ReadDeviceId(deviceIdFile);
+    facts_.deviceId = ReadOrMakeGuidFile(deviceIdFile, "device id");
     facts_.appVersion = std::move(appVersion);
     utsname system{};
     if (::uname(&system) == 0) {

@@ -33,6 +33,10 @@ public:
 
 inline constexpr const char* kDeviceIdFileName = "device_id";
 
+// The GUID kept in `file`; a missing or damaged file gets a new one (written atomically; when it
+// cannot be written the id is logged as changing at the next run). `what` names the id in logs.
+std::string ReadOrMakeGuidFile(const std::filesystem::path& file, const std::string& what);
+
 class DesktopDeviceInfo final : public IDeviceInfo {
 public:
     // Reads (or makes) the device id in `deviceIdFile` and the system facts once.

@@ -1,10 +1,10 @@
 #include "platform/sdk/GamesService.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
+#include "platform/core/MoveAside.h"
 #include "platform/sdk/AtomicFile.h"
 
 namespace hm::sdk {
@@ -69,21 +69,22 @@ void FileGamesService::ReadBinaryData(const SavedGameMetadata& game, ReadCallbac
         return;
     }
     const auto path = PathOf(game.name);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    const FileText file = ReadFileText(path, kMaxSavedGameBytes);
+    if (file.status == FileText::Status::Missing) {
         callback(SavedGameRequestStatus::Success, {});
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (file.status == FileText::Status::Failed) {
+        // Left in place it would fail every start, and no commit could replace a folder.
+        std::string error;
+        const auto aside = core::CorruptCopyPath(path);
+        const bool kept = core::MoveAside(path, aside, error);
+        core::Log::Error("GamesService", "Cannot read saved game '" + game.name + "': " + file.error +
+                                             (kept ? " (kept as " + aside.string() + ")" : " (" + error + ")"));
         callback(SavedGameRequestStatus::InternalError, {});
         return;
     }
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        callback(SavedGameRequestStatus::InternalError, {});
-        return;
-    }
+    const std::vector<std::uint8_t> data(file.text.begin(), file.text.end());
     callback(SavedGameRequestStatus::Success, data);
 }
 
@@ -110,39 +111,54 @@ void FileGamesService::Delete(const SavedGameMetadata& game) {
     if (ec) core::Log::Warning("GamesService", "Cannot delete saved game '" + game.name + "': " + ec.message());
 }
 
+void FileGamesService::SetAside(const SavedGameMetadata& game) {
+    if (!IsValidName(game.name)) return;
+    const auto path = PathOf(game.name);
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return;
+    std::string error;
+    const auto aside = core::CorruptCopyPath(path);
+    if (core::MoveAside(path, aside, error))
+        core::Log::Error("GamesService", "Saved game '" + game.name + "' kept as " + aside.string());
+    else
+        core::Log::Error("GamesService", "Cannot set saved game '" + game.name + "' aside: " + error);
+}
+
 // -------------------------------------------------------------------------------------------
 // FakeGamesService
 
-void FakeGamesService::Answer_(const Answer& answer, std::function<void()> deliver) {
+void FakeGamesService::Answer_(const Answer& answer, const char* operation, std::function<void()> deliver) {
     switch (answer.mode) {
         case Mode::Immediate: deliver(); break;
         case Mode::Held: held_.push_back(std::move(deliver)); break;
         case Mode::Never: break;
+        case Mode::Throws: throw core::InvalidOperationException(std::string(operation) + " failed");
     }
 }
 
 void FakeGamesService::SignIn(SignInCallback callback) {
     const int status = signIn.signInStatus;
-    Answer_(signIn, [this, callback = std::move(callback), status] {
+    Answer_(signIn, "SignIn", [this, callback = std::move(callback), status] {
         if (status == kSignInSuccess) authenticated = true;
         callback(status);
     });
 }
 
 void FakeGamesService::RequestServerSideAccess(bool, ServerAuthCodeCallback callback) {
-    Answer_(serverAccess, [this, callback = std::move(callback)] { callback(authenticated ? authCode : ""); });
+    Answer_(serverAccess, "RequestServerSideAccess",
+            [this, callback = std::move(callback)] { callback(authenticated ? authCode : ""); });
 }
 
 void FakeGamesService::OpenWithAutomaticConflictResolution(const std::string& name, OpenCallback callback) {
     const auto status = open.status;
-    Answer_(open, [callback = std::move(callback), status, name] {
+    Answer_(open, "Open", [callback = std::move(callback), status, name] {
         callback(status, SavedGameMetadata{name, "", status == SavedGameRequestStatus::Success});
     });
 }
 
 void FakeGamesService::ReadBinaryData(const SavedGameMetadata&, ReadCallback callback) {
     const auto status = read.status;
-    Answer_(read, [this, callback = std::move(callback), status] {
+    Answer_(read, "ReadBinaryData", [this, callback = std::move(callback), status] {
         callback(status, status == SavedGameRequestStatus::Success && hasStored ? stored : std::vector<std::uint8_t>{});
     });
 }
@@ -150,21 +166,29 @@ void FakeGamesService::ReadBinaryData(const SavedGameMetadata&, ReadCallback cal
 void FakeGamesService::CommitUpdate(const SavedGameMetadata& game, const std::string& description,
                                     std::vector<std::uint8_t> data, CommitCallback callback) {
     const auto status = commit.status;
-    Answer_(commit, [this, game, description, data = std::move(data), callback = std::move(callback), status] {
-        if (status == SavedGameRequestStatus::Success) {
-            stored = data;
-            hasStored = true;
-            lastDescription = description;
-            ++commits;
-        }
-        callback(status, SavedGameMetadata{game.name, description, true});
-    });
+    Answer_(commit, "CommitUpdate",
+            [this, game, description, data = std::move(data), callback = std::move(callback), status] {
+                if (status == SavedGameRequestStatus::Success) {
+                    stored = data;
+                    hasStored = true;
+                    lastDescription = description;
+                    ++commits;
+                }
+                callback(status, SavedGameMetadata{game.name, description, true});
+            });
 }
 
 void FakeGamesService::Delete(const SavedGameMetadata&) {
     stored.clear();
     hasStored = false;
     ++deletes;
+}
+
+void FakeGamesService::SetAside(const SavedGameMetadata&) {
+    setAside = std::move(stored);
+    stored.clear();
+    hasStored = false;
+    ++setAsides;
 }
 
 int FakeGamesService::DeliverHeld() {

@@ -4,8 +4,10 @@
 //
 // `FileGamesService` keeps each saved game as one file in a folder of the data directory; a
 // commit writes a temporary file, flushes it and renames it over the old one, so a crash leaves
-// either the old or the new saved game, never a torn one. `FakeGamesService` (tests) can fail,
-// answer later or never answer, per operation.
+// either the old or the new saved game, never a torn one. A saved game that cannot be read (not
+// a file, larger than `kMaxSavedGameBytes`, a read error) is refused before it is read whole,
+// kept as "<name>.savedgame.corrupt" and the read fails; the next commit writes a fresh one.
+// `FakeGamesService` (tests) can fail, answer later or never answer, per operation.
 
 #include <cstdint>
 #include <deque>
@@ -56,6 +58,9 @@ public:
     virtual void CommitUpdate(const SavedGameMetadata& game, const std::string& description,
                               std::vector<std::uint8_t> data, CommitCallback callback) = 0;
     virtual void Delete(const SavedGameMetadata& game) = 0;
+    // Keeps the saved game's present data under another name, out of the way of the next commit,
+    // for data the game cannot read: a later read finds no saved game.
+    virtual void SetAside(const SavedGameMetadata& game) = 0;
     // Whether a sign-in has succeeded in this run.
     virtual bool IsAuthenticated() const = 0;
     // Asks for server-side access for the signed-in player; answers with an empty code when the
@@ -68,6 +73,9 @@ public:
 // answer BadInputError.
 class FileGamesService final : public IGamesService {
 public:
+    // A saved game holds a few hundred keys; anything this large is not one of ours.
+    static constexpr std::uintmax_t kMaxSavedGameBytes = 64u << 20;
+
     explicit FileGamesService(std::filesystem::path folder);
 
     void Activate() override {}
@@ -77,6 +85,7 @@ public:
     void CommitUpdate(const SavedGameMetadata& game, const std::string& description, std::vector<std::uint8_t> data,
                       CommitCallback callback) override;
     void Delete(const SavedGameMetadata& game) override;
+    void SetAside(const SavedGameMetadata& game) override;
     bool IsAuthenticated() const override { return authenticated_; }
     // The local service has one player per data folder: its code is always kLocalPlayerAuthCode,
     // so the local back end logs the same player in at every run.
@@ -93,12 +102,13 @@ private:
 };
 
 // Scriptable stand-in for tests. Each operation answers according to its `Answer`: at once with
-// the given status, held until `DeliverHeld()`, or never. Saved games live in memory.
+// the given status, held until `DeliverHeld()`, never, or not at all because the call throws
+// (InvalidOperationException "<operation> failed"). Saved games live in memory.
 // `authenticated` becomes true when a sign-in answers success (tests may set it directly);
 // server-side access answers through `serverAccess` with `authCode` (empty when not signed in).
 class FakeGamesService final : public IGamesService {
 public:
-    enum class Mode { Immediate, Held, Never };
+    enum class Mode { Immediate, Held, Never, Throws };
     struct Answer {
         Mode mode = Mode::Immediate;
         SavedGameRequestStatus status = SavedGameRequestStatus::Success;
@@ -110,7 +120,8 @@ public:
     std::string authCode = "fake-auth-code";
     std::vector<std::uint8_t> stored;  // the one saved game's bytes
     bool hasStored = false;
-    int commits = 0, deletes = 0, activations = 0;
+    std::vector<std::uint8_t> setAside;  // the bytes last set aside
+    int commits = 0, deletes = 0, activations = 0, setAsides = 0;
     std::string lastDescription;
 
     void Activate() override { ++activations; }
@@ -120,6 +131,7 @@ public:
     void CommitUpdate(const SavedGameMetadata& game, const std::string& description, std::vector<std::uint8_t> data,
                       CommitCallback callback) override;
     void Delete(const SavedGameMetadata& game) override;
+    void SetAside(const SavedGameMetadata& game) override;
     bool IsAuthenticated() const override { return authenticated; }
     void RequestServerSideAccess(bool forceRefreshToken, ServerAuthCodeCallback callback) override;
 
@@ -128,7 +140,7 @@ public:
     size_t HeldCount() const { return held_.size(); }
 
 private:
-    void Answer_(const Answer& answer, std::function<void()> deliver);
+    void Answer_(const Answer& answer, const char* operation, std::function<void()> deliver);
     std::deque<std::function<void()>> held_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/engine/prefs/Preferences.h"
+#include "publisher/core/properties/PreferencesFlush.h"
 
 namespace Quenmark {
 namespace {
@@ -58,6 +59,8 @@ void Consent::SetValue(bool value) {
     if (hasConsent_ == value) return;
     hasConsent_ = value;
     prefs_.SetInt(consentKey_, value ? 1 : 0);
+    // Saved now: an answer lost to a crash would bring the consent screen back.
+    FlushPreferences(prefs_, kTag);
     CheckChanged();
 }
 

@@ -9,8 +9,8 @@
 //   ads.OnGiven([] { StartTracking(); });       // at once when given, else once when it turns true
 //   auto token = ads.OnChanged().Subscribe([](bool now) { ... });
 //
-// The answer is kept in the preferences as an integer under the key (1 yes, 0 no); writes are not
-// flushed (the preferences are saved with the game and at shutdown). A disabled consent counts as
+// The answer is kept in the preferences as an integer under the key (1 yes, 0 no), saved to disk
+// at once. A disabled consent counts as
 // given and ignores writes. Handlers that throw are logged ("[Consent] ...") and the others still
 // run: the publisher layer never throws at its callers. The dependencies and the preferences must
 // outlive the consent. Main thread only.

@@ -10,8 +10,10 @@
 //                                  .appVersion = HM_VERSION, .prefs = &engine.Prefs()});
 //   // ... the installer runs; OutsideServices::... reach these until `services` goes away.
 //
-// Construction configures OutsideServices and destruction resets it; one at a time. Throws
-// InvalidOperationException when the analytics file cannot be opened.
+// Construction configures OutsideServices and destruction resets it; one at a time. An analytics
+// file that cannot be opened (a folder, no room, no right to write) is logged once: the run then
+// records no analytics, the hub goes on without its record adapter and the services without a
+// file (OutsideServices::AnalyticsRecordProblem says why).
 
 #include <filesystem>
 #include <memory>
@@ -42,10 +44,18 @@ public:
     LocalOutsideServices(const LocalOutsideServices&) = delete;
     LocalOutsideServices& operator=(const LocalOutsideServices&) = delete;
 
-    hm::sdk::AnalyticsRecorder& Recorder() { return recorder_; }
+    // Null when the analytics file could not be opened.
+    hm::sdk::AnalyticsRecorder* Recorder() { return recorder_.get(); }
 
 private:
-    hm::sdk::AnalyticsRecorder recorder_;
+    hm::sdk::IAnalyticsTransport& Sink() {
+        if (recorder_) return *recorder_;
+        return discard_;
+    }
+
+    std::string recordProblem_;  // why the analytics file is not written; empty when it is
+    std::unique_ptr<hm::sdk::AnalyticsRecorder> recorder_;
+    hm::sdk::DiscardAnalyticsTransport discard_;
     hm::sdk::GameAnalyticsService gameAnalytics_;
     hm::sdk::AttributionService attribution_;
     hm::sdk::AppEventsService appEvents_;

@@ -49,6 +49,7 @@ hm::sdk::IAppAnalyticsService& OutsideServices::AppAnalytics() {
 hm::sdk::IAnalyticsTransport& OutsideServices::AnalyticsRecord() {
     return Require(Current().analyticsRecord, "analytics record");
 }
+const std::string& OutsideServices::AnalyticsRecordProblem() { return Current().analyticsRecordProblem; }
 hm::sdk::IRemoteConfigService& OutsideServices::RemoteConfig() {
     return Require(Current().remoteConfig, "remote-configuration service");
 }

@@ -43,6 +43,8 @@ public:
         hm::sdk::IAppEventsService* appEvents = nullptr;
         hm::sdk::IAppAnalyticsService* appAnalytics = nullptr;
         hm::sdk::IAnalyticsTransport* analyticsRecord = nullptr;  // every event of the hub
+        // Why there is no analytics record in this run (already logged where it failed).
+        std::string analyticsRecordProblem{};
         hm::sdk::IRemoteConfigService* remoteConfig = nullptr;
         hm::sdk::IDeviceInfo* deviceInfo = nullptr;
         hm::engine::Preferences* prefs = nullptr;  // the engine's, in the game
@@ -57,6 +59,8 @@ public:
     static hm::sdk::IAppEventsService& AppEvents();
     static hm::sdk::IAppAnalyticsService& AppAnalytics();
     static hm::sdk::IAnalyticsTransport& AnalyticsRecord();
+    // Empty unless the run goes without an analytics record on purpose; then the reason.
+    static const std::string& AnalyticsRecordProblem();
     static hm::sdk::IRemoteConfigService& RemoteConfig();
     static hm::sdk::IDeviceInfo& DeviceInfo();
     static hm::engine::Preferences& Prefs();

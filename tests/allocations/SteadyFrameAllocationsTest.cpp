@@ -16,6 +16,7 @@
 #include "tests/allocations/MeshAnimatorFrame.h"
 #include "tests/allocations/PoolFrame.h"
 #include "tests/allocations/UiFrame.h"
+#include "tests/allocations/UnitModelFrame.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace hm::test {
@@ -94,6 +95,13 @@ TEST(SteadyFrameAllocations, UiFrameWith10ChangingCounters) {
     const long long renders = frames::ui_frame::renders;
     EXPECT_EQ(AllocationsOf([&] { ui.Frame(); }), 0);
     EXPECT_EQ(frames::ui_frame::renders - renders, frames::UiFrame::kChanging * kFrames);
+}
+
+TEST(SteadyFrameAllocations, WarmReadsOfEveryUnitModelGetter) {
+    frames::UnitModelFrame battle;
+    float sum = 0;
+    EXPECT_EQ(AllocationsOf([&] { sum = battle.WarmFrame(); }), 0);
+    EXPECT_GT(sum, 0.0f);
 }
 
 TEST(SteadyFrameAllocations, StateMachineExecute) {

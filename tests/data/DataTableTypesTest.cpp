@@ -3,11 +3,15 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/DataTableTypes.h"
 #include "data/localization/LocalizationDataTable.h"
 #include "data/notifications/GameNotificationDataTable.h"
 #include "data/purchasing/ProductDataTable.h"
+#include "data/tabrel/TabrelJson.h"
 #include "data/tabrel/TabrelTableSet.h"
 #include "platform/core/Log.h"
 
@@ -25,7 +29,12 @@ using Skerrow::TabrelEditorV2::TabrelTableTypes;
 struct GameTables : ::testing::Test {
     GameTables() : set(types) {
         AddDataTableTypes(types);
-        set.LoadDirectory(std::filesystem::path(HM_ASSETS_DIR) / "tables");
+        // This layer's tables only; the meta tests load the whole folder with every layer's types.
+        const std::filesystem::path folder = std::filesystem::path(HM_ASSETS_DIR) / "tables";
+        std::vector<std::pair<std::string, std::string>> assets;
+        for (const std::string name : {"GameNotifications", "Localization", "Products"})
+            assets.emplace_back(name, Skerrow::TabrelEditorV2::ReadTabrelAssetText(folder / (name + ".json")));
+        set.LoadTexts(assets);
     }
     template <typename TTable>
     std::set<std::string> UniqueKeys(const TTable& table) {

@@ -2,7 +2,8 @@
 // Facts about the running application and its life events.
 //
 // - Facts: version, platform, identifier, installer and install mode, graphics device, device
-//   model and the persistent data folder (where preferences and saved data live).
+//   model, the system language (an English name such as "English" or "German"), the engine's own
+//   version, the build's id and the persistent data folder (where preferences and saved data live).
 // - Events: `Paused(true/false)` when the app goes to the background and returns (the desktop
 //   window is minimised / restored), `FocusChanged(bool)`, and `Quitting` once before the engine
 //   shuts down. Subscribers that throw are logged; the others still run.
@@ -27,6 +28,9 @@ struct ApplicationFacts {
     std::string installMode = "DeveloperBuild";
     std::string graphicsDeviceVersion{};
     std::string deviceModel = "desktop";
+    std::string systemLanguage = "English";
+    std::string engineVersion = "1.0.0";
+    std::string buildGuid{};
     bool isMobilePlatform = false;
     std::filesystem::path persistentDataPath{};
 };
@@ -44,6 +48,9 @@ public:
     const std::string& InstallMode() const { return facts_.installMode; }
     const std::string& GraphicsDeviceVersion() const { return facts_.graphicsDeviceVersion; }
     const std::string& DeviceModel() const { return facts_.deviceModel; }
+    const std::string& SystemLanguage() const { return facts_.systemLanguage; }
+    const std::string& EngineVersion() const { return facts_.engineVersion; }
+    const std::string& BuildGuid() const { return facts_.buildGuid; }
     bool IsMobilePlatform() const { return facts_.isMobilePlatform; }
     bool IsEditor() const { return false; }
     bool IsPlaying() const { return true; }

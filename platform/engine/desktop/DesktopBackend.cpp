@@ -14,6 +14,7 @@
 #include "platform/engine/audio/MixerAudioDevice.h"
 #include "platform/engine/audio/SilentAudioDevice.h"
 #include "platform/engine/camera/Camera.h"
+#include "platform/engine/desktop/WindowFit.h"
 #include "platform/engine/render/WorldDrawList.h"
 
 namespace hm::engine {
@@ -29,6 +30,14 @@ const ImU32 kBackground = IM_COL32(28, 34, 30, 255);
 ImU32 ToImGui(glm::vec4 c) {
     auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+// The first display's area left free by panels and docks (all of it when SDL cannot tell).
+WindowRect UsableArea() {
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0)
+        return WindowRect{0, 0, DesktopBackend::kWindowWidth, DesktopBackend::kWindowHeight};
+    return WindowRect{area.x, area.y, area.w, area.h};
 }
 
 int EngineButton(Uint8 sdlButton) {
@@ -51,11 +60,23 @@ std::unique_ptr<DesktopBackend> DesktopBackend::TryOpen(const std::string& title
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    backend->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                                        kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowRect usable = UsableArea();
+    const WindowRect fitted = FitWindow(usable, kWindowWidth, kWindowHeight);
+    backend->window_ =
+        SDL_CreateWindow(title.c_str(), fitted.x, fitted.y, fitted.width, fitted.height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!backend->window_) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;
+    }
+    // The frame is known once the window is shown; then the frame must fit as well.
+    SDL_ShowWindow(backend->window_);
+    WindowBorders borders;
+    if (SDL_GetWindowBordersSize(backend->window_, &borders.top, &borders.left, &borders.bottom, &borders.right) == 0 &&
+        (borders.top || borders.left || borders.bottom || borders.right)) {
+        const WindowRect framed = FitWindow(usable, kWindowWidth, kWindowHeight, borders);
+        SDL_SetWindowSize(backend->window_, framed.width, framed.height);
+        SDL_SetWindowPosition(backend->window_, framed.x, framed.y);
     }
     backend->context_ = SDL_GL_CreateContext(backend->window_);
     if (!backend->context_) {

@@ -12,7 +12,9 @@
 //   background draw list at the Render phase's kWorld order, seen through Camera::Main(), or from
 //   straight above the origin when the scenes have no camera.
 // - Sound: SDL2_mixer; the silent device when no sound output opens.
-// The ImGui font is DejaVu Sans when the system has it.
+// The window is the game's portrait size, or smaller in the same proportions where the display's
+// usable area is smaller, and lies wholly on screen (WindowFit.h). The ImGui font is DejaVu Sans
+// when the system has it; the game's UI draws with the font ImGuiBackend::InstallFont adds.
 
 #include <SDL.h>
 
@@ -28,7 +30,7 @@ namespace hm::engine {
 class DesktopBackend final : public IBackend {
 public:
     static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr int kWindowWidth = 540;
+    static constexpr int kWindowWidth = 540;  // points, the largest window
     static constexpr int kWindowHeight = 960;
 
     // Opens the window; nullptr (with the reason in `error`) when no display or GL context exists.

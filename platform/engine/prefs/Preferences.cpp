@@ -3,8 +3,12 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
+#include <system_error>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Log.h"
+#include "platform/core/MoveAside.h"
 
 namespace hm::engine {
 namespace {
@@ -19,15 +23,88 @@ struct StatementDeleter {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
+// Whether SQLite's answer `code` says that the file at `file` is no usable database, as opposed
+// to a database that is busy, a full disk or a folder that cannot be reached.
+bool IsDamaged(int code, const std::filesystem::path& file) {
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: return true;
+        case SQLITE_CANTOPEN: {
+            // Something is there that cannot be opened as a database (a folder, say).
+            std::error_code ec;
+            return std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found;
+        }
+        default: return false;
+    }
+}
+
+constexpr const char* kCompanions[] = {"-wal", "-shm"};
+
+// Why the database at `file` is damaged, or nothing. It reads every row through a read-only
+// connection: a writing one that finds the database damaged deletes its write-ahead log when it
+// closes, and with it the last changes that could still be recovered by hand.
+std::optional<std::string> FindDamage(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) return std::nullopt;
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_exec(db, "SELECT key, type, value FROM prefs", nullptr, nullptr, nullptr);
+    std::optional<std::string> damage;
+    if (code != SQLITE_OK && IsDamaged(code, file))
+        damage = "Cannot open preferences '" + file.string() + "': " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    sqlite3_close(db);
+    return damage;
+}
+
 }  // namespace
+
+std::unique_ptr<Preferences> Preferences::OpenOrRecover(const std::filesystem::path& file) {
+    constexpr const char* kTag = "Preferences";
+    std::optional<std::string> damage = FindDamage(file);
+    if (!damage) {
+        try {
+            return std::make_unique<Preferences>(file);
+        } catch (const PreferencesException& e) {
+            if (!e.Damaged()) {
+                core::Log::Error(kTag, std::string(e.what()) + "; the preferences are kept in memory for this run");
+                return std::make_unique<Preferences>(kInMemory);
+            }
+            damage = e.what();
+        }
+    }
+    const std::string& problem = *damage;
+    // The companions go first and a failure stops the move: a write-ahead log left beside a fresh
+    // database would be replayed into it.
+    const std::filesystem::path aside = core::CorruptCopyPath(file);
+    std::string error;
+    bool moved = true;
+    for (const char* companion : kCompanions) {
+        const std::filesystem::path from = file.string() + companion;
+        std::error_code ec;
+        if (std::filesystem::symlink_status(from, ec).type() == std::filesystem::file_type::not_found) continue;
+        moved = moved && core::MoveAside(from, aside.string() + companion, error);
+    }
+    moved = moved && core::MoveAside(file, aside, error);
+    if (moved) {
+        core::Log::Error(kTag, problem + "; kept as '" + aside.string() + "', starting with fresh preferences");
+        try {
+            return std::make_unique<Preferences>(file);
+        } catch (const PreferencesException& e) {
+            error = e.what();
+        }
+    }
+    core::Log::Error(kTag, problem + "; " + error + "; the preferences are kept in memory for this run");
+    return std::make_unique<Preferences>(kInMemory);
+}
 
 Preferences::Preferences(const std::filesystem::path& file) : file_(file) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (const int code = sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr); code != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
-        throw core::InvalidOperationException("Cannot open preferences '" + file.string() + "': " + message);
+        throw PreferencesException("Cannot open preferences '" + file.string() + "': " + message,
+                                   IsDamaged(code, file));
     }
     try {
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -47,8 +124,8 @@ Preferences::Preferences(const std::filesystem::path& file) : file_(file) {
 Preferences::~Preferences() { sqlite3_close(db_); }
 
 void Preferences::Fail(const std::string& doing) const {
-    throw core::InvalidOperationException("Cannot " + doing + " preferences '" + file_.string() +
-                                          "': " + sqlite3_errmsg(db_));
+    throw PreferencesException("Cannot " + doing + " preferences '" + file_.string() + "': " + sqlite3_errmsg(db_),
+                               IsDamaged(sqlite3_errcode(db_), file_));
 }
 
 void Preferences::Execute(const char* sql) {

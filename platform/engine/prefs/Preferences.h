@@ -4,27 +4,49 @@
 // Reads and writes work on the values in memory; `Save` writes every change since the last save
 // to the SQLite database in one transaction, so a process killed at any moment keeps every save
 // that returned and the database always opens (write-ahead log, full sync). The engine keeps its
-// preferences in `prefs.sqlite` in the persistent data folder and saves them at shutdown.
+// preferences in `prefs.sqlite` in the persistent data folder (`OpenOrRecover`) and saves them at
+// shutdown.
 // A getter for a key that holds another type returns the fallback, as for a missing key.
 // Main thread only.
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <variant>
+
+#include "platform/core/Exceptions.h"
 
 struct sqlite3;
 
 namespace hm::engine {
 
+// A database that cannot be opened, read or written. `Damaged()` when the file itself is unusable
+// (not a database, malformed, not a file at all) rather than busy, full or out of reach.
+class PreferencesException : public core::InvalidOperationException {
+public:
+    PreferencesException(const std::string& message, bool damaged)
+        : core::InvalidOperationException(message), damaged_(damaged) {}
+    bool Damaged() const { return damaged_; }
+
+private:
+    bool damaged_;
+};
+
 class Preferences {
 public:
     static constexpr const char* kInMemory = ":memory:";
 
-    // Opens the database, creating it when missing; throws core::InvalidOperationException naming
-    // the file when it cannot be opened or read.
+    // Opens the database, creating it when missing; throws PreferencesException naming the file
+    // when it cannot be opened or read.
     explicit Preferences(const std::filesystem::path& file);
+
+    // Opens `file` whatever it holds. A damaged database is moved aside as "<file>.corrupt" (its
+    // "-wal" and "-shm" as "<file>.corrupt-wal" and "<file>.corrupt-shm"), the error is logged
+    // and a fresh one is opened in its place; when no database can be opened there at all, the
+    // preferences live in memory for the run (logged). Never throws for the file's sake.
+    static std::unique_ptr<Preferences> OpenOrRecover(const std::filesystem::path& file);
     ~Preferences();
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
@@ -39,8 +61,8 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Writes the changes in one transaction; throws core::InvalidOperationException when the
-    // database refuses (the changes stay pending for the next try).
+    // Writes the changes in one transaction; throws PreferencesException when the database
+    // refuses (the changes stay pending for the next try).
     void Save();
     bool HasUnsavedChanges() const { return clearAll_ || !changed_.empty() || !deleted_.empty(); }
     const std::filesystem::path& File() const { return file_; }

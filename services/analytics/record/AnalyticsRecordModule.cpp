@@ -4,6 +4,7 @@
 
 #include "foundation/install/ScriptableReader.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Log.h"
 #include "services/analytics/record/AnalyticsRecordAdapter.h"
 #include "services/outside/OutsideServices.h"
 
@@ -12,6 +13,11 @@ namespace Brindlewick::Modules::Analytics::Record {
 void AnalyticsRecordModule::Install(Velloran::Install::InstallContext&) {
     if (!analyticsModule_)
         throw hm::core::InvalidOperationException("AnalyticsRecordModule '" + Name() + "' has no analytics module");
+    if (const std::string& problem = OutsideServices::AnalyticsRecordProblem(); !problem.empty()) {
+        // Reported once where the record failed to open; the hub goes on without this adapter.
+        hm::core::Log::Info("[AnalyticsRecordModule] '" + Name() + "' is not registered: " + problem);
+        return;
+    }
     analyticsModule_->Analytics().RegisterAdapter(
         std::make_shared<AnalyticsRecordAdapter>(OutsideServices::AnalyticsRecord()));
 }

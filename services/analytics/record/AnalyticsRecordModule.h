@@ -5,7 +5,8 @@
 //
 //   assets/modules/AnalyticsRecord.json: { "type": "AnalyticsRecordModule", "analyticsModule": "modules/Analytics" }
 //
-// Its install throws InvalidOperationException when no analytics record is configured.
+// Its install throws InvalidOperationException when no analytics record is configured, and
+// registers nothing when the run goes without one on purpose (OutsideServices::AnalyticsRecordProblem).
 
 #include <vector>
 

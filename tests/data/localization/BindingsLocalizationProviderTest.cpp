@@ -4,9 +4,8 @@
 
 #include <filesystem>
 
-#include "data/DataTableTypes.h"
 #include "data/localization/LocalizationLanguage.h"
-#include "data/tabrel/TabrelTableSet.h"
+#include "data/tabrel/TabrelJson.h"
 #include "foundation/styles/StyleAsset.h"
 #include "foundation/styles/TextStyles.h"
 #include "platform/core/Log.h"
@@ -140,13 +139,10 @@ TEST(LocalizationLanguage, ReadsTheLanguageOfALocale) {
 }
 
 TEST(GameTexts, EveryButtonLabelPresetHasAnEnglishText) {
-    using Skerrow::TabrelEditorV2::TabrelTableSet;
-    using Skerrow::TabrelEditorV2::TabrelTableTypes;
-    TabrelTableTypes types;
-    BWK::Hollowmere::ECS::Code::Data::AddDataTableTypes(types);
-    TabrelTableSet set(types);
-    set.LoadDirectory(std::filesystem::path(HM_ASSETS_DIR) / "tables");
-    BindingsLocalizationProvider::SetDataTable(&set.Get<LocalizationDataTable>("Localization"));
+    const auto localization = Skerrow::TabrelEditorV2::LoadTabrelTable<LocalizationDataTable>(
+        std::filesystem::path(HM_ASSETS_DIR) / "tables" / "Localization.json",
+        Skerrow::TabrelEditorV2::NoTabrelReferences());
+    BindingsLocalizationProvider::SetDataTable(localization.get());
     LocalizationLanguage::ResetForTests();
     LocalizationLanguage::SetDeviceLanguageSource([] { return SystemLanguage::French; });
 

@@ -119,9 +119,11 @@ TEST_F(Saver, CloudReadsAndWritesMirrorEveryKeyLocally) {
 }
 
 TEST_F(Saver, FailuresFallBackToTheLocalGatewayForTheRun) {
+    using Mode = FakeGamesService::Mode;
     const struct {
         const char* message;
         std::function<void(FakeGamesService&)> breakIt;
+        bool setAside = false;  // unreadable data is kept out of the way of the next commit
     } cases[] = {
         {"PLAY SERVICES: Error on authentication", [](FakeGamesService& c) { c.signIn.signInStatus = hm::sdk::kSignInFailed; }},
         {"PLAY SERVICES: Error opening saved game", [](FakeGamesService& c) { c.open.status = SavedGameRequestStatus::InternalError; }},
@@ -130,7 +132,11 @@ TEST_F(Saver, FailuresFallBackToTheLocalGatewayForTheRun) {
          [](FakeGamesService& c) {
              c.stored = {0, 1, 2, 3};
              c.hasStored = true;
-         }},
+         },
+         true},
+        {"PLAY SERVICES: Error reading data", [](FakeGamesService& c) { c.read.mode = Mode::Throws; }},
+        {"ReadBinaryData failed", [](FakeGamesService& c) { c.read.mode = Mode::Throws; }},
+        {"SignIn failed", [](FakeGamesService& c) { c.signIn.mode = Mode::Throws; }},
     };
     for (const auto& c : cases) {
         FakeGamesService broken;
@@ -142,14 +148,37 @@ TEST_F(Saver, FailuresFallBackToTheLocalGatewayForTheRun) {
         const auto loaded = GameSaver::Load();
         EXPECT_TRUE(loaded.IsCompleted() && loaded.Task().Result()) << c.message;
         EXPECT_TRUE(GameSaver::ReadyToSave()) << c.message;
-        EXPECT_TRUE(log.Sink().Contains(LogLevel::Warning, c.message)) << c.message;
+        EXPECT_TRUE(log.Sink().ContainsFragment(c.message)) << c.message;
         EXPECT_TRUE(GameSaver::IsLocalGateway()) << c.message;
         EXPECT_EQ(GameSaver::GetString("gold"), "7") << c.message;
+        EXPECT_EQ(broken.setAsides, c.setAside ? 1 : 0) << c.message;
         const int flushes = local.saves;
         GameSaver::Save();
         EXPECT_EQ(local.saves, flushes + 1) << c.message;
         EXPECT_EQ(broken.commits, 0) << c.message;
     }
+}
+
+TEST_F(Saver, AnUnreadableSavedGameIsSetAsideAndTheNextRunSavesTheMirrorAfresh) {
+    cloud.stored = {0, 1, 2, 3};
+    cloud.hasStored = true;
+    prefs.values["gold"] = "7";
+    prefs.values[PlayServicesSaveGame::KEY_CLOUD_SYNCED] = "1";
+    ASSERT_TRUE(Load());
+    EXPECT_TRUE(GameSaver::IsLocalGateway());
+    EXPECT_EQ(cloud.setAside, (std::vector<std::uint8_t>{0, 1, 2, 3}));
+    GameSaver::SetString("gold", "8");
+    GameSaver::Save();
+
+    // The next run finds no saved game: the mirror is the truth and the first save writes it.
+    GameSaver::Configure({&cloud, &prefs, {}});
+    ASSERT_TRUE(Load());
+    EXPECT_FALSE(GameSaver::IsLocalGateway());
+    EXPECT_EQ(GameSaver::GetString("gold"), "8");
+    GameSaver::Save();
+    EXPECT_EQ(cloud.commits, 1);
+    EXPECT_EQ(*CloudData().Find("gold"), "8");
+    EXPECT_EQ(cloud.setAsides, 1);
 }
 
 TEST_F(Saver, AFailedCommitKeepsTheCloudGatewayAndTriesAgainNextTime) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
+#include "platform/core/Log.h"
 #include "tests/support/TempDir.h"
 
 namespace hm::sdk {
@@ -69,6 +71,66 @@ TEST_F(Service, AnUnfinishedCommitLeavesTheOldSavedGame) {
     auto reopened = Open("autosave");
     EXPECT_EQ(Read(reopened), (std::vector<std::uint8_t>{7}));
     EXPECT_FALSE(std::filesystem::exists(service.PathOf("autosave").string() + ".tmp"));
+}
+
+TEST_F(Service, AnUnreadableSavedGameIsKeptAsCorruptAndTheNextCommitWritesAFreshOne) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    } cases[] = {
+        {"a folder",
+         [](const fs::path& p) {
+             fs::create_directories(p);
+             std::ofstream(p / "inside") << "kept";
+         },
+         "Is a directory"},
+        // Sparse: the size is there without the bytes, so refusing it before reading is what
+        // keeps this test fast.
+        {"larger than the bound",
+         [](const fs::path& p) {
+             std::ofstream(p) << "x";
+             fs::resize_file(p, FileGamesService::kMaxSavedGameBytes + 1);
+         },
+         "more than the 67108864 allowed"},
+    };
+    for (const auto& c : cases) {
+        core::ScopedLogCapture log;
+        const fs::path file = service.PathOf("autosave");
+        fs::remove_all(file);
+        fs::remove_all(file.string() + ".corrupt");
+        fs::create_directories(file.parent_path());
+        c.make(file);
+        const auto kind = fs::symlink_status(file).type();
+        const auto size = kind == fs::file_type::regular ? fs::file_size(file) : 0;
+
+        auto game = Open("autosave");
+        SavedGameRequestStatus status{};
+        service.ReadBinaryData(game, [&](SavedGameRequestStatus s, const std::vector<std::uint8_t>&) { status = s; });
+        EXPECT_EQ(status, SavedGameRequestStatus::InternalError) << c.name;
+        EXPECT_TRUE(log->ContainsFragment(c.reason)) << c.name;
+        EXPECT_TRUE(log->ContainsFragment("kept as " + file.string() + ".corrupt")) << c.name;
+        EXPECT_FALSE(fs::exists(file)) << c.name;
+        const fs::path aside = file.string() + ".corrupt";
+        EXPECT_EQ(fs::symlink_status(aside).type(), kind) << c.name;
+        if (kind == fs::file_type::regular) {
+            EXPECT_EQ(fs::file_size(aside), size) << c.name;
+        }
+
+        service.CommitUpdate(game, "", {5}, [](auto, auto&) {});
+        EXPECT_EQ(Read(Open("autosave")), (std::vector<std::uint8_t>{5})) << c.name;
+    }
+}
+
+TEST_F(Service, ASetAsideSavedGameReadsAsNoneAndReplacesAnOlderCopy) {
+    const auto game = Open("autosave");
+    const std::string aside = service.PathOf("autosave").string() + ".corrupt";
+    std::filesystem::create_directories(aside);  // left by an earlier incident
+    service.CommitUpdate(game, "", {1, 2}, [](auto, auto&) {});
+    service.SetAside(game);
+    EXPECT_TRUE(Read(Open("autosave")).empty());
+    EXPECT_EQ(std::filesystem::file_size(aside), 2u);
 }
 
 TEST_F(Service, ServerSideAccessNeedsASignInAndNamesTheSamePlayerEveryRun) {

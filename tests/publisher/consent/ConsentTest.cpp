@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/prefs/Preferences.h"
 #include "publisher/SDK.h"
+#include "tests/support/TempDir.h"
 
 namespace Quenmark {
 namespace {
@@ -85,6 +86,17 @@ TEST_F(ConsentTest, AnswersAreStoredAsIntegersAndAnEqualWriteIsSilent) {
     EXPECT_FALSE(again.Value());
 }
 
+// A crash right after the answer must not bring the consent screen back.
+TEST(ConsentFlush, AnAnswerIsOnDiskAsSoonAsItIsGiven) {
+    hm::test::TempDir dir;
+    hm::engine::Preferences prefs(dir / "prefs.sqlite");
+    Consent consent(prefs, "qm.data", true);
+    consent.SetValue(true);
+    EXPECT_FALSE(prefs.HasUnsavedChanges());
+    hm::engine::Preferences reopened(dir / "prefs.sqlite");  // what the next run finds
+    EXPECT_EQ(reopened.GetInt("qm.data", -1), 1);
+}
+
 TEST_F(ConsentTest, ADisabledConsentIgnoresWritesAndCountsAsGiven) {
     Consent consent(prefs, "qm.test", false);
     Recorder recorder(consent);
@@ -116,12 +128,13 @@ TEST_F(ConsentTest, ADependencyKeepsTheValueFalseAndReportsItsChanges) {
     ads.OnGiven([&] { ++adsGiven; });
 
     EXPECT_FALSE(ads.Value());
+    ads.SetValue(true);  // the age is not answered yet
+    EXPECT_FALSE(ads.Value());
     age.SetValue(false);
-    ads.SetValue(true);
     EXPECT_FALSE(ads.Value());
     EXPECT_TRUE(ads.IsSet());
     EXPECT_EQ(prefs.GetInt("qm.ads", -1), 1);
-    EXPECT_EQ(adsEvents.Take(), (std::vector<std::string>{"revoked", "changed false", "revoked", "changed false"}));
+    EXPECT_EQ(adsEvents.Take(), (std::vector<std::string>{"revoked", "changed false"}));
     EXPECT_EQ(adsGiven, 0);
 
     age.SetValue(true);

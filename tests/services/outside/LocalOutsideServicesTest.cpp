@@ -8,6 +8,7 @@
 #include "foundation/install/InstallContext.h"
 #include "services/analytics/AnalyticsModule.h"
 #include "services/analytics/events/AnalyticsLevelDoneEvent.h"
+#include "services/analytics/record/AnalyticsRecordModule.h"
 #include "services/brackwell/BrackwellModule.h"
 #include "services/corvell/CorvellModule.h"
 #include "services/outside/LocalOutsideServices.h"
@@ -55,6 +56,37 @@ TEST(LocalOutsideServices, ReportsLandInTheAnalyticsFileAndOverridesInRemoteValu
     EXPECT_EQ(hm::sdk::ToJsonLine(recorded.records[1]), R"({"service":"attribution","name":"lvl_reach_3","args":{}})");
     EXPECT_EQ(OutsideServices::RemoteConfig().GetValue("MinRequiredVersion"), "0.3.0");
     EXPECT_EQ(OutsideServices::DeviceInfo().AppVersion(), "0.1.0");
+}
+
+// The hub's record adapter and the services all write to the one file; when it cannot be opened
+// that is said once, and every report afterwards goes nowhere without another word.
+TEST(LocalOutsideServices, AnAnalyticsFileThatCannotBeOpenedIsReportedOnceAndTheRunGoesOnWithoutIt) {
+    hm::core::ScopedLogCapture log;
+    hm::test::TempDir data;
+    std::filesystem::create_directories(data / hm::sdk::kAnalyticsFileName);
+    hm::engine::Preferences prefs(hm::engine::Preferences::kInMemory);
+    LocalOutsideServices services(
+        {.dataDirectory = data.Path(), .assetsDirectory = HM_ASSETS_DIR, .appVersion = "0.1.0", .prefs = &prefs});
+    EXPECT_EQ(services.Recorder(), nullptr);
+    EXPECT_NE(OutsideServices::AnalyticsRecordProblem().find("Is a directory"), std::string::npos);
+
+    Velloran::Install::InstallContext install;
+    Analytics::AnalyticsModule analytics;
+    Analytics::Record::AnalyticsRecordModule record(&analytics);
+    Tallowby::TallowbyModule tallowby({.analyticsModule = &analytics});
+    analytics.Install(install);
+    record.Install(install);
+    tallowby.Install(install);
+    for (int i = 0; i < 3; ++i)
+        analytics.Analytics().Send(BWK::Hollowmere::ECS::Code::Analytics::AnalyticsLevelDoneEvent(
+                                       {.locationName = "Farm", .locationNum = 3, .humansDied = i}),
+                                   Analytics::AnalyticsEventImportance::Default);
+
+    EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 1u);
+    EXPECT_TRUE(log->Contains(hm::core::LogLevel::Error, "[Analytics] Cannot open " +
+                                                             (data / hm::sdk::kAnalyticsFileName).string() +
+                                                             " for analytics: Is a directory; this run records no analytics"));
+    EXPECT_TRUE(std::filesystem::is_directory(data / hm::sdk::kAnalyticsFileName)) << "left as it was";
 }
 
 }  // namespace

@@ -7,10 +7,14 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "tests/support/TempDir.h"
@@ -106,6 +110,86 @@ TEST_F(PreferencesTest, TheEngineKeepsThemInTheDataFolderAndSavesAtShutdown) {
     bare.Prefs().Save();
     EXPECT_EQ(bare.Prefs().GetInt("runs"), 1);
     EXPECT_EQ(bare.Prefs().File(), Preferences::kInMemory);
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(PreferencesTest, ADamagedDatabaseIsMovedAsideAndTheRunStartsWithFreshPreferences) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        const char* reason;
+    } cases[] = {
+        {"random bytes",
+         [](const fs::path& f) {
+             std::mt19937 random(7);
+             std::string junk(4096, '\0');
+             for (char& c : junk) c = static_cast<char>(random());
+             std::ofstream(f, std::ios::binary) << junk;
+         },
+         "file is not a database"},
+        {"truncated",
+         [](const fs::path& f) {
+             {
+                 Preferences full(f);
+                 for (int i = 0; i < 200; ++i) full.SetString("key" + std::to_string(i), std::string(100, 'v'));
+                 full.Save();
+             }
+             fs::resize_file(f, fs::file_size(f) / 2);
+         },
+         "database disk image is malformed"},
+        {"a folder",
+         [](const fs::path& f) {
+             fs::create_directories(f);
+             std::ofstream(f / "inside") << "kept";
+         },
+         "unable to open database file"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        c.damage(File());
+        // Journal files of the damaged database, which must not be replayed into the fresh one.
+        std::ofstream(File().string() + "-wal") << "old log";
+        std::ofstream(File().string() + "-shm") << "old index";
+        const bool folder = fs::is_directory(File());
+        const std::string bytes = folder ? "" : ReadAll(File());
+
+        core::ScopedLogCapture log;
+        {
+            std::unique_ptr<Preferences> prefs = Preferences::OpenOrRecover(File());
+            EXPECT_EQ(prefs->File(), File()) << c.name;
+            EXPECT_FALSE(prefs->HasKey("key0")) << c.name;
+            prefs->SetInt("fresh", 1);
+            prefs->Save();
+        }
+        EXPECT_EQ(log->Count(core::LogLevel::Error), 1u) << c.name;
+        EXPECT_TRUE(log->ContainsFragment(c.reason)) << c.name;
+        EXPECT_TRUE(log->ContainsFragment("kept as '" + File().string() + ".corrupt', starting with fresh preferences"))
+            << c.name;
+        EXPECT_EQ(Preferences(File()).GetInt("fresh"), 1) << c.name;
+        const fs::path aside = File().string() + ".corrupt";
+        EXPECT_EQ(folder ? ReadAll(aside / "inside") : ReadAll(aside), folder ? "kept" : bytes) << c.name;
+        EXPECT_EQ(ReadAll(aside.string() + "-wal"), "old log") << c.name;
+        // The shared-memory index is rebuilt by any reader; only its place is kept.
+        EXPECT_TRUE(std::filesystem::exists(aside.string() + "-shm")) << c.name;
+    }
+}
+
+TEST_F(PreferencesTest, WithNoPlaceForADatabaseThePreferencesLiveInMemory) {
+    core::ScopedLogCapture log;
+    const auto nowhere = dir.Path() / "missing" / "prefs.sqlite";
+    std::unique_ptr<Preferences> prefs = Preferences::OpenOrRecover(nowhere);
+    EXPECT_EQ(prefs->File(), Preferences::kInMemory);
+    prefs->SetInt("runs", 1);
+    prefs->Save();
+    EXPECT_TRUE(log->ContainsFragment("'" + nowhere.string() + "'")) << "names the file";
+    EXPECT_TRUE(log->ContainsFragment("kept in memory for this run"));
+    EXPECT_FALSE(std::filesystem::exists(nowhere.string() + ".corrupt"));
 }
 
 // ---- a writer killed at random moments

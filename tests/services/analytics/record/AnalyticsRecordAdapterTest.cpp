@@ -73,5 +73,13 @@ TEST_F(AnalyticsRecordTest, WithoutARecordToWriteToTheInstallFailsSayingWhatIsMi
     EXPECT_TRUE(log->ContainsFragment("Module 'AnalyticsRecord' failed on Install()")) << Logged();
 }
 
+TEST_F(AnalyticsRecordTest, ARunWithoutARecordOnPurposeInstallsNothingAndReportsNoErrorOfItsOwn) {
+    OutsideServices::Configure({.analyticsRecordProblem = "Cannot open analytics.jsonl for analytics: Is a directory"});
+    ASSERT_TRUE(Boot(GameAssets({{"CompositionRoot", kRoot}}))) << Logged();
+    AnalyticsModule::Instance().Analytics().Send("preload", MakeArgs({AnalyticsArg("step", "menu_shown")}));
+    EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 0u) << Logged();
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 }  // namespace
 }  // namespace Brindlewick::Modules::Analytics::Record

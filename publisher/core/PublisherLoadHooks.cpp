@@ -1,0 +1,25 @@
+#include "publisher/core/PublisherLoadHooks.h"
+
+#include "publisher/core/native/MainThreadDispatcher.h"
+#include "publisher/core/native/NativeAlertMessages.h"
+#include "publisher/core/native/VantorThread.h"
+
+namespace Quenmark {
+
+std::vector<PublisherLoadHook> PublisherLoadHooks() {
+    using Phase = hm::engine::LoadHookPhase;
+    return {
+        {Phase::BeforeFirstScene, "VantorThread.Capture", [] { VantorThread::Capture(); }},
+        {Phase::AfterFirstScene, "VantorMainThread._initialize", [] { VantorMainThread::_initialize(); }},
+        {Phase::AfterFirstScene, "NativeAlertMessages.CheckForInstance",
+         [] { NativeAlertMessages::CheckForInstance(); }},
+        {Phase::AfterFirstScene, "MainThreadDispatcher.Setup", [] { MainThreadDispatcher::Setup(); }},
+    };
+}
+
+void RegisterPublisherLoadHooks(hm::engine::LoadHooks& hooks) {
+    for (PublisherLoadHook& hook : PublisherLoadHooks())
+        hooks.Add(hook.phase, std::move(hook.name), std::move(hook.run));
+}
+
+}  // namespace Quenmark
