@@ -38,7 +38,7 @@ void BM_WarmBoostedGetterRead(benchmark::State& state) {
 BENCHMARK(BM_WarmBoostedGetterRead);
 
 // Target: at most 50 us. One writer's level changes (as an upgrade is bought); the 11 getters of
-// one unit are read again. 16 markers x 100 rows x 20 writers = 32000 boosts.
+// one unit are read again. 15 markers x 100 rows x 20 writers = 30000 boosts.
 void BM_RecomputeUnitGettersAfterLevelChange(benchmark::State& state) {
     UnitGetters unit(42);
     std::int32_t level = 1;

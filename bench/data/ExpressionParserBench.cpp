@@ -63,41 +63,53 @@ long long Levels(double& n, double& sum, Evaluate&& evaluate) {
     return kLevels;
 }
 
-void BM_Evaluate_OursVsMuparser(benchmark::State& state) {
-    DoubleParser ours;
-    double ourN = 0, ourSum = 0;
+// Our formula over double, compiled once; a block evaluates it at every level.
+struct OurFormula {
+    DoubleParser parser;
+    double n = 0, sum = 0;
     ExpressionContext<double> context;
-    context.RegisterVariable("n", [&ourN] { return ourN; });
-    const auto compiled = ours.Compile(kFormula, context);
+    Velloran::ExpressionParser::CompiledExpression<DoubleParser> compiled;
 
+    OurFormula() : compiled(Compiled()) {}
+    OurFormula(const OurFormula&) = delete;
+    OurFormula& operator=(const OurFormula&) = delete;
+    long long Block() {
+        return Levels(n, sum, [&] { return compiled.Evaluate(); });
+    }
+
+private:
+    Velloran::ExpressionParser::CompiledExpression<DoubleParser> Compiled() {
+        context.RegisterVariable("n", [this] { return n; });
+        return parser.Compile(kFormula, context);
+    }
+};
+
+void BM_Evaluate_OursVsMuparser(benchmark::State& state) {
+    OurFormula ours;
     double theirN = 0, theirSum = 0;
     mu::Parser muparser;
     muparser.DefineVar("n", &theirN);
     muparser.SetExpr(kFormula);
 
     bench::Compare(
-        state, "ours", [&] { return Levels(ourN, ourSum, [&] { return compiled.Evaluate(); }); }, "muparser",
+        state, "ours", [&] { return ours.Block(); }, "muparser",
         [&] { return Levels(theirN, theirSum, [&] { return muparser.Eval(); }); });
-    bench::Require(state, std::isfinite(ourSum) && ourSum > 0, "our results were not finite");
-    bench::Require(state, std::fabs(ourSum - theirSum) <= 1e-9 * ourSum, "the two engines computed different values");
+    bench::Require(state, std::isfinite(ours.sum) && ours.sum > 0, "our results were not finite");
+    bench::Require(state, std::fabs(ours.sum - theirSum) <= 1e-9 * ours.sum,
+                   "the two engines computed different values");
 }
 BENCHMARK(BM_Evaluate_OursVsMuparser)->UseManualTime();
 
 // The floor both engines stand on: the formula written in C++, on the same levels, timed side by
 // side with ours ("ratio" = ours / C++).
 void BM_Evaluate_OursVsFormulaInCpp(benchmark::State& state) {
-    DoubleParser ours;
-    double ourN = 0, ourSum = 0;
-    ExpressionContext<double> context;
-    context.RegisterVariable("n", [&ourN] { return ourN; });
-    const auto compiled = ours.Compile(kFormula, context);
-
+    OurFormula ours;
     const double base = bench::Opaque(1.15), scale = bench::Opaque(100.0), step = bench::Opaque(5.0);
     double n = 0, sum = 0;
     bench::Compare(
-        state, "ours", [&] { return Levels(ourN, ourSum, [&] { return compiled.Evaluate(); }); }, "cpp",
+        state, "ours", [&] { return ours.Block(); }, "cpp",
         [&] { return Levels(n, sum, [&] { return scale * std::pow(base, n) + step * n; }); });
-    bench::Require(state, std::isfinite(sum) && std::fabs(ourSum - sum) <= 1e-9 * sum,
+    bench::Require(state, std::isfinite(sum) && std::fabs(ours.sum - sum) <= 1e-9 * sum,
                    "the formula and C++ computed different values");
 }
 BENCHMARK(BM_Evaluate_OursVsFormulaInCpp)->UseManualTime();

@@ -1,7 +1,7 @@
 // What the unit model's boosted getters cost the battle, through the real UnitsModel.
 //
 // Targets: a warm boosted getter read at most 5 ns; with 100 unit rows and 20 level-driven
-// writers at every row of every battle marker, the recompute of one unit's battle getters after
+// writers at every row of every battle marker (15), the recompute of one unit's battle getters after
 // one writer's level changes at most 50 us; a warm read of every battle getter allocates nothing
 // (tests/allocations checks it; "allocs_per_frame" shows it here).
 
@@ -49,7 +49,7 @@ void BM_FloorUnitRowFieldRead(benchmark::State& state) {
 BENCHMARK(BM_FloorUnitRowFieldRead);
 
 // Target: at most 50 us. One writer's level changes; one unit's 11 battle getters are read
-// again (16 markers x 100 rows x 20 writers = 32000 boosts).
+// again (15 markers x 100 rows x 20 writers = 30000 boosts).
 void BM_RecomputeOneUnitAfterLevelChange(benchmark::State& state) {
     UnitModelFrame battle;
     const UnitModel& unit = *battle.units->Values()[42];
@@ -67,7 +67,8 @@ void BM_RecomputeOneUnitAfterLevelChange(benchmark::State& state) {
         right += sum == (level == 2 ? atTwo : atOne);
         bench::Keep(sum);
     }
-    bench::Report(state, "boosts", 16.0 * hm::test::frames::unit_model::kRows * hm::test::frames::unit_model::kWriters);
+    bench::Report(state, "boosts",
+                  UnitModelFrame::kMarkers * hm::test::frames::boosted::kRows * hm::test::frames::boosted::kWriters);
     bench::Require(state, atTwo != atOne && right == static_cast<long long>(state.iterations()),
                    "the getters were not recomputed after the level change");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Boosted battle parameters, shared by the steady-frame allocation test and the boosts benchmark:
-// one unit's 11 battle getters over 16 markers with 100 rows x 20 writers on every marker, and a
+// one unit's 11 battle getters over 15 markers with 100 rows x 20 writers on every marker, and a
 // steady frame of the per-frame evaluators (bone collector, offline bank, advert-offer gates, the
 // getters of 50 units read warm). Once the lists are evaluated, a frame allocates nothing.
 
@@ -40,13 +40,35 @@ inline std::shared_ptr<FormulaFloatList> List(const char* text) {
     return std::make_shared<FormulaFloatList>(std::vector<std::string>{text});
 }
 
-// Every writer registers a level-driven boost at every row of the marker.
-template <class TMarker>
+// Every writer registers a level-driven boost at every row of each marker.
+template <class... TMarkers>
 void RegisterEverywhere(const std::vector<Atom<std::int32_t>>& levels, const std::shared_ptr<FormulaFloatList>& list) {
-    for (const auto& level : levels) {
-        for (int row = 0; row < kRows; ++row) FloatBoost::Register<TMarker>(row, level, list);
-    }
+    for (const auto& level : levels)
+        for (int row = 0; row < kRows; ++row) (FloatBoost::Register<TMarkers>(row, level, list), ...);
 }
+
+// 20 level-driven writers (upgrade ranks) at every row of the 15 markers the battle's 11 unit
+// getters read: "n * 0.5" on the additive ones, "n * 2" on the percent ones.
+struct BattleBoostWriters {
+    static constexpr int kMarkers = 15;
+    std::vector<Atom<std::int32_t>> levels;
+
+    BattleBoostWriters() {
+        Boosts::ResetBoostRegistriesForTests();
+        for (int w = 0; w < kWriters; ++w) levels.emplace_back("Rank" + std::to_string(w), 1);
+        RegisterEverywhere<UnitDamageAdditiveBoostMarker, UnitSpeedAdditiveBoostMarker,
+                           UnitAttackSpeedAdditiveBoostMarker, UnitAttackRangeAdditiveBoostMarker,
+                           UnitVisionRangeAdditiveBoostMarker, UnitMeleeAttackResistAdditiveBoostMarker,
+                           UnitRangeAttackResistAdditiveBoostMarker, UnitExplosionAttackResistAdditiveBoostMarker,
+                           UnitFireAttackResistAdditiveBoostMarker, UnitPoisonAttackResistAdditiveBoostMarker,
+                           UnitFreezeAttackResistAdditiveBoostMarker>(levels, List("n * 0.5"));
+        RegisterEverywhere<UnitDamagePercentBoostMarker, UnitSpeedPercentBoostMarker, UnitAttackSpeedPercentBoostMarker,
+                           UnitAttackRangePercentBoostMarker>(levels, List("n * 2"));
+    }
+    ~BattleBoostWriters() { Boosts::ResetBoostRegistriesForTests(); }
+    BattleBoostWriters(const BattleBoostWriters&) = delete;
+    BattleBoostWriters& operator=(const BattleBoostWriters&) = delete;
+};
 
 template <class TAdditive, class TPercent>
 Computed<float> AddThenPercent(std::int32_t row, float base) {
@@ -68,32 +90,11 @@ Computed<float> Additive(std::int32_t row, float base) {
 }
 
 // The battle reads 11 getters of a unit model: damage, speed, attack speed, attack range,
-// vision range and six attack resists, over 16 markers.
-struct UnitGetters {
-    static constexpr int kMarkers = 16;
-    std::vector<Atom<std::int32_t>> levels;
+// vision range and six attack resists.
+struct UnitGetters : BattleBoostWriters {
     std::vector<Computed<float>> getters;
 
     explicit UnitGetters(std::int32_t row) {
-        Boosts::ResetBoostRegistriesForTests();
-        for (int w = 0; w < kWriters; ++w) levels.emplace_back("Rank" + std::to_string(w), 1);
-        const auto add = List("n * 0.5");
-        const auto pct = List("n * 2");
-        RegisterEverywhere<UnitDamageAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitDamagePercentBoostMarker>(levels, pct);
-        RegisterEverywhere<UnitSpeedAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitSpeedPercentBoostMarker>(levels, pct);
-        RegisterEverywhere<UnitAttackSpeedAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitAttackSpeedPercentBoostMarker>(levels, pct);
-        RegisterEverywhere<UnitAttackRangeAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitAttackRangePercentBoostMarker>(levels, pct);
-        RegisterEverywhere<UnitVisionRangeAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitMeleeAttackResistAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitRangeAttackResistAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitExplosionAttackResistAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitFireAttackResistAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitPoisonAttackResistAdditiveBoostMarker>(levels, add);
-        RegisterEverywhere<UnitFreezeAttackResistAdditiveBoostMarker>(levels, add);
         getters.push_back(AddThenPercent<UnitDamageAdditiveBoostMarker, UnitDamagePercentBoostMarker>(row, 10));
         getters.push_back(AddThenPercent<UnitSpeedAdditiveBoostMarker, UnitSpeedPercentBoostMarker>(row, 3));
         getters.push_back(
@@ -109,10 +110,7 @@ struct UnitGetters {
         getters.push_back(Additive<UnitFreezeAttackResistAdditiveBoostMarker>(row, 0));
         ReadAll();
     }
-    ~UnitGetters() {
-        getters.clear();
-        Boosts::ResetBoostRegistriesForTests();
-    }
+    ~UnitGetters() { getters.clear(); }
     float ReadAll() const {
         float sum = 0;
         for (const auto& getter : getters) sum += getter.Value();
