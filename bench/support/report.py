@@ -27,7 +27,7 @@ class Target:
 
     def in_unit(self, value, measure):
         """The figure in the target's unit (times are read in ns)."""
-        if measure == "time" and self.unit in UNITS_NS:
+        if measure in ("time", "cpu") and self.unit in UNITS_NS:
             return value / UNITS_NS[self.unit]
         return value
 
@@ -74,13 +74,14 @@ def read_runs(results):
 
 
 def figure(run, measure):
-    if measure == "time":
-        return run["real_time"] * UNITS_NS.get(run.get("time_unit", "ns"), 1.0)
+    if measure in ("time", "cpu"):
+        key = "real_time" if measure == "time" else "cpu_time"
+        return run[key] * UNITS_NS.get(run.get("time_unit", "ns"), 1.0)
     return run.get(measure)
 
 
 def shown(value, target, measure):
-    if measure == "time":
+    if measure in ("time", "cpu"):
         for unit in ("s", "ms", "us", "ns"):
             if value >= UNITS_NS[unit] or unit == "ns":
                 return f"{value / UNITS_NS[unit]:.3g} {unit}"
@@ -97,7 +98,7 @@ def main(argv):
     table = [("figure", "median", "spread", "target", "ratio", "")]
     failed = 0
     for program, case, measure, target in rows:
-        name = f"{program} {case}" + ("" if measure == "time" else f" {measure}")
+        name = f"{program} {case}" + ("" if measure == "time" else f" {measure}")  # "cpu": CPU time
         found = runs.get((program, case))
         if not found:
             if program in programs:
