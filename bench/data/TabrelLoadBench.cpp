@@ -65,22 +65,19 @@ nlohmann::json NotificationRows(int count) {
     return rows;
 }
 
-// Laid out as the game's assets are: one row per line.
+// Laid out as the game's assets are: the header members first ("type" leading, so finding the
+// table type reads no rows), then one row per line.
 void Write(const hm::test::TempDir& dir, const std::string& name, const nlohmann::json& asset) {
     std::ofstream out(dir / (name + ".json"));
-    out << "{\n";
+    out << "{\n  \"type\": " << asset.at("type").dump();
     for (auto member = asset.begin(); member != asset.end(); ++member) {
-        if (member != asset.begin()) out << ",\n";
-        out << "  \"" << member.key() << "\": ";
-        if (member.key() != "items") {
-            out << member->dump();
-            continue;
-        }
-        out << "[\n";
-        for (size_t i = 0; i < member->size(); ++i) out << (i ? ",\n    " : "    ") << (*member)[i].dump();
-        out << "\n  ]";
+        if (member.key() == "type" || member.key() == "items") continue;
+        out << ",\n  \"" << member.key() << "\": " << member->dump();
     }
-    out << "\n}\n";
+    const nlohmann::json& rows = asset.at("items");
+    out << ",\n  \"items\": [\n";
+    for (size_t i = 0; i < rows.size(); ++i) out << (i ? ",\n    " : "    ") << rows[i].dump();
+    out << "\n  ]\n}\n";
 }
 
 // 3,000 + 1,000 localization rows, 500 products, 500 notifications.
