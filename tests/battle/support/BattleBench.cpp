@@ -115,8 +115,7 @@ BattleBench::BattleBench(Options options) : services_(std::make_unique<Services>
     // The shipped tables through their model assets, as the model module builds them.
     Skerrow::Globals::RegisterScriptableGlobalVariables();
     Models::RegisterMetaModels();
-    services_->assets = Velloran::Install::ScriptableAssetSet::Create(
-        Velloran::Install::EngineAssetSource(engine_->GetAssets()));
+    services_->assets = Velloran::Install::ScriptableAssetSet::Create(engine_->GetAssets());
     auto units = services_->assets->TryLoad<Units::UnitsModel>("models/Units");
     auto buffs = services_->assets->TryLoad<Units::UnitBuffsModel>("models/UnitBuffs");
     if (!units || !buffs) throw std::runtime_error("[BattleBench] models/Units or models/UnitBuffs did not load");
