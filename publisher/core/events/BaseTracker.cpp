@@ -61,7 +61,8 @@ void BaseTracker::Deliver(const std::shared_ptr<Event>& trackedEvent, const Prop
     const std::string& identifier = trackedEvent->Identifier();
     if (EventsBlacklist::IsMutedForTracker(identifier, _identifier)) return;
 
-    const auto handler = _customEventDelegates->find(std::type_index(typeid(*trackedEvent)));
+    const Event& tracked = *trackedEvent;
+    const auto handler = _customEventDelegates->find(std::type_index(typeid(tracked)));
     if (handler != _customEventDelegates->end()) {
         if (auto* purchase = dynamic_cast<IapTransactionDidSucceed*>(trackedEvent.get())) CheckReceiptFormat(*purchase);
         handler->second(trackedEvent, changedProps);

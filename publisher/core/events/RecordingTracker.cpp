@@ -28,8 +28,8 @@ void RecordingTracker::CompleteWhenReady() {
 void RecordingTracker::OnChangedProps(const PropertyMap& changedProps) {
     if (changedProps.empty()) return;
     EventData args = EventData::object();
-    for (const auto& [key, value] : changedProps)
-        std::visit([&args, &key](const auto& typed) { args[key] = typed; }, value);
+    for (const auto& entry : changedProps)
+        std::visit([&args, &entry](const auto& typed) { args[entry.first] = typed; }, entry.second);
     Send(kPropertiesRecord, args);
 }
 
