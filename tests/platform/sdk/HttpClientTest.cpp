@@ -70,7 +70,8 @@ TEST(HttpUrl, TheHostIsTheOneTheTransferWouldContact) {
     EXPECT_EQ(ParseHttpUrl("http://[::1]:8471/")->host, "[::1]");
     for (const char* url : {"ftp://127.0.0.1/", "file:///etc/passwd", "/v3", "", "http://"})
         EXPECT_FALSE(ParseHttpUrl(url).has_value()) << url;
-    for (const char* host : {"localhost", "127.0.0.1", "127.255.0.9", "[::1]"}) EXPECT_TRUE(IsLoopbackHost(host)) << host;
+    for (const char* host : {"localhost", "127.0.0.1", "127.255.0.9", "[::1]"})
+        EXPECT_TRUE(IsLoopbackHost(host)) << host;
     for (const char* host : {"128.0.0.1", "10.0.0.1", "127.0.0.1.example.org", "[::2]", "localhost.example.org", ""})
         EXPECT_FALSE(IsLoopbackHost(host)) << host;
 }
@@ -167,8 +168,7 @@ TEST(CurlHttpClient, AGetWithABodySendsIt) {
         if (connection < 0) return;
         char buffer[4096];
         // The request line, the headers and the 7-byte body.
-        while (received.find("\r\n\r\n") == std::string::npos ||
-               received.size() < received.find("\r\n\r\n") + 4 + 7) {
+        while (received.find("\r\n\r\n") == std::string::npos || received.size() < received.find("\r\n\r\n") + 4 + 7) {
             const ssize_t n = recv(connection, buffer, sizeof buffer, 0);
             if (n <= 0) break;
             received.append(buffer, static_cast<size_t>(n));
@@ -178,8 +178,9 @@ TEST(CurlHttpClient, AGetWithABodySendsIt) {
         close(connection);
     });
     CurlHttpClient client;
-    const auto reply = client.Send(
-        {.url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/q", .body = "{\"q\":1}", .timeout = 10s});
+    const auto reply = client.Send({.url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/q",
+                                    .body = "{\"q\":1}",
+                                    .timeout = 10s});
     peer.join();
     close(listener);
     EXPECT_EQ(reply.body, "ok") << reply.error;
@@ -197,7 +198,8 @@ TEST(CurlHttpClient, RefusesACertificateThatDoesNotCheckOut) {
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 3600);
     X509_set_pubkey(cert.get(), key.get());
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
     X509_set_issuer_name(cert.get(), name);
     ASSERT_GT(X509_sign(cert.get(), key.get(), EVP_sha256()), 0);
 
