@@ -147,9 +147,7 @@ bool SDK::IsDevelopmentBuild() {
 }
 
 std::string SDK::RegistrationEndpoint() {
-    std::string host = Config::GetKey(ConfigKeys::Hosts, ConfigKeys::RegistrationHost).value_or("");
-    while (!host.empty() && host.back() == '/') host.pop_back();
-    return host + kRegistrationPath;
+    return RESTRequest::ServiceAddress(ConfigKeys::RegistrationHost, kRegistrationPath);
 }
 
 std::string SDK::GetShortenVersion(const std::string& version) {

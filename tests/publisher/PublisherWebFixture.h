@@ -28,6 +28,7 @@
 
 namespace Quenmark::test {
 
+using hm::test::PublisherWebServer;
 using Route = hm::test::PublisherWebServer::Route;
 using Fault = hm::test::PublisherWebServer::Fault;
 using Reply = hm::test::PublisherWebServer::Reply;

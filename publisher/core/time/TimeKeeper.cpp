@@ -138,11 +138,7 @@ void TimeKeeper::Reset() {
     RequestTime();
 }
 
-std::string TimeKeeper::UtcTimeEndpoint() {
-    std::string host = Config::GetKey(ConfigKeys::Hosts, ConfigKeys::TimeHost).value_or("");
-    while (!host.empty() && host.back() == '/') host.pop_back();
-    return host + "/";
-}
+std::string TimeKeeper::UtcTimeEndpoint() { return RESTRequest::ServiceAddress(ConfigKeys::TimeHost, "/"); }
 
 std::optional<double> TimeKeeper::ParseTimestamp(std::string_view text) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };

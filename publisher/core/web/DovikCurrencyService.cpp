@@ -43,9 +43,7 @@ std::map<std::string, double>& DovikCurrencyService::Conversions() {
 std::optional<std::string> DovikCurrencyService::DovikKey() { return Config::GetKey("other", "dovik", "api_key"); }
 
 std::string DovikCurrencyService::BaseAddress() {
-    std::string host = Config::GetKey(ConfigKeys::Hosts, ConfigKeys::CurrencyHost).value_or("");
-    while (!host.empty() && host.back() == '/') host.pop_back();
-    return host + kBasePath;
+    return RESTRequest::ServiceAddress(ConfigKeys::CurrencyHost, kBasePath);
 }
 
 double DovikCurrencyService::RoundToCents(double value) {

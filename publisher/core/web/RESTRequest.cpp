@@ -141,6 +141,12 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
 
 std::optional<std::string> RESTRequest::QmApiKey() { return Config::GetKey(ConfigKeys::QmApiKey); }
 
+std::string RESTRequest::ServiceAddress(const char* hostKey, std::string_view path) {
+    std::string host = Config::GetKey(ConfigKeys::Hosts, hostKey).value_or("");
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    return host + std::string(path);
+}
+
 RequestPromise RESTRequest::Post(const std::string& url, const std::optional<std::string>& bytes) {
     return Post(url, {}, bytes);
 }

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
 
     // The publisher API key: Config qm_api_key.
     static std::optional<std::string> QmApiKey();
+    // The address of one of the publisher's services: its configured host (Config hosts/<hostKey>,
+    // without a trailing "/"; "" when missing) followed by `path`.
+    static std::string ServiceAddress(const char* hostKey, std::string_view path);
 
     static RequestPromise Post(const std::string& url, const std::optional<std::string>& bytes);
     static RequestPromise Post(const std::string& url, const RequestHeaders& headers,

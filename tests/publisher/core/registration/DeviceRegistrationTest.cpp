@@ -12,10 +12,7 @@
 namespace Quenmark {
 namespace {
 
-using hm::test::PublisherWebServer;
-using test::Fault;
-using test::Reply;
-using test::Route;
+using namespace test;
 
 constexpr const char* kGaid = "38400000-8cf0-11bd-b23e-10b96e40000d";  // FakeNativeDevice's
 constexpr const char* kAndroidId = "a1b2c3d4e5f60718";

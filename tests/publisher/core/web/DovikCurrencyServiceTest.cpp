@@ -9,10 +9,7 @@
 namespace Quenmark {
 namespace {
 
-using hm::test::PublisherWebServer;
-using test::Fault;
-using test::Reply;
-using test::Route;
+using namespace test;
 
 class DovikCurrencyServiceTest : public test::PublisherWebFixture {
 protected:

@@ -7,10 +7,7 @@
 namespace Quenmark {
 namespace {
 
-using hm::test::PublisherWebServer;
-using test::Fault;
-using test::Reply;
-using test::Route;
+using namespace test;
 
 class RESTRequestTest : public test::PublisherWebFixture {
 protected:
