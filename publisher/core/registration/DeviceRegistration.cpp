@@ -145,7 +145,8 @@ void DeviceRegistration::OnRegistration(const std::string& response) {
         props.SetDeviceIsTest(answer->test_device);
         if (!answer->message.empty())
             hm::core::Log::Info(kTag, "Registration message: " + LogText::Bounded(answer->message));
-        if (!answer->error.empty()) hm::core::Log::Info(kTag, "Registration error: " + LogText::Bounded(answer->error));
+        if (!answer->error.empty())
+            hm::core::Log::Warning(kTag, "Registration error: " + LogText::Bounded(answer->error));
     }
     registered.CompleteTrue({});
 }
