@@ -115,6 +115,7 @@ GameStartUp::GameStartUp(Setup setup)
                     .prefs = &setup_.engine->Prefs(),
                     .gamesService = setup_.gamesService,
                     .platform = setup_.engine->GetApplication().Platform()});
+            publisher_->SetAnalyticsRecord(outside_->Recorder());
         };
         services.compositionRootLoaded = [this] { HandViewsToPreloaders(); };
         services.rootWidget = [this] {
@@ -151,6 +152,7 @@ GameStartUp::~GameStartUp() {
     Velloran::DropSystem::DropDefinitionTypes::SetIntVariableResolver(nullptr);
     Skerrow::Globals::SetSceneGlobalSource(nullptr);
     Brindlewick::Modules::Purchasing::PlatformInAppStore::Reset();
+    publisher_->SetAnalyticsRecord(nullptr);
     outside_.reset();
     Quenmark::SDK::ResetForTests();  // the consents read the engine's preferences
     // No advert is left to close it: their coroutines went with the scheduler.

@@ -13,9 +13,10 @@
 // (tables/Localization, the one the notification texts read too), registers the view layer's
 // localization hook, points the drop selectors' variables and the scenes' global components at
 // the global-variable assets, registers the boot's components, and gives the publisher layer its
-// load-time hooks and native side (`PublisherHost`). It throws when a table or view asset it
-// needs is broken. The composition root's view preloaders get the start-up's view templates once
-// the root has loaded. The local outside services come up once the saved
+// load-time hooks and native side (`PublisherHost`, which records the kit's events in the
+// analytics file once that is open). It throws when a table or view asset it needs is broken.
+// The composition root's view preloaders get the start-up's view templates once the root has
+// loaded. The local outside services come up once the saved
 // game has loaded (`OutsideServices()` is null before). On a UI panel above the root one it puts
 // the store's purchase dialog and the overlay of the dummy adverts
 // (`DummyAdvertisingProvider::SetScreenOverlay`). Destruction answers an open purchase question
