@@ -46,7 +46,8 @@ private:
                 return;
             }
             try {
-                auto* asset = dynamic_cast<Code::ScriptableGlobalsExpressionContext*>(&resolver.FindAsset(contextName_));
+                auto* asset =
+                    dynamic_cast<Code::ScriptableGlobalsExpressionContext*>(&resolver.FindAsset(contextName_));
                 if (asset == nullptr) context.Fail("asset '" + contextName_ + "' is not a GlobalsExpressionContext");
                 field_ = Code::Expression(expr_, asset->Context());
             } catch (const TabrelLoadException&) {

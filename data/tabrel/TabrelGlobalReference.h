@@ -25,7 +25,8 @@ namespace Skerrow::TabrelEditorV2 {
 template <typename TGlobal>
 struct TabrelValueReader<TGlobal*, std::enable_if_t<std::is_base_of_v<Skerrow::Globals::BaseGlobal, TGlobal>>> {
     static const std::string& Expected() {
-        static const std::string what = "the asset name of a " + Velloran::Install::SimpleTypeName<TGlobal>() + " or null";
+        static const std::string what =
+            "the asset name of a " + Velloran::Install::SimpleTypeName<TGlobal>() + " or null";
         return what;
     }
 
@@ -45,7 +46,8 @@ struct TabrelValueReader<TGlobal*, std::enable_if_t<std::is_base_of_v<Skerrow::G
             context.Fail(e.what());
         }
         auto* global = dynamic_cast<Skerrow::Globals::ScriptableGlobal<TGlobal>*>(asset);
-        if (global == nullptr) context.Fail("asset '" + *value.text + "' is not a " + Velloran::Install::SimpleTypeName<TGlobal>());
+        if (global == nullptr)
+            context.Fail("asset '" + *value.text + "' is not a " + Velloran::Install::SimpleTypeName<TGlobal>());
         try {
             field = &global->Global();
         } catch (const std::exception& e) {

@@ -54,8 +54,8 @@ void SceneInstaller::OnEnable() {
             try {
                 asset = assets->TryLoad(name);
             } catch (const std::exception& e) {
-                throw hm::core::InvalidOperationException(where + ", " + field + ": cannot load '" + name + "': " +
-                                                          e.what());
+                throw hm::core::InvalidOperationException(where + ", " + field + ": cannot load '" + name +
+                                                          "': " + e.what());
             }
             if (!asset) throw hm::core::InvalidOperationException(where + ", " + field + ": no asset '" + name + "'");
             auto* item = dynamic_cast<hm::ecs::Initializer*>(asset.get());

@@ -36,7 +36,8 @@ public:
         VariantTableModel::ReadFields(reader);
         if (auto* asset = reader.OptionalReference<Velloran::Install::ScriptableAsset>("constructions")) {
             constructions_ = dynamic_cast<const IConstructionRanks*>(asset);
-            if (constructions_ == nullptr) reader.Fail("constructions", "asset '" + asset->Name() + "' has no construction ranks");
+            if (constructions_ == nullptr)
+                reader.Fail("constructions", "asset '" + asset->Name() + "' has no construction ranks");
         }
     }
 

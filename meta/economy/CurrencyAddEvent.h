@@ -22,10 +22,10 @@ namespace BWK::Hollowmere::ECS::Code::Currencies {
 enum class CurrencyAddSourceType : std::int32_t { Default = 0, Bank = 1 };
 
 struct CurrencyAddEventArgs {
-    std::string currencyKey{};                                            // the currency row's key
+    std::string currencyKey{};  // the currency row's key
     Skerrow::Numeric::BigDouble amount = Skerrow::Numeric::BigDouble::Zero;
-    glm::vec3 position{0.0f, 0.0f, 0.0f};                                 // world point where a pop-up starts
-    bool showEffect = false;                                              // the battlefield shows a flying pop-up
+    glm::vec3 position{0.0f, 0.0f, 0.0f};  // world point where a pop-up starts
+    bool showEffect = false;               // the battlefield shows a flying pop-up
     CurrencyAddSourceType sourceType = CurrencyAddSourceType::Default;
     bool fromNormalGameplay = false;  // counts for daily missions and the currency leaderboard
     bool allowOverflow = false;       // may pass the currency's limit

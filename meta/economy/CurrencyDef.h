@@ -19,13 +19,13 @@ namespace BWK::Hollowmere::ECS::Code::Currencies {
 struct CurrencyDef {
     using BigDouble = Skerrow::Numeric::BigDouble;
 
-    std::string key{};                                         // unique; the model's key
+    std::string key{};                                            // unique; the model's key
     Skerrow::Globals::GlobalVariableBigDouble* amount = nullptr;  // auto-saved; required
-    std::vector<std::string> requiredConstructions{};          // all must have a rank above 0
-    bool baseVisible = false;                                  // false: never visible
-    bool hasLimit = false;                                     // additions stop at Limit
-    BigDouble baseLimit = BigDouble::Zero;                     // before boosts
-    BigDouble baseRate = BigDouble::Zero;                      // before boosts; energy: units per second
+    std::vector<std::string> requiredConstructions{};             // all must have a rank above 0
+    bool baseVisible = false;                                     // false: never visible
+    bool hasLimit = false;                                        // additions stop at Limit
+    BigDouble baseLimit = BigDouble::Zero;                        // before boosts
+    BigDouble baseRate = BigDouble::Zero;                         // before boosts; energy: units per second
     std::string type{};  // "Energy", "Blood", "Brains" or "Bones" (CoreConstants::Currencies)
 
     static constexpr auto TabrelFields() {

@@ -95,14 +95,16 @@ BigDouble CurrencyModel::AmountWithDelayedVisualization() const {
 void CurrencyModel::AddAmount(BigDouble amountToAdd, bool allowOverflow) {
     const BigDouble amount = Amount();
     const BigDouble limit = Limit();
-    if (!allowOverflow && def_.hasLimit) amountToAdd = BigDouble::Min(amountToAdd, BigDouble::Max(BigDouble::Zero, limit - amount));
+    if (!allowOverflow && def_.hasLimit)
+        amountToAdd = BigDouble::Min(amountToAdd, BigDouble::Max(BigDouble::Zero, limit - amount));
     SetAmount(amount + amountToAdd);
 }
 
 void CurrencyModel::SubtractAmount(const BigDouble& amountToSubtract) {
     const BigDouble amount = Amount();
     if (amount < amountToSubtract) {
-        hm::core::Log::Error("Failed to decrement currency: " + amount.ToString() + " < " + amountToSubtract.ToString());
+        hm::core::Log::Error("Failed to decrement currency: " + amount.ToString() + " < " +
+                             amountToSubtract.ToString());
         SetAmount(BigDouble::Zero);
         return;
     }

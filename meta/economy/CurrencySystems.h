@@ -2,9 +2,9 @@
 // The three update systems of the soft currencies, each a scriptable asset a scene installer
 // lists (assets/systems/...):
 //
-//   CurrencyAddSystem                      {"currencies": "models/Currencies", "currencyAddEvent": "globals/CurrencyAddEvent"}
-//   EnergyRefillSystem                     {"currencies", "levelCompleted", "locationKey", "rankUpEvent"}
-//   RefillMaxEnergyOnLocationLoadedSystem  {"currencies", "locationLoadedEvent", "locationKey"}
+//   CurrencyAddSystem                      {"currencies": "models/Currencies", "currencyAddEvent":
+//   "globals/CurrencyAddEvent"} EnergyRefillSystem                     {"currencies", "levelCompleted", "locationKey",
+//   "rankUpEvent"} RefillMaxEnergyOnLocationLoadedSystem  {"currencies", "locationLoadedEvent", "locationKey"}
 //
 // CurrencyAddSystem, in the frame a CurrencyAddEvent batch is published, adds every entry in
 // raising order (the second entry of a currency sees the first's result when clamping). An entry

@@ -23,7 +23,8 @@ std::int32_t Saturated(std::int64_t value, const std::string& what) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
     if (value < kMin || value > kMax) {
         const std::int64_t kept = std::clamp(value, kMin, kMax);
-        hm::core::Log::Error("HardCurrency", what + " would be " + std::to_string(value) + "; kept at " + std::to_string(kept));
+        hm::core::Log::Error("HardCurrency",
+                             what + " would be " + std::to_string(value) + "; kept at " + std::to_string(kept));
         return static_cast<std::int32_t>(kept);
     }
     return static_cast<std::int32_t>(value);
@@ -38,7 +39,8 @@ AnalyticsArgArray NestedArgs(const std::string& currencyKey, const char* categor
     categoryArg.Add(keyArg);
     AnalyticsArg currency("currency", currencyKey);
     currency.Add(categoryArg);
-    return Brindlewick::Modules::Analytics::MakeArgs({currency, AnalyticsArg("src_type", HardCurrencySourceName(source))});
+    return Brindlewick::Modules::Analytics::MakeArgs(
+        {currency, AnalyticsArg("src_type", HardCurrencySourceName(source))});
 }
 
 }  // namespace
@@ -65,7 +67,7 @@ AnalyticsArgArray HardCurrencyModel::HardCurrencyUseAnalyticsEvent::Args() const
 
 HardCurrencyModel::HardCurrencyModel(hm::reactive::Lifetime lifetime, const HardCurrencyDef& row, std::int32_t index)
     : BaseModel(std::move(lifetime), row.key, index), def_(row) {
-    const char* missing = def_.amountReadonlyInternal == nullptr   ? "amountReadonlyInternal"
+    const char* missing = def_.amountReadonlyInternal == nullptr  ? "amountReadonlyInternal"
                           : def_.forAnalyticsAmountAds == nullptr ? "forAnalyticsAmountAds"
                           : def_.forAnalyticsAmountIap == nullptr ? "forAnalyticsAmountIap"
                                                                   : nullptr;

@@ -43,13 +43,14 @@ const char* HardCurrencySourceName(HardCurrencySource source);
 struct HardCurrencyDef {
     std::string key{};
     Skerrow::Globals::GlobalVariableInt* amountReadonlyInternal = nullptr;  // auto-saved; only the model writes it
-    std::shared_ptr<Skerrow::SavedVariableInt> forAnalyticsAmountAds{};       // the part earned from adverts
-    std::shared_ptr<Skerrow::SavedVariableInt> forAnalyticsAmountIap{};       // the part bought with money
+    std::shared_ptr<Skerrow::SavedVariableInt> forAnalyticsAmountAds{};     // the part earned from adverts
+    std::shared_ptr<Skerrow::SavedVariableInt> forAnalyticsAmountIap{};     // the part bought with money
 
     static constexpr auto TabrelFields() {
         using Skerrow::TabrelEditorV2::TabrelField;
         using D = HardCurrencyDef;
-        return std::tuple{TabrelField("key", &D::key), TabrelField("amountReadonlyInternal", &D::amountReadonlyInternal),
+        return std::tuple{TabrelField("key", &D::key),
+                          TabrelField("amountReadonlyInternal", &D::amountReadonlyInternal),
                           TabrelField("forAnalyticsAmountAds", &D::forAnalyticsAmountAds),
                           TabrelField("forAnalyticsAmountIap", &D::forAnalyticsAmountIap)};
     }
@@ -107,7 +108,8 @@ private:
 };
 
 // assets/models/HardCurrencies.json:
-// {"type": "HardCurrenciesModel", "dataTable": {"defaultValue": "tables/HardCurrencies", "variant": "globals/AbVariant", "variants": []}}
+// {"type": "HardCurrenciesModel", "dataTable": {"defaultValue": "tables/HardCurrencies", "variant":
+// "globals/AbVariant", "variants": []}}
 class HardCurrenciesModel final : public Models::VariantTableModel<HardCurrencyDataTable, HardCurrencyModel> {
 public:
     using VariantTableModel::VariantTableModel;

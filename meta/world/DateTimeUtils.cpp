@@ -34,7 +34,8 @@ std::optional<DateTime> DateTimeUtils::GetServerTime() {
 DateTime DateTimeUtils::GetDateTimeFromUnixUTC(double unixTimeStamp) {
     const double milliseconds = std::round(unixTimeStamp * kMillisecondsPerSecond);
     // Checked in double first: a cast of NaN or of a value beyond int64 is undefined.
-    constexpr double kMaxMilliseconds = static_cast<double>((DateTime::MaxTicks - DateTime::UnixEpochTicks) / kTicksPerMillisecond);
+    constexpr double kMaxMilliseconds =
+        static_cast<double>((DateTime::MaxTicks - DateTime::UnixEpochTicks) / kTicksPerMillisecond);
     constexpr double kMinMilliseconds = -static_cast<double>(DateTime::UnixEpochTicks / kTicksPerMillisecond);
     if (!(milliseconds >= kMinMilliseconds && milliseconds <= kMaxMilliseconds))
         throw hm::core::ArgumentOutOfRangeException("unixTimeStamp " + std::to_string(unixTimeStamp) +
@@ -49,6 +50,8 @@ std::optional<DateTimeUtils::TimeSpan> DateTimeUtils::GetTimeSpanSinceUnixUTC(do
     return TimeSpan(now->Ticks() - GetDateTimeFromUnixUTC(unixTimeStamp).Ticks());
 }
 
-void DateTimeUtils::SetServerTimeSource(std::function<double()> milliseconds) { ServerSource() = std::move(milliseconds); }
+void DateTimeUtils::SetServerTimeSource(std::function<double()> milliseconds) {
+    ServerSource() = std::move(milliseconds);
+}
 
 }  // namespace BWK::Hollowmere::ECS::Code

@@ -19,7 +19,8 @@ std::unique_ptr<DropModel> DropsModel::CreateModel(const DropDef& row, std::int3
     hm::engine::Assets* assets = assets_;
     if (assets == nullptr)
         if (hm::engine::Engine* engine = hm::engine::Engine::Current()) assets = &engine->GetAssets();
-    if (assets == nullptr) throw hm::core::InvalidOperationException(where + ": no engine assets to load '" + row.drop + "' from");
+    if (assets == nullptr)
+        throw hm::core::InvalidOperationException(where + ": no engine assets to load '" + row.drop + "' from");
     std::shared_ptr<const Velloran::DropSystem::ScriptableDropDefinition> definition;
     try {
         definition = assets->Load<Velloran::DropSystem::ScriptableDropDefinition>(row.drop);
@@ -27,7 +28,8 @@ std::unique_ptr<DropModel> DropsModel::CreateModel(const DropDef& row, std::int3
         throw hm::core::InvalidOperationException(where + ": cannot load its drop definition: " + e.what());
     }
     Velloran::DropSystem::DropController& controller =
-        dropController_ ? *dropController_ : Velloran::DropSystem::Module::DropSystemModule::Instance().DropController();
+        dropController_ ? *dropController_
+                        : Velloran::DropSystem::Module::DropSystemModule::Instance().DropController();
     return std::make_unique<DropModel>(Lifetime(), row, index, std::move(definition), controller);
 }
 

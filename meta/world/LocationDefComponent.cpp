@@ -12,8 +12,7 @@ using D = LocationDefComponent;
 
 template <class T>
 const T& Clamped(const std::vector<T>& list, std::int32_t level, const D& row, const char* field) {
-    if (list.empty())
-        throw hm::core::InvalidOperationException("Location '" + row.key + "' has no " + field);
+    if (list.empty()) throw hm::core::InvalidOperationException("Location '" + row.key + "' has no " + field);
     const auto last = static_cast<std::int32_t>(list.size()) - 1;
     return list[static_cast<size_t>(std::clamp(level, 0, last))];
 }

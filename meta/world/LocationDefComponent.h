@@ -37,21 +37,21 @@ enum class LocationType : std::int32_t { Location = 1 };
 struct LocationDefComponent {
     using FormulaList = std::shared_ptr<Brindlewick::QVF::FormulaFloatList>;
 
-    static constexpr std::int32_t kTimeExtraGemsPrice = 10;        // gems
+    static constexpr std::int32_t kTimeExtraGemsPrice = 10;         // gems
     static constexpr std::int32_t kZombieLimitExtraGemsPrice = 10;  // gems
 
-    std::string key{};  // "Location" is the campaign
-    std::int32_t index = 0;  // the row's position in the table; written by the initializer
-    std::vector<std::string> scenes{};        // per level: the scene to load (clamped)
-    std::vector<std::string> controlRoots{};  // per level: the battlefield's root object (clamped)
+    std::string key{};                                 // "Location" is the campaign
+    std::int32_t index = 0;                            // the row's position in the table; written by the initializer
+    std::vector<std::string> scenes{};                 // per level: the scene to load (clamped)
+    std::vector<std::string> controlRoots{};           // per level: the battlefield's root object (clamped)
     std::vector<std::int32_t> timeLimitSeconds{};      // per level; 0 for no limit
     std::vector<std::int32_t> timeExtraSeconds{};      // per level: added after a rewarded advert
     std::vector<std::int32_t> timeExtraGemsSeconds{};  // per level: added for gems
-    std::vector<std::string> drops{};           // per level, cyclic: a drop row's key; empty for none
-    std::vector<std::string> newEnemyTypes{};   // per level: unit keys first met, comma-separated
-    std::vector<std::string> dropPrefabs{};     // per level, cyclic: the level map's decoration
+    std::vector<std::string> drops{};                  // per level, cyclic: a drop row's key; empty for none
+    std::vector<std::string> newEnemyTypes{};          // per level: unit keys first met, comma-separated
+    std::vector<std::string> dropPrefabs{};            // per level, cyclic: the level map's decoration
     std::vector<bool> hasBoss{};
-    std::vector<float> brainMultipliers{};      // per level (clamped)
+    std::vector<float> brainMultipliers{};  // per level (clamped)
     LocationType locationType = LocationType::Location;
     // Level-driven additive boosts of the human units (0 while L is 0 or less).
     FormulaList boostUnitCivilianDamage{}, boostUnitCivilianHealth{};

@@ -16,10 +16,23 @@ using Boosts::FloatBoost;
 using namespace Units::Components;
 
 // The order in which the boosted units are looked up.
-constexpr std::array<const char*, 17> kBoostedUnits = {
-    "Civilian", "Torchbearer", "Bomber", "Shotgunner", "Police", "Army", "Door", "Spiked_Door", "Exploding_Barrel",
-    "Football", "Sniper", "Flamethrower", "Fire_Turret_Generator", "Fire_Turret_Gun", "Turret_Generator",
-    "Turret_Gun", "Vip_Person"};
+constexpr std::array<const char*, 17> kBoostedUnits = {"Civilian",
+                                                       "Torchbearer",
+                                                       "Bomber",
+                                                       "Shotgunner",
+                                                       "Police",
+                                                       "Army",
+                                                       "Door",
+                                                       "Spiked_Door",
+                                                       "Exploding_Barrel",
+                                                       "Football",
+                                                       "Sniper",
+                                                       "Flamethrower",
+                                                       "Fire_Turret_Generator",
+                                                       "Fire_Turret_Gun",
+                                                       "Turret_Generator",
+                                                       "Turret_Gun",
+                                                       "Vip_Person"};
 
 }  // namespace
 

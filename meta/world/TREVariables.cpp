@@ -7,10 +7,12 @@ namespace BWK::Hollowmere::ECS::Code::TREVariables {
 std::vector<std::unique_ptr<TREVariable>> TREVariablesComponent::Variables() const {
     std::vector<std::unique_ptr<TREVariable>> variables;
     variables.reserve(6);
-    variables.push_back(TREVariable::Assign(srcBoneCollectorCapacity, baseBoneCollectorCapacity, "baseBoneCollectorCapacity"));
+    variables.push_back(
+        TREVariable::Assign(srcBoneCollectorCapacity, baseBoneCollectorCapacity, "baseBoneCollectorCapacity"));
     variables.push_back(TREVariable::Assign(srcBaseBoneCollectorExtraProbability, baseBoneCollectorExtraProbability,
                                             "baseBoneCollectorExtraProbability"));
-    variables.push_back(TREVariable::Assign(srcEnergyForSpawnZombie, baseEnergyForSpawnZombie, "baseEnergyForSpawnZombie"));
+    variables.push_back(
+        TREVariable::Assign(srcEnergyForSpawnZombie, baseEnergyForSpawnZombie, "baseEnergyForSpawnZombie"));
     // The row's own list becomes the variable's value.
     variables.push_back(TREVariable::Assign(srcRateUsShowTime, rateUsShowTime, "rateUsShowTime"));
     variables.push_back(TREVariable::Assign(srcConstructionFinishGemMultiplier, constructionFinishGemMultiplier,

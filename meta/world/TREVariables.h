@@ -49,7 +49,8 @@ public:
 
     // A missing variable throws InvalidOperationException naming the field.
     void SetValueIfUndefined() override {
-        if (global == nullptr) throw hm::core::InvalidOperationException("Tuning variable '" + name_ + "' has no global variable");
+        if (global == nullptr)
+            throw hm::core::InvalidOperationException("Tuning variable '" + name_ + "' has no global variable");
         if (!global->AutoSave() || !global->HasPlayerPrefsValue()) global->SetValue(value);
     }
 
@@ -72,12 +73,12 @@ struct TREVariablesComponent {
     BigDouble srcBoneCollectorCapacity = BigDouble::Zero;
     float srcBaseBoneCollectorExtraProbability = 0.0f;  // percent
     BigDouble srcEnergyForSpawnZombie = BigDouble::Zero;
-    std::vector<std::int32_t> srcRateUsShowTime{};       // seconds of play
+    std::vector<std::int32_t> srcRateUsShowTime{};  // seconds of play
     float srcConstructionFinishGemMultiplier = 0.0f;
     std::int32_t srcBuildersCount = 0;
-    std::int32_t dropCountToNewZombie = 0;  // read by nothing
-    std::string noAdsPurchaseKey{};         // store product that removes adverts
-    std::string vipMembershipPurchaseKey{};  // store product of the VIP subscription
+    std::int32_t dropCountToNewZombie = 0;       // read by nothing
+    std::string noAdsPurchaseKey{};              // store product that removes adverts
+    std::string vipMembershipPurchaseKey{};      // store product of the VIP subscription
     std::vector<std::string> gemPurchaseKeys{};  // offered when the player lacks gems
     bool useZombieCollection = false;
     bool useAdBonusChests = false;
@@ -119,8 +120,7 @@ struct TREVariablesComponent {
     }
 };
 
-class TREVariablesDataTable final
-    : public Models::KeyedTabrelTable<TREVariablesComponent, TREVariablesDataTable> {};
+class TREVariablesDataTable final : public Models::KeyedTabrelTable<TREVariablesComponent, TREVariablesDataTable> {};
 
 class TREVariablesInitializer final : public Velloran::Install::ScriptableAsset,
                                       public Skerrow::TabrelInitializer<TREVariablesComponent> {

@@ -69,10 +69,12 @@ TEST_F(CurrencyModelTest, SubtractingMoreThanHeldLogsBothAmountsAndLeavesZero) {
 }
 
 TEST_F(CurrencyModelTest, LimitAndRateAddTheirBoostsThenApplyThePercentsOnce) {
-    CurrenciesModel& currencies = BuildCurrencies({Currency("Energy", 0, true, 100, 2), Currency("Blood", 0, true, 50, 1)});
+    CurrenciesModel& currencies =
+        BuildCurrencies({Currency("Energy", 0, true, 100, 2), Currency("Blood", 0, true, 50, 1)});
     const CurrencyModel& blood = currencies.Get("Blood");
     hm::reactive::Atom<int> level("Level", 1);
-    BigDoubleBoost::Register<CurrencyLimitAdditiveBoostMarker>(blood.Index(), [level] { return BigDouble(50.0 * level.Value()); });
+    BigDoubleBoost::Register<CurrencyLimitAdditiveBoostMarker>(blood.Index(),
+                                                               [level] { return BigDouble(50.0 * level.Value()); });
     BigDoubleBoost::Register<CurrencyLimitPercentBoostMarker>(blood.Index(), [] { return BigDouble(10); });
     BigDoubleBoost::Register<CurrencyLimitPercentBoostMarker>(blood.Index(), [] { return BigDouble(10); });
     BigDoubleBoost::Register<CurrencyRateAdditiveBoostMarker>(blood.Index(), [] { return BigDouble(1); });
@@ -86,7 +88,8 @@ TEST_F(CurrencyModelTest, LimitAndRateAddTheirBoostsThenApplyThePercentsOnce) {
     const hm::reactive::Computed<BigDouble> shown(hm::reactive::Lifetime::Eternal(), [&] { return blood.Limit(); });
     (void)shown.Value();
     level.SetValue(3);
-    EXPECT_EQ(shown.Value(), BigDouble(200) + BigDouble(200) * BigDouble(20) * OneDiv100) << "follows the level at once";
+    EXPECT_EQ(shown.Value(), BigDouble(200) + BigDouble(200) * BigDouble(20) * OneDiv100)
+        << "follows the level at once";
 }
 
 // What a currency reads of the constructions.

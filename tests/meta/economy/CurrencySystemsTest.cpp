@@ -36,8 +36,10 @@ protected:
 
         hm::ecs::SystemsGroup& group = world.AddSystemsGroup(0);
         add = group.Add<CurrencyAddSystem>(currencies, &currencyAdd);
-        refill = group.Add<EnergyRefillSystem>(EnergyRefillSystem::Setup{
-            .currencies = currencies, .levelCompleted = &levelCompleted, .locationKey = &locationKey, .rankUpEvent = &rankUp});
+        refill = group.Add<EnergyRefillSystem>(EnergyRefillSystem::Setup{.currencies = currencies,
+                                                                         .levelCompleted = &levelCompleted,
+                                                                         .locationKey = &locationKey,
+                                                                         .rankUpEvent = &rankUp});
         refillOnLoad = group.Add<RefillMaxEnergyOnLocationLoadedSystem>(RefillMaxEnergyOnLocationLoadedSystem::Setup{
             .currencies = currencies, .locationLoadedEvent = &locationLoaded, .locationKey = &locationKey});
     }
@@ -61,7 +63,8 @@ protected:
     Progression::RankUpEvent rankUp{"RankUpEvent"};
     Locations::LocationLoadedEvent locationLoaded{"LocationLoadedEvent"};
     Skerrow::Globals::GlobalVariableBool levelCompleted{{.name = "LevelCompleted", .customKey = ""}};
-    Skerrow::Globals::GlobalVariableString locationKey{{.name = "LocationKey", .customKey = "", .defaultValue = "Location"}};
+    Skerrow::Globals::GlobalVariableString locationKey{
+        {.name = "LocationKey", .customKey = "", .defaultValue = "Location"}};
     hm::ecs::World world;
     std::shared_ptr<CurrencyAddSystem> add;
     std::shared_ptr<EnergyRefillSystem> refill;
@@ -198,7 +201,8 @@ TEST_F(CurrencySystemsTest, ACurrentLocationWithoutARowFailsTheRefillAndChangesN
     Frame(1.0f);
     EXPECT_EQ(Amount("Energy"), BigDouble(10));
     EXPECT_GE(log->Count(hm::core::LogLevel::Error), 1u) << "the group logs the lookup's error";
-    EXPECT_NE(log->Records()[0].message.find("key 'Atlantis' not exists"), std::string::npos) << log->Records()[0].message;
+    EXPECT_NE(log->Records()[0].message.find("key 'Atlantis' not exists"), std::string::npos)
+        << log->Records()[0].message;
 }
 
 }  // namespace

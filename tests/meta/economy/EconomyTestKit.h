@@ -25,7 +25,8 @@ protected:
     // A variable of the run (never saved) holding `value`.
     template <class TVariable, class TValue>
     TVariable& Variable(std::string name, TValue value) {
-        auto variable = std::make_unique<TVariable>(typename TVariable::Setup{.name = std::move(name), .customKey = "", .defaultValue = value});
+        auto variable = std::make_unique<TVariable>(
+            typename TVariable::Setup{.name = std::move(name), .customKey = "", .defaultValue = value});
         TVariable& kept = *variable;
         owned_.push_back(std::move(variable));
         return kept;

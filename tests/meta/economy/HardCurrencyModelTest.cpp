@@ -60,7 +60,8 @@ protected:
         gems.forAnalyticsAmountAds = Counter("Gems.ads");
         gems.forAnalyticsAmountIap = Counter("Gems.iap");
         table_ = testing::TableOf<HardCurrencyDataTable>("HardCurrencies", {gems});
-        model_ = std::make_unique<HardCurrenciesModel>(Models::TableProperty<HardCurrencyDataTable>(table_.get(), &abVariant, {}));
+        model_ = std::make_unique<HardCurrenciesModel>(
+            Models::TableProperty<HardCurrencyDataTable>(table_.get(), &abVariant, {}));
         model_->SetName("HardCurrencies");
         model_->Initialize();
     }

@@ -38,7 +38,8 @@ TEST_F(DateTimeUtilsTest, AStampBecomesAUtcDateTimeToTheNearestMillisecond) {
 }
 
 TEST_F(DateTimeUtilsTest, AStampThatIsNoDateThrowsInsteadOfConverting) {
-    for (double stamp : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300, -1e12})
+    for (double stamp :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300, -1e12})
         EXPECT_THROW(DateTimeUtils::GetDateTimeFromUnixUTC(stamp), hm::core::ArgumentOutOfRangeException) << stamp;
 }
 
@@ -59,7 +60,8 @@ TEST_F(DateTimeUtilsTest, TheServerClockIsMillisecondsAndSpansCountFromTheStamp)
     EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(*since).count(), 1500);
     const auto ahead = DateTimeUtils::GetTimeSpanSinceUnixUTC(86'460.0);
     ASSERT_TRUE(ahead.has_value());
-    EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(*ahead).count(), -58'500) << "a stamp in the future";
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(*ahead).count(), -58'500)
+        << "a stamp in the future";
 }
 
 }  // namespace

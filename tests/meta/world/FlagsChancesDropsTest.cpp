@@ -171,8 +171,9 @@ TEST_F(DropsTest, ARowWhoseDefinitionCannotLoadFailsTheBuildNamingTheRow) {
         const char* drop;
         const char* says;
     };
-    for (const Case& c : {Case{"", "Drop 'Broken' of DropsModel 'Drops' names no drop definition"},
-                          Case{"drops/Missing", "Drop 'Broken' of DropsModel 'Drops': cannot load its drop definition"}}) {
+    for (const Case& c :
+         {Case{"", "Drop 'Broken' of DropsModel 'Drops' names no drop definition"},
+          Case{"drops/Missing", "Drop 'Broken' of DropsModel 'Drops': cannot load its drop definition"}}) {
         try {
             (void)Build({{.key = "Broken", .drop = c.drop}});
             ADD_FAILURE() << "built " << c.drop;

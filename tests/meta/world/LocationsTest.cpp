@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,8 @@ TEST_F(LocationListsTest, ClampedListsKeepTheirFirstAndLastEntries) {
     EXPECT_EQ(At(5).GetSceneName(), "Location_02");
     EXPECT_FLOAT_EQ(At(9).GetBrainsMultiplier(), 1.5f);
     row.controlRoots.clear();
-    EXPECT_THROW((void)At(0).GetControlRootName(), hm::core::InvalidOperationException) << "an empty clamped list fails";
+    EXPECT_THROW((void)At(0).GetControlRootName(), hm::core::InvalidOperationException)
+        << "an empty clamped list fails";
 }
 
 TEST_F(LocationListsTest, DropsAreCyclicAndAnEmptyEntryGrantsNothing) {
@@ -63,8 +65,8 @@ TEST_F(LocationListsTest, DropsAreCyclicAndAnEmptyEntryGrantsNothing) {
         bool granted;
     };
     row.drops = {"Chest_A", "", "Chest_C"};
-    for (const Case& c : {Case{0, "Chest_A", true}, Case{4, "", false}, Case{5, "Chest_C", true}, Case{6, "Chest_A", true},
-                          Case{-1, "Chest_C", true}}) {
+    for (const Case& c : {Case{0, "Chest_A", true}, Case{4, "", false}, Case{5, "Chest_C", true},
+                          Case{6, "Chest_A", true}, Case{-1, "Chest_C", true}}) {
         std::string key = "stale";
         EXPECT_EQ(At(c.level).TryGetDrop(key), c.granted) << c.level;
         EXPECT_EQ(key, c.key) << c.level;
@@ -77,16 +79,14 @@ TEST_F(LocationListsTest, DropsAreCyclicAndAnEmptyEntryGrantsNothing) {
 
 class LocationInitializerTest : public testing::ModelTest {
 protected:
-    static constexpr const char* kBoosted[] = {"Civilian", "Torchbearer", "Bomber", "Shotgunner", "Police", "Army",
-                                               "Door", "Spiked_Door", "Exploding_Barrel", "Football", "Sniper",
-                                               "Flamethrower", "Fire_Turret_Generator", "Fire_Turret_Gun",
-                                               "Turret_Generator", "Turret_Gun", "Vip_Person"};
-
     Units::UnitsModel& Units(bool withVip = true) {
         std::vector<Units::UnitDef> rows{{.key = "Zombie", .baseHealth = 40, .baseDamage = 8}};
-        for (const char* key : kBoosted)
-            if (withVip || std::string(key) != "Vip_Person")
-                rows.push_back({.key = key, .baseHealth = 20, .baseDamage = 5, .baseDeathDamage = 40});
+        std::set<std::string_view> boosted;
+        for (const LocationDefComponent::BoostField& field : LocationDefComponent::BoostFields())
+            boosted.insert(field.unit);
+        for (std::string_view key : boosted)
+            if (withVip || key != "Vip_Person")
+                rows.push_back({.key = std::string(key), .baseHealth = 20, .baseDamage = 5, .baseDeathDamage = 40});
         return BuildUnits(std::move(rows));
     }
 
@@ -148,7 +148,8 @@ TEST_F(LocationInitializerTest, AMissingUnitFailsBeforeTheRowRegistersAnyBoost) 
     Start(units, {location});
     EXPECT_FLOAT_EQ(units.Get("Civilian").Health(), 20.0f) << "nothing registered";
     ASSERT_GE(log->Count(hm::core::LogLevel::Error), 1u);
-    EXPECT_NE(log->Records()[0].message.find("Key 'Vip_Person' not exist"), std::string::npos) << log->Records()[0].message;
+    EXPECT_NE(log->Records()[0].message.find("Key 'Vip_Person' not exist"), std::string::npos)
+        << log->Records()[0].message;
 }
 
 TEST_F(LocationInitializerTest, ARowWithoutItsLevelVariableIsNamed) {

@@ -23,10 +23,10 @@ TEST(PercentUtils, RollComparesTheDrawTimesAHundredWithThePercent) {
         bool expected;
     };
     const Case cases[] = {
-        {0, 0, false},    {0, 1, false},    {-5, 0, false},    // 0 or less never succeeds
-        {100.5f, 1, true}, {100.5f, 0, true},                  // above 100 always does
-        {100, 1, false},   {100, 0.999f, true},                // 100 is not below 100
-        {50, 0.49f, true}, {50, 0.5f, false}, {50, 0.51f, false},
+        {0, 0, false},     {0, 1, false},       {-5, 0, false},  // 0 or less never succeeds
+        {100.5f, 1, true}, {100.5f, 0, true},                    // above 100 always does
+        {100, 1, false},   {100, 0.999f, true},                  // 100 is not below 100
+        {50, 0.49f, true}, {50, 0.5f, false},   {50, 0.51f, false},
     };
     for (const Case& c : cases) EXPECT_EQ(RollAt(c.r, c.percent), c.expected) << c.percent << " at r = " << c.r;
 }

@@ -51,7 +51,8 @@ std::vector<std::string> Split(const std::string& list) {
 class ShippedWorld : public testing::ShippedModelsTest {
 protected:
     const LocationDefComponent& Campaign() {
-        const auto& rows = Asset<Models::ScriptableTabrelTable<Locations::LocationDataTable>>("tables/Locations").Table().Items();
+        const auto& rows =
+            Asset<Models::ScriptableTabrelTable<Locations::LocationDataTable>>("tables/Locations").Table().Items();
         for (const LocationDefComponent& row : rows)
             if (row.key == CoreConstants::Locations::LOCATION) return row;
         throw std::runtime_error("no campaign row");
@@ -177,7 +178,9 @@ TEST_F(ShippedWorld, TheDefendersGrowSmoothlyLevelByLevel) {
 }
 
 TEST_F(ShippedWorld, ANewPlayerCanRaiseAHordeInTheFirstMinute) {
-    auto tuning = Asset<Models::ScriptableTabrelTable<TREVariables::TREVariablesDataTable>>("tables/TREVariables").Table().Items();
+    auto tuning = Asset<Models::ScriptableTabrelTable<TREVariables::TREVariablesDataTable>>("tables/TREVariables")
+                      .Table()
+                      .Items();
     ASSERT_EQ(tuning.size(), 1u);
     const double cost = tuning[0].srcEnergyForSpawnZombie.ToDoubleUnsafe();
     const Currencies::CurrencyModel& energy = Currencies().Get(Campaign().energyKey);
@@ -196,7 +199,9 @@ TEST_F(ShippedWorld, ANewPlayerCanRaiseAHordeInTheFirstMinute) {
 }
 
 TEST_F(ShippedWorld, TheTuningRowNamesWhatExists) {
-    auto rows = Asset<Models::ScriptableTabrelTable<TREVariables::TREVariablesDataTable>>("tables/TREVariables").Table().Items();
+    auto rows = Asset<Models::ScriptableTabrelTable<TREVariables::TREVariablesDataTable>>("tables/TREVariables")
+                    .Table()
+                    .Items();
     ASSERT_EQ(rows.size(), 1u);
     const TREVariables::TREVariablesComponent& tuning = rows[0];
     for (const auto& variable : tuning.Variables()) EXPECT_NO_THROW(variable->SetValueIfUndefined());
@@ -247,7 +252,8 @@ protected:
         auto folder = Velloran::Install::FolderAssetSource(testing::kShippedAssets);
         Velloran::Install::MainInstallerPreload::SetAssetSource([folder](const std::string& name) {
             if (name == "CompositionRoot")
-                return std::optional<nlohmann::json>(nlohmann::json{{"type", "ScriptableCompositionRoot"}, {"modules", nlohmann::json::array()}});
+                return std::optional<nlohmann::json>(
+                    nlohmann::json{{"type", "ScriptableCompositionRoot"}, {"modules", nlohmann::json::array()}});
             return folder(name);
         });
         Velloran::Install::MainInstallerPreload::LoadCompositionRoot();
@@ -268,7 +274,8 @@ protected:
 TEST_F(ShippedLogicScene, TheTuningRowAndTheLocationsAreInTheWorld) {
     Frame();
     EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 0u) << log->Records().back().message;
-    auto tuning = Skerrow::SkerrowExtensions::FilterSingleton<TREVariables::TREVariablesComponent>(hm::ecs::World::Default());
+    auto tuning =
+        Skerrow::SkerrowExtensions::FilterSingleton<TREVariables::TREVariablesComponent>(hm::ecs::World::Default());
     ASSERT_TRUE(tuning.IsValid());
     EXPECT_EQ(tuning.Instance().buildersCount->Value(), tuning.Instance().srcBuildersCount);
     EXPECT_EQ(tuning.Instance().baseEnergyForSpawnZombie->Value(), tuning.Instance().srcEnergyForSpawnZombie);
@@ -293,13 +300,16 @@ TEST_F(ShippedLogicScene, EnergyRefillsFrameByFrameAndALoadedLocationFillsIt) {
     for (size_t i = 0; i < seen.size(); ++i)
         EXPECT_NEAR(seen[i], 20 + rate * static_cast<double>(i + 1), 1e-3) << "after " << i + 1 << " s";
 
-    auto& loaded = Asset<Skerrow::Globals::ScriptableGlobal<Locations::LocationLoadedEvent>>("globals/LocationLoadedEvent").Global();
+    auto& loaded =
+        Asset<Skerrow::Globals::ScriptableGlobal<Locations::LocationLoadedEvent>>("globals/LocationLoadedEvent")
+            .Global();
     loaded.NextFrame({});
     Frame();
     Frame();
     EXPECT_EQ(Energy().Amount(), Energy().Limit());
 
-    auto& add = Asset<Skerrow::Globals::ScriptableGlobal<Currencies::CurrencyAddEvent>>("globals/CurrencyAddEvent").Global();
+    auto& add =
+        Asset<Skerrow::Globals::ScriptableGlobal<Currencies::CurrencyAddEvent>>("globals/CurrencyAddEvent").Global();
     add.NextFrame({.currencyKey = "Brains", .amount = BigDouble(3), .showEffect = true, .fromNormalGameplay = true});
     Frame();
     Frame();

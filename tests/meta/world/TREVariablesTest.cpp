@@ -22,7 +22,8 @@ class TREVariablesTest : public testing::ModelTest {
 protected:
     template <class TVariable>
     static std::unique_ptr<TVariable> Saved(std::string key, bool autoSave) {
-        return std::make_unique<TVariable>(typename TVariable::Setup{.name = key, .customKey = key, .autoSave = autoSave});
+        return std::make_unique<TVariable>(
+            typename TVariable::Setup{.name = key, .customKey = key, .autoSave = autoSave});
     }
 
     TREVariablesComponent Row() {
