@@ -95,7 +95,8 @@ GameStartUp::GameStartUp(Setup setup)
         services.rootWidget = [this] {
             return std::make_shared<TemporaryMainMenu>(
                 views_.Get(TemporaryMainMenu::kTemplateName),
-                TemporaryMainMenu::FirstProductId(setup_.assetsDirectory / "tables" / "Products.json"));
+                TemporaryMainMenu::FirstProductId(setup_.assetsDirectory / "tables" / "Products.json"),
+                TemporaryMainMenu::PopupViews{.alert = views_.Get("AlertView"), .processing = views_.Get("ProcessingView")});
         };
         services.loadCity = [] { return TemporaryCityLoader::LoadCity(); };
         services.consentView = [this] {

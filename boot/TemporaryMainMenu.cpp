@@ -8,12 +8,23 @@
 #include "platform/core/Log.h"
 #include "platform/reactive/Atom.h"
 #include "platform/tasks/Task.h"
+#include "platform/tasks/Scheduler.h"
+#include "platform/ui/core/StateProvider.h"
+#include "platform/ui/navigation/Navigator.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/ViewContext.h"
 #include "platform/ui/views/ViewReference.h"
 #include "platform/ui/views/ViewState.h"
 #include "services/advertising/AdvertisingModule.h"
 #include "services/purchasing/PurchasingModule.h"
+#include "ui/app/alerts/AlertState.h"
+#include "ui/app/alerts/AlertView.h"
+#include "ui/app/flow/FlowState.h"
+#include "ui/app/navigation/NavigatorExtensions.h"
+#include "ui/app/navigation/Routes.h"
+#include "ui/app/navigation/UITransitions.h"
+#include "ui/app/processing/ProcessingState.h"
+#include "ui/app/processing/ProcessingView.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
 namespace {
@@ -25,6 +36,12 @@ using Brindlewick::Modules::Purchasing::PurchasingModule;
 using StatusText = hm::reactive::Atom<std::string>;
 
 constexpr const char* kTag = "TemporaryMainMenu";
+constexpr const char* kMenuRoute = "main_menu";
+constexpr float kFlowFade = 0.2f;           // seconds
+constexpr double kTestAdvertSearch = 0.5;  // seconds of real time behind the processing popup
+
+namespace Widgets = BWK::Hollowmere::UI::Code::Widgets;
+namespace Code = BWK::Hollowmere::UI::Code;
 
 void Report(const StatusText& status, const std::string& text) {
     hm::core::Log::Info(kTag, text);
@@ -57,15 +74,82 @@ hm::tasks::Task<> Buy(std::string productId, StatusText status) {
     }
 }
 
-class MenuState final : public hm::ui::ViewState<TemporaryMainMenu> {
+// The test flow of "testAlertButton": looks for an advert behind the processing popup, then
+// says none is available.
+class TestAlertFlow final : public Widgets::StatefulFlowWidget {
+public:
+    std::unique_ptr<hm::ui::State> CreateState() override { return hm::ui::StateProvider::Create<TestAlertFlow>(); }
+    std::function<void(bool)> OnAnswered{};
+};
+
+hm::tasks::Task<> LookForAdvert() { co_await hm::tasks::DelayRealtime(kTestAdvertSearch); }
+
+class TestAlertFlowState final : public Widgets::FlowState<TestAlertFlow> {
+public:
+    hm::ui::Color BackgroundColor() const override { return Code::UITransitions::DefaultBgColor; }
+
+protected:
+    hm::tasks::Task<> Run() override {
+        hm::tasks::Task<> searched = Code::NavigatorExtensions::PushProcessing(FlowNavigator(), LookForAdvert);
+        co_await searched;
+        hm::tasks::Task<bool> answered = Code::NavigatorExtensions::PushAdNotAvailable(FlowNavigator());
+        const bool ok = co_await answered;
+        const std::function<void(bool)> report = Widget().OnAnswered;
+        if (report) report(ok);
+    }
+};
+
+// The states the test flow needs, registered once per run (the UI modules take this over).
+void RegisterPopupStates(const TemporaryMainMenu::PopupViews& views) {
+    if (!hm::ui::StateProvider::IsRegistered(typeid(Widgets::Alerts::AlertWidget))) {
+        const auto alert = hm::ui::ViewReference::Of<Code::Views::Alerts::AlertView>(views.alert);
+        hm::ui::StateProvider::Register<Widgets::Alerts::AlertWidget>(
+            [alert] { return std::make_unique<Widgets::Alerts::AlertState>(alert); });
+    }
+    if (!hm::ui::StateProvider::IsRegistered(typeid(Widgets::ProcessingWidget))) {
+        const auto processing = hm::ui::ViewReference::Of<Code::Views::ProcessingView>(views.processing);
+        hm::ui::StateProvider::Register<Widgets::ProcessingWidget>(
+            [processing] { return std::make_unique<Widgets::ProcessingState>(processing); });
+    }
+    if (!hm::ui::StateProvider::IsRegistered(typeid(TestAlertFlow)))
+        hm::ui::StateProvider::Register<TestAlertFlow>([] { return std::make_unique<TestAlertFlowState>(); });
+}
+
+// The menu's page, the first route of the menu's navigator.
+class MenuPage final : public hm::ui::StatefulWidget {
+public:
+    explicit MenuPage(std::shared_ptr<const TemporaryMainMenu> menu) : menu(std::move(menu)) {}
+    std::unique_ptr<hm::ui::State> CreateState() override;
+    std::shared_ptr<const TemporaryMainMenu> menu;
+};
+
+class MenuState final : public hm::ui::ViewState<MenuPage> {
 public:
     using ViewState::ViewState;
 
+    const TemporaryMainMenu& Menu() const { return *Widget().menu; }
+    bool OffersTestAlert() const { return Menu().Popups().alert && Menu().Popups().processing; }
+    void ShowTestAlert() const {
+        hm::ui::NavigatorState* navigator = hm::ui::Navigator::Of(Context());
+        if (!navigator || !OffersTestAlert() || navigator->CanPop()) return;  // one at a time
+        RegisterPopupStates(Menu().Popups());
+        auto flow = std::make_shared<TestAlertFlow>();
+        const StatusText status = status_;
+        flow->OnAnswered = [status](bool ok) { Report(status, ok ? "Test alert: OK" : "Test alert: closed"); };
+        auto route = std::make_shared<Code::FadeRoute>(hm::ui::RouteSettings{"test_alert_flow", hm::ui::ModalType::Popup},
+                                                       [flow](hm::ui::BuildContext&) { return flow; }, kFlowFade, kFlowFade);
+        flow->OnComplete = [weak = std::weak_ptr<hm::ui::Route>(route)] {
+            const auto own = weak.lock();
+            if (own && own->Navigator()) own->Navigator()->Pop(own);
+        };
+        navigator->Push(route).Forget();
+    }
+
     const std::string& Status() const { return status_.Value(); }
-    bool OffersProduct() const { return !Widget().ProductId().empty(); }
+    bool OffersProduct() const { return !Menu().ProductId().empty(); }
     // "Buy <product> — <price>"; the price follows the store (reactive).
     std::string BuyText() const {
-        const std::string& product = Widget().ProductId();
+        const std::string& product = Menu().ProductId();
         std::string price = "...";
         // A lookup would build an installer; the menu only asks once the boot has one.
         if (Velloran::Install::MainInstaller::Current())
@@ -75,7 +159,7 @@ public:
 
     void WatchTestAdvert() const { WatchAdvert(status_).Forget(); }
     void BuyProduct() const {
-        if (OffersProduct()) Buy(Widget().ProductId(), status_).Forget();
+        if (OffersProduct()) Buy(Menu().ProductId(), status_).Forget();
     }
 
 private:
@@ -91,6 +175,9 @@ protected:
         Node("buyButton", hm::ui::NodeKind::Button).OnClick().Subscribe([this] {
             if (const MenuState* state = Current()) state->BuyProduct();
         });
+        Node("testAlertButton", hm::ui::NodeKind::Button).OnClick().Subscribe([this] {
+            if (const MenuState* state = Current()) state->ShowTestAlert();
+        });
         Node("menuStatus", hm::ui::NodeKind::Text);
     }
     void Render(MenuState& state) override {
@@ -98,14 +185,30 @@ protected:
         Context().TrySetString("status", state.Status());
         Node("buyButton").SetActive(state.OffersProduct());
         if (state.OffersProduct()) Context().TrySetString("buyText", state.BuyText());
+        Node("testAlertButton").SetActive(state.OffersTestAlert());
+    }
+};
+
+std::unique_ptr<hm::ui::State> MenuPage::CreateState() {
+    return std::make_unique<MenuState>(hm::ui::ViewReference::Of<MenuView>(menu->View()));
+}
+
+// The menu's navigator; its only fixed route is the menu page.
+class MenuRootState final : public hm::ui::StateOf<TemporaryMainMenu> {
+public:
+    hm::ui::WidgetPtr Build(hm::ui::BuildContext&) override {
+        const std::shared_ptr<const TemporaryMainMenu> menu =
+            std::static_pointer_cast<const TemporaryMainMenu>(Widget().shared_from_this());
+        auto page = [menu] {
+            return hm::ui::PlainRoute({kMenuRoute}, [menu](hm::ui::BuildContext&) { return std::make_shared<MenuPage>(menu); });
+        };
+        return std::make_shared<hm::ui::Navigator>(hm::ui::Navigator::Setup{.initialRoute = kMenuRoute, .routes = {{kMenuRoute, page}}});
     }
 };
 
 }  // namespace
 
-std::unique_ptr<hm::ui::State> TemporaryMainMenu::CreateState() {
-    return std::make_unique<MenuState>(hm::ui::ViewReference::Of<MenuView>(view_));
-}
+std::unique_ptr<hm::ui::State> TemporaryMainMenu::CreateState() { return std::make_unique<MenuRootState>(); }
 
 std::string TemporaryMainMenu::FirstProductId(const std::filesystem::path& productTableFile) {
     try {

@@ -5,6 +5,11 @@
 // through the advertising facade, "buyButton" buys one product through the purchasing facade (the
 // local store asks the purchase dialog). The label "menuStatus" shows what came of it. Remove it
 // when the app flow becomes the root widget.
+//
+// The menu is the first route of a navigator of its own, so "testAlertButton" can show the shared
+// popups the way the app flow will: it pushes a test flow that waits behind the processing popup
+// and then asks the "Ad_Not_Available" alert. Until the UI modules register the popups' states,
+// the menu registers the ones it needs (alert, processing) with the templates it is given.
 
 #include <filesystem>
 #include <memory>
@@ -15,19 +20,27 @@
 
 namespace BWK::Hollowmere::Scripts::Legacy {
 
+struct TemporaryMenuPopupViews {
+    hm::ui::ViewTemplatePtr alert{};       // "AlertView"; none: no test alert button
+    hm::ui::ViewTemplatePtr processing{};  // "ProcessingView"
+};
+
 class TemporaryMainMenu final : public hm::ui::StatefulWidget {
 public:
     static constexpr const char* kTemplateName = "TemporaryMainMenu";
     static constexpr const char* kTitle = "Hollowmere";
     static constexpr const char* kAdvertPlacement = "main_menu";
 
+    using PopupViews = TemporaryMenuPopupViews;
+
     // `productId` is what the buy button buys; empty: the button is not offered.
-    explicit TemporaryMainMenu(hm::ui::ViewTemplatePtr view, std::string productId = {})
-        : view_(std::move(view)), productId_(std::move(productId)) {}
+    explicit TemporaryMainMenu(hm::ui::ViewTemplatePtr view, std::string productId = {}, PopupViews popups = {})
+        : view_(std::move(view)), productId_(std::move(productId)), popups_(std::move(popups)) {}
     std::unique_ptr<hm::ui::State> CreateState() override;
 
     const hm::ui::ViewTemplatePtr& View() const { return view_; }
     const std::string& ProductId() const { return productId_; }
+    const PopupViews& Popups() const { return popups_; }
 
     // The key of the first row of a product table file (assets/tables/Products.json); empty, with
     // a warning, when the file cannot be read or has no rows.
@@ -36,6 +49,7 @@ public:
 private:
     hm::ui::ViewTemplatePtr view_;
     std::string productId_;
+    PopupViews popups_;
 };
 
 }  // namespace BWK::Hollowmere::Scripts::Legacy

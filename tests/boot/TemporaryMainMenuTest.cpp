@@ -24,6 +24,8 @@ using hm::core::LogLevel;
 constexpr const char* kMenu = TemporaryMainMenu::kTemplateName;
 constexpr const char* kDialog = BWK::Hollowmere::UI::Code::Widgets::PurchaseConfirmDialog::kTemplateName;
 constexpr const char* kOverlay = BWK::Hollowmere::UI::Code::Widgets::DummyAdvertOverlay::kTemplateName;
+constexpr const char* kAlert = "AlertView";
+constexpr const char* kProcessing = "ProcessingView";
 
 // The whole headless game over a fresh data folder, booted to its menu; the player acts through
 // the recording backend, by node name.
@@ -115,6 +117,31 @@ TEST_F(TemporaryMainMenuTest, WatchAdvertButtonRunsATestAdvertOnTheOverlayWithGa
     EXPECT_NEAR(engine->GetTime().UnscaledTime() - startedAt, 2.0, 2.5 / 60.0);
     EXPECT_FALSE(screen->Shows(kOverlay));
     EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
+    EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
+}
+
+// The shared popups in the running game: the test flow waits behind the processing popup, then
+// asks the alert, whose texts come from the game's localization table; its analytics reach the
+// record like every other event.
+TEST_F(TemporaryMainMenuTest, TestAlertButtonShowsProcessingThenTheAlertThroughTheFlowBase) {
+    ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
+    ASSERT_TRUE(screen->Click("testAlertButton")) << screen->Dump();
+    ASSERT_TRUE(RunUntil([&] { return screen->Shows(kProcessing); }, 5));
+    EXPECT_FALSE(screen->Click("buyButton"));  // the menu under the flow takes no taps
+    ASSERT_TRUE(RunUntil([&] { return screen->Shows(kAlert); }, 60)) << screen->Dump();
+    EXPECT_TRUE(RunUntil([&] { return !screen->Shows(kProcessing); }, 20));  // it fades out under the alert
+    EXPECT_EQ(screen->Text(kAlert, "alertTitle"), "No advert right now");
+    EXPECT_FALSE(screen->FindView(kAlert)->Node("closeButton")->shown);
+    ASSERT_TRUE(RunUntil([&] { return screen->Click(kAlert, "okButton"); }, 30));
+    EXPECT_TRUE(RunUntil([&] { return Status() == "Test alert: OK"; }, 10)) << Status();
+    ASSERT_TRUE(RunUntil([&] { return !screen->Shows(kAlert); }, 30));
+    EXPECT_TRUE(screen->Click("buyButton"));  // the menu is back on top
+    ASSERT_TRUE(screen->Click("cancelPurchaseButton"));
+
+    std::ifstream record(data.Path() / "analytics.jsonl");
+    const std::string events((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
+    EXPECT_NE(events.find(R"("route":"alert_Ad_Not_Available")"), std::string::npos) << events;
+    EXPECT_NE(events.find(R"("placement":"alert_Ad_Not_Available")"), std::string::npos) << events;
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
 }
 

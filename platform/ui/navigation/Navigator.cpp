@@ -82,6 +82,7 @@ void NavigatorState::InitState() {
 
 void NavigatorState::Dispose() {
     // Whoever still waits for a route of this navigator learns that it will never be popped.
+    disposed_ = true;
     std::vector<RoutePtr> entries;
     entries.swap(entries_);
     for (const RoutePtr& route : entries) {
@@ -89,15 +90,17 @@ void NavigatorState::Dispose() {
         // A route may outlive the UI (a flow can hold it); its animations must not tick any more.
         route->animations_.animation->Stop();
         route->animations_.secondaryAnimation->Stop();
-        auto completion = route->completion_;
-        Runtime().AfterBuild([completion] { completion.TrySetCanceled(); });
     }
+    // At once, not after the build: the waiter is usually a flow whose state goes with this
+    // navigator, and it must end before that state is destroyed.
+    for (const RoutePtr& route : entries) route->completion_.TrySetCanceled();
 }
 
 void NavigatorState::Attach(const RoutePtr& route) {
     if (!route) throw core::ArgumentNullException("route");
     if (route->navigator_) throw core::InvalidOperationException("Route '" + route->Name() + "' was pushed before");
-    if (!IsMounted()) throw core::InvalidOperationException("Navigator is not mounted; cannot push '" + route->Name() + "'");
+    if (!IsMounted() || disposed_)
+        throw core::InvalidOperationException("Navigator is not mounted; cannot push '" + route->Name() + "'");
     route->navigator_ = this;
     route->id_ = ++lastId_;
     UiRuntime& runtime = Runtime();
@@ -133,6 +136,17 @@ hm::tasks::Task<std::any> NavigatorState::PushNamed(const std::string& name) {
     for (const auto& [routeName, factory] : Widget().Settings().routes)
         if (routeName == name && factory) return Push(factory());
     throw core::KeyNotFoundException("Navigator has no route named '" + name + "'");
+}
+
+bool NavigatorState::Pop(const RoutePtr& route, std::any result) {
+    if (!route || route->Navigator() != this) return false;
+    const std::vector<RoutePtr> active = ActiveRoutes();
+    if (active.back() == route || active.size() <= 1) return Pop(std::move(result));
+    route->leaving_ = true;
+    Changed();
+    Complete(route, std::move(result));
+    route->animations_.animation->Reverse();
+    return true;
 }
 
 bool NavigatorState::Pop(std::any result) {

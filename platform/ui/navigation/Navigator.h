@@ -6,11 +6,14 @@
 //   bool ok = co_await popped;                    // true / false from the page's Pop(result)
 //
 // `Push` returns a task completed when that route is popped, with the pop's result (a typed push
-// gives T{} for an empty or other result). `Pop` pops the top route; popping the only route is
-// refused (logged, false), so a navigator always shows something. `ReplaceAll` puts one route in
-// place of the whole stack. `Depth()` (reactive) counts the routes on the stack, leaving ones
-// excluded. A route popped while the tree is building (from a page's init, say) leaves normally;
-// its task completes once the build has finished.
+// gives T{} for an empty or other result). `Pop` pops the top route; `Pop(route)` pops that route
+// wherever it is on the stack (a popup's own close, which must not take another route with it);
+// popping the only route is refused (logged, false), so a navigator always shows something.
+// `ReplaceAll` puts one route in place of the whole stack. `Depth()` (reactive) counts the routes
+// on the stack, leaving ones excluded. A route popped while the tree is building (from a page's
+// init, say) leaves normally; its task completes once the build has finished. When the navigator
+// goes, the tasks of its routes are canceled at once, inside its disposal, so a coroutine waiting
+// for one ends while whatever it belongs to still exists.
 
 #include <any>
 #include <functional>
@@ -61,6 +64,10 @@ public:
     // A route from the route table; throws hm::core::KeyNotFoundException for an unknown name.
     hm::tasks::Task<std::any> PushNamed(const std::string& name);
     bool Pop(std::any result = {});
+    // Pops `route` when it is on this navigator's stack and not the only route there: the top one
+    // as `Pop` does; one lower down leaves where it is (its out transition plays) under the routes
+    // above it. False, and nothing changes, otherwise.
+    bool Pop(const RoutePtr& route, std::any result = {});
     hm::tasks::Task<std::any> ReplaceAll(RoutePtr route);
     bool CanPop() const;
 
@@ -90,6 +97,7 @@ private:
     hm::reactive::Atom<int> depth_;
     hm::reactive::Atom<uint64_t> version_;
     uint64_t lastId_ = 0;
+    bool disposed_ = false;  // a waiter resumed by the disposal may try to push again
 };
 
 }  // namespace hm::ui

@@ -47,6 +47,8 @@ public:
     const RouteAnimations& Animations() const { return animations_; }
     hm::tasks::Task<std::any> Popped() const { return completion_.Task(); }
     bool IsOnStack() const { return navigator_ != nullptr && !leaving_; }
+    // The navigator whose stack holds the route; null before the push and once it is leaving.
+    NavigatorState* Navigator() const { return IsOnStack() ? navigator_ : nullptr; }
 
     // Toolkit side.
     WidgetPtr BuildPage(BuildContext& context, bool withTransition) const;

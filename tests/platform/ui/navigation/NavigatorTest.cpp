@@ -204,5 +204,31 @@ TEST_F(NavigatorTest, AWaitOnANavigatorThatGoesIsCanceled) {
     EXPECT_EQ(key.CurrentState(), nullptr);
 }
 
+// A popup closing itself must take only its own route, wherever it now sits on the stack.
+TEST_F(NavigatorTest, PoppingAGivenRouteTakesOnlyThatRoute) {
+    NavigatorState& navigator = *key.CurrentState();
+    RoutePtr processing = MakeRoute("processing", ModalType::Popup);
+    hm::tasks::Task<int> closed = navigator.Push<int>(processing);
+    RoutePtr alert = MakeRoute("alert", ModalType::Popup);
+    navigator.Push(alert).Forget();
+    FramesAtTimeScaleZero(13);
+
+    ASSERT_TRUE(navigator.Pop(processing, 5));  // from under the alert
+    EXPECT_EQ(navigator.RouteNames(), (std::vector<std::string>{"home", "alert"}));
+    ASSERT_TRUE(closed.IsCompleted());
+    EXPECT_EQ(closed.Result(), 5);
+    FramesAtTimeScaleZero(13);
+    EXPECT_EQ(ShownTitles(), (std::vector<std::string>{"Home", "alert"}));
+    EXPECT_FALSE(navigator.Pop(processing));  // gone already: nothing else is popped
+    EXPECT_EQ(navigator.Depth(), 2);
+
+    ASSERT_TRUE(navigator.Pop(alert));  // the top one, as Pop does
+    FramesAtTimeScaleZero(13);
+    EXPECT_EQ(ShownTitles(), (std::vector<std::string>{"Home"}));
+    core::ScopedLogCapture capture;
+    EXPECT_FALSE(navigator.Pop(navigator.TopRoute()));  // the only route stays
+    EXPECT_EQ(navigator.Depth(), 1);
+}
+
 }  // namespace
 }  // namespace hm::ui
