@@ -59,9 +59,10 @@ void SceneInstaller::OnEnable() {
             }
             if (!asset) throw hm::core::InvalidOperationException(where + ", " + field + ": no asset '" + name + "'");
             auto* item = dynamic_cast<hm::ecs::Initializer*>(asset.get());
+            const Velloran::Install::ScriptableAsset& found = *asset;
             if (item == nullptr || item->Phase() != phase)
                 throw hm::core::InvalidOperationException(where + ", " + field + ": '" + name + "' (a " +
-                                                          Velloran::Install::SimpleTypeName(typeid(*asset)) +
+                                                          Velloran::Install::SimpleTypeName(typeid(found)) +
                                                           ") is not " + PhaseName(phase));
             // Shares the set's ownership: the set outlives the group.
             items.emplace_back(asset, item);

@@ -95,7 +95,7 @@ TEST_F(ShippedWorld, TheCampaignHasTenLevelsOnTheirOwnScenesAndTowns) {
     EXPECT_EQ(campaign.hasBoss.size(), static_cast<size_t>(kLevels));
     EXPECT_EQ(campaign.brainMultipliers.size(), static_cast<size_t>(kLevels));
     for (int level = 0; level < kLevels; ++level) {
-        char scene[16];
+        char scene[32];
         std::snprintf(scene, sizeof scene, "Location_%02d", level + 1);
         EXPECT_EQ(campaign.scenes[static_cast<size_t>(level)], scene);
     }

@@ -29,11 +29,12 @@ class NativeBridgeTest : public test::PublisherFixture {
 protected:
     ~NativeBridgeTest() override { NativeUtils::SetDevice(nullptr); }
 
-    // An engine whose first scene has loaded, with the publisher's hooks in the given order.
+    // An engine whose first scene has loaded, with the publisher's hooks in the given order. The city
+    // scene needs no game types (the logic scene carries the game's scene installer).
     void StartWithHooks(const std::vector<PublisherLoadHook>& hooks) {
         hm::engine::Engine& started = StartEngine();
         for (const PublisherLoadHook& hook : hooks) started.StartUpHooks().Add(hook.phase, hook.name, hook.run);
-        started.Scenes().LoadSceneAsync("Logic");
+        started.Scenes().LoadSceneAsync("City_Standard");
         started.RunFrame();
     }
 
@@ -55,7 +56,7 @@ TEST_F(NativeBridgeTest, StartUpHooksInAnyOrderWithinAPhaseStartEverything) {
         EXPECT_TRUE(VantorMainThread::Context().has_value());
         EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 0u);
         // Both live across scene loads.
-        engine->Scenes().LoadSceneAsync("Logic");
+        engine->Scenes().LoadSceneAsync("City_Standard");
         engine->RunFrame();
         EXPECT_NE(MainThreadDispatcher::Instance(), nullptr);
         EXPECT_NE(NativeAlertMessages::Instance(), nullptr);
