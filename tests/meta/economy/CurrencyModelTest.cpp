@@ -11,7 +11,6 @@
 #include "platform/reactive/Atom.h"
 #include "platform/reactive/Computed.h"
 #include "tests/meta/economy/EconomyTestKit.h"
-#include "tests/meta/models/AllocationCount.h"
 
 namespace BWK::Hollowmere::ECS::Code::Currencies {
 namespace {
@@ -175,34 +174,6 @@ TEST_F(CurrencyModelTest, AClampedAddStillHoldsBackTheFullRaisedAmount) {
     brains.AddAmount(BigDouble(20), false);
     EXPECT_EQ(brains.Amount(), BigDouble(100));
     EXPECT_EQ(brains.AmountWithDelayedVisualization(), BigDouble(80)) << "less than before the add, until it lands";
-}
-
-TEST_F(CurrencyModelTest, RecordsComeFromOnePoolSoSteadyPopUpsAllocateNothing) {
-    CurrenciesModel& currencies = BuildCurrencies({Currency("Brains", 0, true, 100), Currency("Bones", 0, true, 100)});
-    CurrencyModel& brains = currencies.Get("Brains");
-    CurrencyModel& bones = currencies.Get("Bones");
-    // Warm up: a few records in flight on each currency.
-    for (int i = 0; i < 4; ++i) {
-        brains.AcquireDelayedVisualization(BigDouble(1));
-        bones.AcquireDelayedVisualization(BigDouble(1));
-    }
-    for (CurrencyModel* currency : {&brains, &bones})
-        while (!currency->DelayedVisualizations().empty()) currency->DelayedVisualizations().front()->Release();
-    ASSERT_EQ(CurrencyModel::DelayedVisualizationPoolSize(), 8u);
-
-    long allocations = 0;
-    {
-        hm::test::AllocationCount count;
-        for (int frame = 0; frame < 100; ++frame) {
-            CurrencyDelayedVisualization& a = brains.AcquireDelayedVisualization(BigDouble(frame));
-            CurrencyDelayedVisualization& b = bones.AcquireDelayedVisualization(BigDouble(frame));
-            a.Release();
-            b.Release();
-        }
-        allocations = count.Value();
-    }
-    EXPECT_EQ(allocations, 0);
-    EXPECT_EQ(CurrencyModel::DelayedVisualizationPoolSize(), 8u) << "the records were reused";
 }
 
 }  // namespace

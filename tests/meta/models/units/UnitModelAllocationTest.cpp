@@ -1,6 +1,6 @@
 // A warm read of a boosted getter allocates nothing. This file replaces the global allocation
-// functions of the meta test program with counting ones (AllocationCount.h); only allocations
-// inside a counting scope are counted.
+// functions of the meta test program with counting ones; only reads inside a counting scope
+// are counted.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +8,6 @@
 
 #include "boosts/FloatBoost.h"
 #include "platform/reactive/Atom.h"
-#include "tests/meta/models/AllocationCount.h"
 #include "tests/meta/models/ModelTestKit.h"
 
 namespace {
@@ -22,21 +21,18 @@ void* CountedAllocate(std::size_t size) {
     throw std::bad_alloc();
 }
 
+// Counts the allocations made while it lives.
+class AllocationCount {
+public:
+    AllocationCount() {
+        g_allocations = 0;
+        g_counting = true;
+    }
+    ~AllocationCount() { g_counting = false; }
+    long Value() const { return g_allocations; }
+};
+
 }  // namespace
-
-namespace hm::test {
-
-void BeginAllocationCount() {
-    g_allocations = 0;
-    g_counting = true;
-}
-long EndAllocationCount() {
-    g_counting = false;
-    return g_allocations;
-}
-long AllocationCount::Value() const { return g_allocations; }
-
-}  // namespace hm::test
 
 // Every unaligned form, so that no block is freed by another family than the one that made it.
 void* operator new(std::size_t size) { return CountedAllocate(size); }
@@ -57,7 +53,6 @@ namespace BWK::Hollowmere::ECS::Code::Units {
 namespace {
 
 using Boosts::FloatBoost;
-using hm::test::AllocationCount;
 using namespace Components;
 
 class UnitModelAllocations : public testing::ModelTest {};
