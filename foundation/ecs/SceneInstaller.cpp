@@ -95,8 +95,4 @@ void SceneInstaller::OnDisable() {
     world->RemoveSystemsGroup(*group);
 }
 
-void RegisterSceneInstaller(hm::engine::ComponentRegistry& registry) {
-    if (!registry.Contains(SceneInstaller::kTypeName)) registry.Register<SceneInstaller>(SceneInstaller::kTypeName);
-}
-
 }  // namespace Skerrow::ECS

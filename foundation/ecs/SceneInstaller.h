@@ -16,6 +16,7 @@
 // adds nothing and throws, naming the object, the field and the asset; the engine logs it. On
 // disable the group is removed and its items disposed; enabling again adds it anew.
 //
+// Registered as "SceneInstaller" with the foundation's components (FoundationComponents.h).
 // The group holds the asset set alive while it runs. An asset belongs to one group at a time:
 // two active installers naming the same system fail on the second.
 
@@ -26,7 +27,6 @@
 #include "foundation/install/ScriptableAssetSet.h"
 #include "platform/ecs/SystemsGroup.h"
 #include "platform/engine/scene/Component.h"
-#include "platform/engine/scene/ComponentRegistry.h"
 
 namespace hm::ecs {
 class World;
@@ -60,8 +60,5 @@ private:
     hm::ecs::World* world_ = nullptr;
     hm::ecs::SystemsGroup* group_ = nullptr;
 };
-
-// Registers "SceneInstaller"; a registry that has it already is left as it is.
-void RegisterSceneInstaller(hm::engine::ComponentRegistry& registry);
 
 }  // namespace Skerrow::ECS

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FoundationComponents.h"
 #include "foundation/ecs/LookupExtensions.h"
-#include "foundation/ecs/SceneInstaller.h"
 #include "foundation/ecs/SkerrowExtensions.h"
 #include "foundation/globals/GlobalsUpdater.h"
 #include "foundation/install/MainInstallerPreload.h"
@@ -236,7 +236,7 @@ protected:
         options.assetsDir = testing::kShippedAssets;
         options.application.persistentDataPath = dataDir.Path();
         engine = std::make_unique<hm::engine::Engine>(options, std::make_unique<hm::engine::HeadlessBackend>());
-        Skerrow::ECS::RegisterSceneInstaller(engine->Components());
+        BWK::Foundation::RegisterFoundationComponents(engine->Components());
         auto load = engine->Scenes().LoadSceneAsync("Logic");
         for (int i = 0; i < 30 && !load->IsDone(); ++i) engine->RunFrame();
         ASSERT_TRUE(load->Succeeded()) << load->ErrorMessage();
@@ -288,7 +288,7 @@ TEST_F(ShippedLogicScene, TheTuningRowAndTheLocationsAreInTheWorld) {
     EXPECT_GT(units.Get("Civilian").Health(), civilian) << "the campaign's boosts are registered";
 }
 
-TEST_F(ShippedLogicScene, EnergyRefillsFrameByFrameAndALoadedLocationFillsIt) {
+TEST_F(ShippedLogicScene, EnergyRefillsFrameByFrameAcrossSceneLoadsAndALoadedLocationFillsIt) {
     Frame();
     Energy().SetAmount(BigDouble(20));
     std::vector<double> seen;
