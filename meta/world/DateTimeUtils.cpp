@@ -1,11 +1,11 @@
 #include "meta/world/DateTimeUtils.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 
 #include "platform/core/Exceptions.h"
+#include "publisher/core/time/TimeKeeper.h"
 
 namespace BWK::Hollowmere::ECS::Code {
 
@@ -25,7 +25,7 @@ std::function<double()>& ServerSource() {
 
 std::optional<DateTime> DateTimeUtils::GetServerTime() {
     const std::function<double()>& source = ServerSource();
-    const double milliseconds = source ? source() : std::numeric_limits<double>::quiet_NaN();
+    const double milliseconds = source ? source() : Quenmark::TimeKeeper::Server();
     // Not a number until the first sync: never converted, never an integer.
     if (std::isnan(milliseconds)) return std::nullopt;
     return GetDateTimeFromUnixUTC(milliseconds / kMillisecondsPerSecond);

@@ -1,10 +1,9 @@
 #pragma once
 // Unix time stamps, the server clock and date-times.
 //
-// The server clock is the publisher layer's server time in milliseconds since 1970-01-01 UTC;
-// before the first sync it is not a number, and so is anything computed from it here: the
-// server-time operations then answer "not yet" (nullopt) and convert nothing. Until the
-// publisher's clock is wired in, the source answers "not yet".
+// The server clock is the publisher layer's server time (TimeKeeper::Server, milliseconds since
+// 1970-01-01 UTC); before the first sync it is not a number, and the server-time operations then
+// answer "not yet" (nullopt) and convert nothing.
 
 #include <chrono>
 #include <cstdint>
@@ -29,8 +28,8 @@ struct DateTimeUtils {
     // future; nullopt while the server time is not known.
     static std::optional<TimeSpan> GetTimeSpanSinceUnixUTC(double unixTimeStamp);
 
-    // Where the server clock is read (milliseconds since 1970, NaN while unknown); an empty
-    // function restores "not yet".
+    // Tests: where the server clock is read instead (milliseconds since 1970, NaN while
+    // unknown); an empty function restores the publisher's clock.
     static void SetServerTimeSource(std::function<double()> milliseconds);
 };
 

@@ -44,7 +44,6 @@ TEST_F(DateTimeUtilsTest, AStampThatIsNoDateThrowsInsteadOfConverting) {
 }
 
 TEST_F(DateTimeUtilsTest, BeforeTheFirstSyncTheServerTimeIsNotYetKnown) {
-    EXPECT_FALSE(DateTimeUtils::GetServerTime().has_value()) << "no source yet";
     DateTimeUtils::SetServerTimeSource([] { return std::numeric_limits<double>::quiet_NaN(); });
     EXPECT_FALSE(DateTimeUtils::GetServerTime().has_value());
     EXPECT_FALSE(DateTimeUtils::GetTimeSpanSinceUnixUTC(0).has_value());
