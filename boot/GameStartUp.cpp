@@ -1,6 +1,6 @@
 #include "boot/GameStartUp.h"
 
-
+#include "battle/BattleComponents.h"
 #include "boot/BootLoader.h"
 #include "boot/FadingGroup.h"
 #include "boot/PreloaderErrorText.h"
@@ -98,6 +98,7 @@ GameStartUp::GameStartUp(Setup setup)
     hm::engine::ComponentRegistry& components = setup_.engine->Components();
     BWK::Foundation::RegisterFoundationComponents(components);
     Brindlewick::Modules::RegisterServiceComponents(components);
+    BWK::Hollowmere::ECS::Code::Simulation::RegisterBattleComponents(components);
     components.Register<FadingGroup>("FadingGroup");
     // Only a stopped boot makes one; its panel lies above every other.
     components.Register(PreloaderErrorText::kTypeName,

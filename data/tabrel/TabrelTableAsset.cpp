@@ -14,6 +14,8 @@ namespace {
 // The references the document names, resolved up front through the asset set, for the loader.
 class ResolvedReferences final : public ITabrelAssetResolver {
 public:
+    explicit ResolvedReferences(const hm::engine::AssetReader& reader) : reader_(reader) {}
+
     std::map<std::string, TabrelTableBase*, std::less<>> tables;
     std::string globalName;
     const IVariantNameSource* global = nullptr;
@@ -25,6 +27,14 @@ public:
     const IVariantNameSource* FindVariantGlobal(std::string_view assetName) const override {
         return assetName == globalName ? global : nullptr;
     }
+    // Names inside rows (global variables, expression contexts), through the asset set.
+    bool ResolvesAssets() const override { return true; }
+    Velloran::Install::ScriptableAsset& FindAsset(std::string_view assetName) const override {
+        return Velloran::Install::ResolveName(reader_, "items", std::string(assetName));
+    }
+
+private:
+    const hm::engine::AssetReader& reader_;
 };
 
 bool IsName(const hm::engine::AssetReader& reader, std::string_view key) {
@@ -45,7 +55,7 @@ TabrelTableBase* ResolveTable(const hm::engine::AssetReader& reader, std::string
 void ReadTabrelTableAsset(hm::engine::AssetReader& reader, TabrelTableBase& table,
                           void (*read)(TabrelTableBase& table, const nlohmann::json& document,
                                        const ITabrelAssetResolver& resolver)) {
-    ResolvedReferences references;
+    ResolvedReferences references(reader);
     if (IsName(reader, "baseTable"))
         references.tables[reader.Json()["baseTable"].get<std::string>()] = ResolveTable(reader, "baseTable");
     if (reader.Has("variants") && reader.Json()["variants"].is_array()) {

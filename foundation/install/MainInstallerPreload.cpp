@@ -20,13 +20,12 @@ PreloadState& State() {
 // The run's set; null when there are no assets to read.
 ScriptableAssetSet* FindAssetSet() {
     PreloadState& state = State();
-    if (!state.set) {
-        hm::engine::Assets* assets = state.assets;
-        if (assets == nullptr)
-            if (hm::engine::Engine* engine = hm::engine::Engine::Current()) assets = &engine->GetAssets();
-        if (assets == nullptr) return nullptr;
-        state.set = ScriptableAssetSet::Create(*assets);
-    }
+    hm::engine::Assets* assets = state.assets;
+    if (assets == nullptr)
+        if (hm::engine::Engine* engine = hm::engine::Engine::Current()) assets = &engine->GetAssets();
+    // A set over the engine's assets goes with that engine.
+    if (state.set && &state.set->Documents() != assets) state.set.reset();
+    if (!state.set && assets != nullptr) state.set = ScriptableAssetSet::Create(*assets);
     return state.set.get();
 }
 
@@ -42,6 +41,11 @@ ScriptableAssetSet& MainInstallerPreload::AssetSet() {
     ScriptableAssetSet* set = FindAssetSet();
     if (set == nullptr) throw hm::core::InvalidOperationException("[Install] No assets to load scriptable assets from");
     return *set;
+}
+
+std::shared_ptr<ScriptableAssetSet> MainInstallerPreload::Assets() {
+    FindAssetSet();
+    return State().set;
 }
 
 std::shared_ptr<ScriptableCompositionRoot> MainInstallerPreload::LoadCompositionRoot() {

@@ -30,6 +30,10 @@ public:
     // The run's scriptable assets. Throws InvalidOperationException when no assets were set and
     // no engine runs.
     static ScriptableAssetSet& AssetSet();
+    // The same set as a shared owner (modules, models, globals, systems: scene installers find
+    // their systems in it and hold it while they run); null when no assets were set and no
+    // engine runs.
+    static std::shared_ptr<ScriptableAssetSet> Assets();
 
     static hm::tasks::Task<> LoadCompositionRootAsync();
     static std::shared_ptr<ScriptableCompositionRoot> LoadCompositionRoot();

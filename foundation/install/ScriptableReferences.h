@@ -56,6 +56,13 @@ T* ReadOptionalReference(const hm::engine::AssetReader& reader, std::string_view
     return reader.Has(key) ? ReadReference<T>(reader, key) : nullptr;
 }
 
+// The asset of that name, for names met inside a field the asset parses itself (a table's rows).
+// No such asset: error naming `fieldPath` and the name.
+inline ScriptableAsset& ResolveName(const hm::engine::AssetReader& reader, std::string_view fieldPath,
+                                    const std::string& name) {
+    return *detail::ResolveReference(reader, fieldPath, nlohmann::json(name));
+}
+
 // An array of asset names; null entries stay null. A missing field gives an empty list.
 template <class T>
 std::vector<T*> ReadReferences(const hm::engine::AssetReader& reader, std::string_view key) {

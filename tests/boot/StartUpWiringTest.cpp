@@ -157,6 +157,15 @@ TEST_F(StartUpWiring, ScenesCanUseEveryFoundationComponent) {
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
 }
 
+TEST_F(StartUpWiring, TheBattleAndLogicScenesComponentsAreRegistered) {
+    game.Boot({.consentAnswered = true});
+    const hm::engine::ComponentRegistry& components = game.engine->Components();
+    for (const char* type : {"SceneInstaller", "UnitControl", "UnitStatusControl", "UnitReloadingBar",
+                             "ExtraUnitFeature", "AttackEffectPoint", "AnimatorLayer", "MeshAnimatorLayer",
+                             "MegaKnightControl"})
+        EXPECT_TRUE(components.Contains(type)) << type;
+}
+
 TEST_F(StartUpWiring, DropSelectorsReadTheGlobalVariableAssets) {
     game.Boot({.consentAnswered = true});
     hm::engine::Engine& engine = *game.engine;
