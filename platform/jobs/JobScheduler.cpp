@@ -18,6 +18,9 @@ namespace hm::jobs {
 namespace detail {
 namespace {
 
+constexpr int kStateBlock = 64;
+constexpr size_t kDependentsReserved = 8;
+
 struct Scheduler {
     std::mutex poolMutex;
     std::vector<JobState*> freeStates;
@@ -105,12 +108,19 @@ JobState* AcquireState() {
     {
         std::lock_guard lock(scheduler.poolMutex);
         if (scheduler.freeStates.empty()) {
-            scheduler.allStates.push_back(std::make_unique<JobState>());
-            state = scheduler.allStates.back().get();
-        } else {
-            state = scheduler.freeStates.back();
-            scheduler.freeStates.pop_back();
+            // Grown a block at a time, with room for dependents: how many states a frame holds
+            // at once (and which ones get dependents) varies with the workers' timing, and a
+            // steady frame must not allocate when it peaks a little higher than before.
+            scheduler.allStates.reserve(scheduler.allStates.size() + kStateBlock);
+            scheduler.freeStates.reserve(scheduler.allStates.size() + kStateBlock);
+            for (int i = 0; i < kStateBlock; ++i) {
+                scheduler.allStates.push_back(std::make_unique<JobState>());
+                scheduler.allStates.back()->dependents.reserve(kDependentsReserved);
+                scheduler.freeStates.push_back(scheduler.allStates.back().get());
+            }
         }
+        state = scheduler.freeStates.back();
+        scheduler.freeStates.pop_back();
     }
     state->refs.store(1);  // the caller's
     state->waiting.store(1);
