@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -131,6 +132,30 @@ BENCHMARK(BM_GridStep)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
 
+// Per frame of a run: the whole step (mean and best) and its jobs alone (best), in ms.
+struct FrameTimes {
+    double mean = 0.0, best = 1e9, bestJobs = 1e9;
+};
+
+FrameTimes TimeFramesApart(QuadrantSystem& grid, int frames) {
+    FrameTimes times;
+    for (int i = 0; i < frames; ++i) {
+        const Clock::time_point start = Clock::now();
+        grid.OnUpdate(BattleBench::kFrameTime);
+        grid.OnLateUpdate();
+        const Clock::time_point scheduled = Clock::now();
+        grid.CompleteJobs();
+        const Clock::time_point done = Clock::now();
+        const double frame = std::chrono::duration<double, std::milli>(done - start).count();
+        times.mean += frame / frames;
+        times.best = std::min(times.best, frame);
+        times.bestJobs = std::min(times.bestJobs, std::chrono::duration<double, std::milli>(done - scheduled).count());
+    }
+    return times;
+}
+
+// The best frames show what the threads can do when the machine leaves them the cores; the
+// means move with its load.
 void BM_GridStepSpeedUp(benchmark::State& state) {
     std::unique_ptr<BattleBench> bench;
     {
@@ -138,25 +163,28 @@ void BM_GridStepSpeedUp(benchmark::State& state) {
         bench = Battle(state, 10000, kSpread);
     }
     QuadrantSystem& grid = bench->System<QuadrantSystem>();
-    constexpr int kFrames = 100;
-    double one = 0.0, eight = 0.0;
+    constexpr int kFrames = 200;
+    FrameTimes one, eight;
     for (auto _ : state) {
         {
             hm::jobs::ScopedThreadCount threads(1);
             TimeFrames(grid, 5);
-            one = TimeFrames(grid, kFrames);
+            one = TimeFramesApart(grid, kFrames);
         }
         {
             hm::jobs::ScopedThreadCount threads(8);
             TimeFrames(grid, 5);
-            eight = TimeFrames(grid, kFrames);
+            eight = TimeFramesApart(grid, kFrames);
         }
     }
     benchmark::DoNotOptimize(Results(*bench));
-    state.counters["ms_1_thread"] = one;
-    state.counters["ms_8_threads"] = eight;
-    state.counters["speed_up"] = one / eight;
-    state.counters["of_4x_target"] = one / eight / kSpeedUpTarget;
+    state.counters["ms_1_thread"] = one.mean;
+    state.counters["ms_8_threads"] = eight.mean;
+    state.counters["speed_up"] = one.mean / eight.mean;
+    state.counters["of_4x_target"] = one.mean / eight.mean / kSpeedUpTarget;
+    state.counters["best_ms_8_threads"] = eight.best;
+    state.counters["best_speed_up"] = one.best / eight.best;
+    state.counters["best_jobs_speed_up"] = one.bestJobs / eight.bestJobs;
 }
 BENCHMARK(BM_GridStepSpeedUp)->Unit(benchmark::kMillisecond)->Iterations(1);
 

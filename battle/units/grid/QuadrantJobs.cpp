@@ -59,6 +59,11 @@ void ProcessEntitiesJob::ProcessQuadrantFriends(QuadrantEntityData& row, int qua
     for (const QuadrantEntityHashMapData& entry : friendsHashMap->GetValuesForKey(quadHash)) {
         const glm::vec2 d = entry.entityPosition - row.entityPosition;
         const float c = d.x * d.x + d.y * d.y;
+        row.neighborsCenterOfMass += entry.entityPosition;
+        row.neighborsCount += 1;
+        // Most friends stand farther than the separation distance: weight 0 pushes nothing (the
+        // vector never holds -0, so skipping the subtraction changes no bit).
+        if (c >= G::UNIT_SEPARATION_DISTANCE_SQR) continue;
         const float t = std::min(c / G::UNIT_SEPARATION_DISTANCE_SQR, 1.0f);
         const float w = t >= kNearShare ? 1.0f - t : kNearWeight;
         if (c > kCoincidentDistanceSqr) {
@@ -68,8 +73,6 @@ void ProcessEntitiesJob::ProcessQuadrantFriends(QuadrantEntityData& row, int qua
             const float s = static_cast<float>(Sign(entry.entityID.index - row.entityID.index));
             row.separationVector -= glm::vec2(0.0f, s) * w;
         }
-        row.neighborsCenterOfMass += entry.entityPosition;
-        row.neighborsCount += 1;
     }
 }
 
