@@ -18,8 +18,12 @@ namespace hm::jobs {
 namespace detail {
 namespace {
 
-constexpr int kStateBlock = 64;
-constexpr size_t kDependentsReserved = 8;
+// States made up front. A worker gives a finished job's state back only after waking the thread
+// that waits for it, so the next frame may schedule before the state is free again; with a pool
+// grown only on demand, such a frame would now and then allocate. The battle keeps a handful of
+// jobs in flight, far below this.
+constexpr int kPreparedStates = 64;
+constexpr size_t kPreparedDependents = 4;
 
 struct Scheduler {
     std::mutex poolMutex;
@@ -31,6 +35,16 @@ struct Scheduler {
     // One arena per thread count, kept for the run: ending an arena while its workers are still
     // leaving it can strand the next one's first job.
     std::map<int, std::unique_ptr<oneapi::tbb::task_arena>> arenas;
+
+    Scheduler() {
+        allStates.reserve(kPreparedStates);
+        freeStates.reserve(kPreparedStates);
+        for (int i = 0; i < kPreparedStates; ++i) {
+            allStates.push_back(std::make_unique<JobState>());
+            allStates.back()->dependents.reserve(kPreparedDependents);
+            freeStates.push_back(allStates.back().get());
+        }
+    }
 
     // At exit a worker may still be between waking the waiter and its last touch of a state:
     // the states and arenas must outlive it.
@@ -108,19 +122,12 @@ JobState* AcquireState() {
     {
         std::lock_guard lock(scheduler.poolMutex);
         if (scheduler.freeStates.empty()) {
-            // Grown a block at a time, with room for dependents: how many states a frame holds
-            // at once (and which ones get dependents) varies with the workers' timing, and a
-            // steady frame must not allocate when it peaks a little higher than before.
-            scheduler.allStates.reserve(scheduler.allStates.size() + kStateBlock);
-            scheduler.freeStates.reserve(scheduler.allStates.size() + kStateBlock);
-            for (int i = 0; i < kStateBlock; ++i) {
-                scheduler.allStates.push_back(std::make_unique<JobState>());
-                scheduler.allStates.back()->dependents.reserve(kDependentsReserved);
-                scheduler.freeStates.push_back(scheduler.allStates.back().get());
-            }
+            scheduler.allStates.push_back(std::make_unique<JobState>());
+            state = scheduler.allStates.back().get();
+        } else {
+            state = scheduler.freeStates.back();
+            scheduler.freeStates.pop_back();
         }
-        state = scheduler.freeStates.back();
-        scheduler.freeStates.pop_back();
     }
     state->refs.store(1);  // the caller's
     state->waiting.store(1);

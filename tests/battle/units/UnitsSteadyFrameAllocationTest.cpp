@@ -1,8 +1,8 @@
 // A steady battle frame allocates nothing: once the units stand on the field, the unit systems,
 // the spatial grid and its jobs, the physics steps and the frame-end event delivery run without a
 // single operator new, on any thread. This file replaces the global allocation functions of the
-// battle test program with counting ones (tests/battle/support/AllocationCounter.h).
-#include "tests/battle/support/AllocationCounter.h"
+// battle test program with counting ones (tests/support/AllocationCounter.h).
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +42,9 @@ TEST(UnitsSteadyFrame, AFrameOfStandingAndWalkingUnitsAllocatesNothing) {
     }
     bench.Step(30);  // spawn events delivered, bodies settled, buffers at their steady size
 
-    long long allocations = 0;
-    {
-        hm::testing::AllocationCount count;
-        bench.Step(30);
-        allocations = count.Value();
-    }
+    const long long before = hm::test::Allocations();
+    bench.Step(30);
+    const long long allocations = hm::test::Allocations() - before;
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(bench.UnitCount(), ids.size());
     EXPECT_GT(bench.Get<TransformComponent>(ids[0]).position.x, requests[0].spawnPoint.x + 0.1f) << "the frames ran";
@@ -95,12 +92,9 @@ TEST(UnitsSteadyFrame, AGridStepWithRangeQueriesAndSpecialFieldsAllocatesNothing
     };
     bench.Step(30);
 
-    long long allocations = 0;
-    {
-        hm::testing::AllocationCount count;
-        bench.Step(30);
-        allocations = count.Value();
-    }
+    const long long before = hm::test::Allocations();
+    bench.Step(30);
+    const long long allocations = hm::test::Allocations() - before;
     EXPECT_EQ(allocations, 0);
     EXPECT_GT(found, 0) << "the queries ran and found units";
     EXPECT_GT(bench.Get<QuadrantEntityComponent>(ids[1]).potential, 0) << "the patrol field reached a follower";
