@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "boosts/BoostRegistry.h"
 #include "boosts/markers/BoostMarkers.h"
 #include "foundation/globals/GlobalVariables.h"
 #include "foundation/globals/GlobalsSaveControl.h"
@@ -48,18 +47,6 @@ struct CurrencyRows {
         return key == "Energy" ? energy : brains;
     }
 };
-
-std::size_t RegisteredBoosts() {
-    std::size_t count = 0;
-    Boosts::ForEachBoostMarker([&count]<class TMarker>() {
-        if constexpr (Boosts::RegisteredFloatBoostMarker<TMarker>) {
-            count += Boosts::BoostRegistry<Boosts::FloatBoostHandle, TMarker>::Boosts().size();
-        } else if constexpr (Boosts::RegisteredBigDoubleBoostMarker<TMarker>) {
-            count += Boosts::BoostRegistry<Boosts::BigDoubleBoostHandle, TMarker>::Boosts().size();
-        }
-    });
-    return count;
-}
 
 struct Horde {
     SaveGame::MemoryPlayerPrefs prefs;
@@ -137,7 +124,7 @@ struct Horde {
         initializer = std::make_unique<ZombieCollection::ZombieCardBoostsInitializer>(
             *units, *cards, ZombieCollection::ZombieCardBoostsInitializer::IndexIn(CurrencyRows{}), *buffs);
         initializer->OnAwake();
-        registered = RegisteredBoosts();
+        registered = Boosts::RegisteredBoostCount();
         benchmark::DoNotOptimize(FullRead());
     }
     ~Horde() {

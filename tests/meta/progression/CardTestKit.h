@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "boosts/BoostRegistry.h"
 #include "boosts/markers/BoostMarkers.h"
 #include "foundation/globals/GlobalVariables.h"
 #include "foundation/globals/GlobalsUpdater.h"
@@ -48,19 +47,6 @@ inline std::shared_ptr<Brindlewick::QVF::FormulaFloatList> Floats(std::vector<st
 }
 inline std::shared_ptr<Brindlewick::QVF::FormulaBigDoubleList> Bigs(std::vector<std::string> texts) {
     return ListOf<Brindlewick::QVF::FormulaBigDoubleList>(std::move(texts));
-}
-
-// Every boost registered so far, over every marker.
-inline std::size_t RegisteredBoosts() {
-    std::size_t count = 0;
-    Boosts::ForEachBoostMarker([&count]<class TMarker>() {
-        if constexpr (Boosts::RegisteredFloatBoostMarker<TMarker>) {
-            count += Boosts::BoostRegistry<Boosts::FloatBoostHandle, TMarker>::Boosts().size();
-        } else if constexpr (Boosts::RegisteredBigDoubleBoostMarker<TMarker>) {
-            count += Boosts::BoostRegistry<Boosts::BigDoubleBoostHandle, TMarker>::Boosts().size();
-        }
-    });
-    return count;
 }
 
 // A stand-in for the currency table model: rows by key, with the missing-key error.

@@ -3,54 +3,30 @@
 // and a new player starts with a revealed basic Zombie in the deck.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "foundation/globals/ScriptableGlobalVariable.h"
-#include "foundation/install/ModuleRegistry.h"
-#include "foundation/install/ScriptableAssetSet.h"
 #include "foundation/styles/StyleAsset.h"
-#include "meta/models/MetaModels.h"
 #include "meta/progression/ZombieCardBoostsInitializer.h"
 #include "platform/engine/assets/Assets.h"
+#include "tests/meta/models/ShippedModelsKit.h"
 #include "tests/meta/progression/CardTestKit.h"
 
 namespace BWK::Hollowmere::ECS::Code::ZombieCollection {
 namespace {
 
-const std::filesystem::path kAssets = HM_ASSETS_DIR;
-
-class ShippedCards : public testing::ModelTest {
+class ShippedCards : public testing::ShippedModelTest {
 protected:
     void SetUp() override {
-        ModelTest::SetUp();
-        Skerrow::Globals::RegisterScriptableGlobalVariables();
-        Models::RegisterMetaModels();
-        assets_ = Velloran::Install::ScriptableAssetSet::Create(Velloran::Install::FolderAssetSource(kAssets));
-        std::ifstream in(kAssets / "modules" / "ScriptableModels.json");
-        const nlohmann::json module = nlohmann::json::parse(in);
-        for (const std::string name : module["models"]) {
-            auto model = assets_->TryLoad<Brindlewick::Modules::ScriptableModels::ScriptableModel>(name);
-            ASSERT_NE(model, nullptr) << name;
-            model->Initialize();
-        }
-        units = assets_->TryLoad<Units::UnitsModel>("models/Units").get();
-        buffs = assets_->TryLoad<Units::UnitBuffsModel>("models/UnitBuffs").get();
-        cards = assets_->TryLoad<ZombieCardsModel>("models/ZombieCards").get();
+        ShippedModelTest::SetUp();
+        if (HasFatalFailure()) return;
+        units = Shipped<Units::UnitsModel>("models/Units");
+        buffs = Shipped<Units::UnitBuffsModel>("models/UnitBuffs");
+        cards = Shipped<ZombieCardsModel>("models/ZombieCards");
         ASSERT_TRUE(units && buffs && cards);
     }
-    void TearDown() override {
-        assets_.reset();
-        Velloran::Install::ModuleRegistry::ResetForTests();
-        ModelTest::TearDown();
-    }
 
-    std::shared_ptr<Velloran::Install::ScriptableAssetSet> assets_;
     Units::UnitsModel* units = nullptr;
     Units::UnitBuffsModel* buffs = nullptr;
     ZombieCardsModel* cards = nullptr;
@@ -79,7 +55,7 @@ TEST_F(ShippedCards, EveryZombieHasACardAndEveryCardAZombie) {
 }
 
 TEST_F(ShippedCards, EveryRarityAndFormulaEvaluatesAtEveryRank) {
-    const auto asset = assets_->TryLoad<Models::ScriptableTabrelTable<ZombieCardRarityDataTable>>("tables/ZombieCardRarities");
+    const auto* asset = Shipped<Models::ScriptableTabrelTable<ZombieCardRarityDataTable>>("tables/ZombieCardRarities");
     ASSERT_NE(asset, nullptr);
     const ZombieCardRarityDataTable& rarityTable = asset->Table();
     ASSERT_EQ(rarityTable.Items().size(), 7u);
@@ -134,7 +110,7 @@ TEST_F(ShippedCards, ANewPlayerStartsWithTheBasicZombieInTheDeck) {
     ZombieCardBoostsInitializer initializer(*units, *cards, ZombieCardBoostsInitializer::IndexIn(currencies), *buffs);
     ASSERT_NO_THROW(initializer.OnAwake());
     EXPECT_GT(units->Get("Zombie").Health(), before);
-    EXPECT_GT(testing::RegisteredBoosts(), 0u);
+    EXPECT_GT(Boosts::RegisteredBoostCount(), 0u);
 }
 
 TEST(ShippedCardLooks, EveryRarityHasAColour) {

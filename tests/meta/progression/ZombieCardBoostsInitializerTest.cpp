@@ -176,7 +176,7 @@ TEST_F(ZombieCardBoostsInitializerTest, OnlyValidListsAndFoundTargetsRegister) {
         std::vector<UnitDef> units = {c.unit};
         if (c.unit.key != "z") units.push_back(Zombie("z"));
         Start(units, {c.card()}, {Units::UnitBuffDef{.key = "buff"}});
-        EXPECT_EQ(testing::RegisteredBoosts(), c.registered) << c.name;
+        EXPECT_EQ(Boosts::RegisteredBoostCount(), c.registered) << c.name;
     }
 }
 
