@@ -13,6 +13,9 @@ std::string Usage() {
            "  --input FILE      play the script FILE, lines of 'frame N: click NODE' or\n"
            "                    'frame N: tap X Y' (N counts frames from 1, X Y are pixels\n"
            "                    from the lower-left corner; '#' starts a comment line)\n"
+           "  --screenshot FILE write the last frame as a PNG to FILE (needs --frames N);\n"
+           "                    drawn in the window, or off-screen with --headless or\n"
+           "                    without a display\n"
            "  --help            show this text\n";
 }
 
@@ -41,27 +44,21 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.frames = *n;
-        } else if (arg == "--data-dir") {
-            const std::string* v = value("--data-dir");
+        } else if (arg == "--data-dir" || arg == "--input" || arg == "--screenshot") {
+            const std::string* v = value(arg.c_str());
             if (!v) return result;
             if (v->empty()) {
-                result.error = "--data-dir needs a folder";
+                result.error = arg + (arg == "--data-dir" ? " needs a folder" : " needs a file");
                 return result;
             }
-            o.dataDir = *v;
-        } else if (arg == "--input") {
-            const std::string* v = value("--input");
-            if (!v) return result;
-            if (v->empty()) {
-                result.error = "--input needs a file";
-                return result;
-            }
-            o.inputFile = *v;
+            (arg == "--data-dir" ? o.dataDir : arg == "--input" ? o.inputFile : o.screenshot) = *v;
         } else {
             result.error = "unknown option '" + arg + "'";
             return result;
         }
     }
+    if (o.screenshot && (!o.frames || *o.frames < 1))
+        result.error = "--screenshot needs --frames N (1 or more): the picture is of the last frame";
     return result;
 }
 

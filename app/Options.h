@@ -12,6 +12,7 @@ struct Options {
     std::optional<long long> frames;   // stop after this many frames
     std::optional<std::string> dataDir;
     std::optional<std::string> inputFile;  // scripted input (InputScript.h), read before the run
+    std::optional<std::string> screenshot;  // a PNG of the last frame (needs `frames`)
     bool help = false;
 };
 

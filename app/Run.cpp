@@ -55,13 +55,47 @@ bool HasDisplay() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-std::unique_ptr<engine::IBackend> ChooseBackend(const Options& options, std::ostream& err) {
+struct ChosenBackend {
+    std::unique_ptr<engine::IBackend> backend;
+    bool headless = true;  // fixed frame times, no waiting
+};
+
+// A window when there is a display (and no --headless); otherwise headless, drawn off-screen
+// when a screenshot is wanted. Empty, with the reason in `error`, when a screenshot cannot be drawn.
+ChosenBackend ChooseBackend(const Options& options, std::ostream& err, std::string& error) {
     if (!options.headless && HasDisplay()) {
-        std::string error;
-        if (auto desktop = engine::DesktopBackend::TryOpen("Hollowmere", error)) return desktop;
-        err << "hollowmere: " << error << ", running headless\n";
+        std::string why;
+        if (auto desktop = engine::DesktopBackend::TryOpen("Hollowmere", why)) return {std::move(desktop), false};
+        err << "hollowmere: " << why << ", running headless\n";
     }
-    return std::make_unique<engine::HeadlessBackend>();
+    if (options.screenshot) {
+        std::string why;
+        if (auto offscreen =
+                engine::DesktopBackend::TryOpenOffscreen("Hollowmere", engine::HeadlessBackend::kDefaultFrameTime, why))
+            return {std::move(offscreen), true};
+        error = "--screenshot cannot draw off-screen: " + why;
+        return {};
+    }
+    return {std::make_unique<engine::HeadlessBackend>(), true};
+}
+
+// After the run: says where the screenshot went, or why there is none (then the exit code is 1).
+int ReportScreenshot(const Options& options, engine::IBackend& backend, long long frames, std::ostream& out,
+                     std::ostream& err) {
+    if (!options.screenshot) return 0;
+    std::string error;
+    switch (backend.Screenshot(error)) {
+        case engine::IBackend::ScreenshotState::Written:
+            out << "hollowmere: wrote the last frame to " << *options.screenshot << "\n";
+            return 0;
+        case engine::IBackend::ScreenshotState::Failed:
+            err << "hollowmere: no screenshot: " << error << "\n";
+            return 1;
+        default:
+            err << "hollowmere: no screenshot: the run ended after " << frames << " of " << *options.frames
+                << " frames\n";
+            return 1;
+    }
 }
 
 // The boot's step while it runs; empty before it exists and once it finished or stopped.
@@ -93,12 +127,18 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     }
     const StopSignals stopSignals;
 
+    std::string backendError;
+    ChosenBackend chosen = ChooseBackend(options, err, backendError);
+    if (!chosen.backend) {
+        err << "hollowmere: " << backendError << "\n";
+        return 1;
+    }
     engine::EngineOptions engineOptions;
     engineOptions.assetsDir = HM_ASSETS_DIR;
     engineOptions.application.version = HM_VERSION;
     engineOptions.application.persistentDataPath = dataDir;
-    engine::Engine engine(std::move(engineOptions), ChooseBackend(options, err));
-    const bool headless = engine.Backend().IsHeadless();
+    engine::Engine engine(std::move(engineOptions), std::move(chosen.backend));
+    const bool headless = chosen.headless;
     // The device's local notifications, in place before the first scene loads.
     Brindlewick::Modules::Notifications::Desktop::DesktopNotifications notifications(engine.Loop());
     GameRuntime runtime(engine, dataDir);
@@ -119,17 +159,20 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     while (!(options.frames && frames >= *options.frames) && !g_stopRequested &&
            !engine.GetApplication().QuitRequested()) {
         if (player) player->BeforeFrame(frames + 1);
+        if (options.screenshot && frames + 1 == *options.frames)
+            engine.Backend().RequestScreenshot(*options.screenshot);
         engine.RunFrame();
         ++frames;
         if (consentNotice) consentNotice->AfterFrame(RunningBootStep(startUp));
     }
     const double gameTime = engine.GetTime().TimeSinceStart();
+    const int code = ReportScreenshot(options, engine.Backend(), frames, out, err);
     engine.Shutdown();
     if (headless)
         out << "hollowmere: ran " << frames << " frames headless (" << gameTime << " s of game time)\n";
     else
         out << "hollowmere: closed after " << frames << " frames\n";
-    return 0;
+    return code;
 }
 
 }  // namespace hm::app

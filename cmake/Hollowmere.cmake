@@ -24,7 +24,9 @@ endif()
 if(HM_FUZZ)
   # clang 14 cannot compile the task coroutines with coverage and the function-type check
   # together ("Cannot represent a difference across sections"), so that one check is off.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer)
+  # Undefined behaviour stops the run as in the test preset, so libFuzzer saves the input.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -2,8 +2,8 @@
 // Overrides the scene's ambient light while enabled (a darker menu scene, a glowing chest
 // room). The first override enabled remembers the light from before it; overrides enabled while
 // another one is active share that remembered light, so disabling any of them puts back the
-// light from before the first. Writes the engine's RenderSettings (data only here: nothing is
-// lit on the desktop).
+// light from before the first. Writes the engine's RenderSettings, which light the world's
+// drawing.
 // Asset fields: "overrideSettings" and "defaultSettings", each { "ambientMode" ("skybox",
 // "trilight", "flat", "custom"; default "flat"), "ambientColor", "skyColor", "equatorColor",
 // "groundColor" }.

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <limits>
 #include <system_error>
+#include <type_traits>
+
+#include "platform/core/NumberStyles.h"
 
 namespace hm::core {
 namespace {
@@ -122,9 +125,14 @@ std::optional<T> ParseFloating(std::string_view text) {
     if (ptr != text.data() + text.size()) return std::nullopt;
     if (ec == std::errc::result_out_of_range) {
         // Too large reads as infinity and too small as zero, as a round trip of the text implies.
+        // Which of the two is the whole number's size, not the exponent's sign: 400 digits
+        // "e-5" are huge. The lenient reader, which accepts this text too, tells them apart.
         const bool negative = text.front() == '-';
-        const size_t e = text.find_first_of("eE");
-        const bool tiny = e != std::string_view::npos && text.substr(e + 1).front() == '-';
+        bool tiny = false;
+        if constexpr (std::is_same_v<T, float>)
+            tiny = ParseFloat(text, NumberStyles::Float).Ok();
+        else
+            tiny = ParseDouble(text, NumberStyles::Float).Ok();
         if (tiny) return negative ? -T(0) : T(0);
         return negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
     }

@@ -4,7 +4,11 @@
 // ImGui, real time, the mouse as one finger). The engine calls, once per frame and in order:
 // `BeginFrame` (returns the frame's real duration), `PumpEvents` (the Input phase), `BeginRender`
 // (before the Render phase's hooks) and `Present` (after the Present phase's hooks).
+//
+// Screenshots: `RequestScreenshot` asks for a PNG of the next frame presented; `Screenshot`
+// then tells what became of it. A backend that draws nothing refuses the request.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -33,6 +37,15 @@ public:
 
     // The sound output this backend offers (a silent one when there is none).
     virtual std::unique_ptr<IAudioDevice> CreateAudioDevice() = 0;
+
+    enum class ScreenshotState { None, Pending, Written, Failed };
+    // False (nothing asked) when this backend draws nothing.
+    virtual bool RequestScreenshot(const std::filesystem::path&) { return false; }
+    // The state of the last request; `error` says why it failed.
+    virtual ScreenshotState Screenshot(std::string& error) const {
+        error.clear();
+        return ScreenshotState::None;
+    }
 };
 
 }  // namespace hm::engine

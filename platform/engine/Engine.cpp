@@ -13,6 +13,8 @@
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/Renderer.h"
+#include "platform/engine/render/WorldBar.h"
+#include "platform/engine/render/WorldText.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/RectTransform.h"
 
@@ -75,6 +77,8 @@ void Engine::RegisterEngineComponents() {
     components_.Register<Renderer>("Renderer");
     components_.Register<ParticleSystem>("ParticleSystem");
     components_.Register<LineRenderer>("LineRenderer");
+    components_.Register<WorldBar>("WorldBar");
+    components_.Register<WorldText>("WorldText");
     components_.Register<MeshFilter>("MeshFilter");
     components_.Register<RectTransform>("RectTransform");
     components_.Register<CanvasScaler>("CanvasScaler");

@@ -27,6 +27,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/Screen.h"
 #include "platform/engine/physics/ColliderPointer.h"
+#include "platform/engine/render/Drawable.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/scene/ComponentRegistry.h"
 #include "platform/engine/scene/Layers.h"
@@ -73,8 +74,11 @@ public:
     IBackend& Backend() { return *backend_; }
     IAudioDevice& AudioDevice() { return *audio_; }
     Physics& GetPhysics() { return *physics_; }
-    // The scene's ambient light settings (written by scene components; not used for drawing).
+    // The scene's ambient light settings (written by scene components; the world drawing lights
+    // its shapes with them).
     RenderSettings& GetRenderSettings() { return renderSettings_; }
+    // What the world drawing shows: every live renderer, line, particle system, bar and text.
+    DrawRegistry& Drawables() { return drawables_; }
     // Opened at first use from the persistent data folder (in memory when there is none); a
     // damaged database there is moved aside and a fresh one used (Preferences::OpenOrRecover).
     Preferences& Prefs();
@@ -95,6 +99,7 @@ private:
     Assets assets_;
     ComponentRegistry components_;
     Layers layers_;
+    DrawRegistry drawables_;  // before the scenes, whose components leave it when they go
     Lifecycle lifecycle_;
     Input input_;
     Screen screen_;

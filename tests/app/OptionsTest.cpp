@@ -12,14 +12,16 @@ namespace hm::app {
 namespace {
 
 TEST(Options, ReadsEveryOption) {
-    const ParseResult r =
-        ParseOptions({"--headless", "--frames", "120", "--data-dir", "/tmp/x", "--input", "consent.txt"});
+    const ParseResult r = ParseOptions({"--headless", "--frames", "120", "--data-dir", "/tmp/x", "--input",
+                                        "consent.txt", "--screenshot", "last.png"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
     EXPECT_EQ(r.options.inputFile, "consent.txt");
+    EXPECT_EQ(r.options.screenshot, "last.png");
     EXPECT_EQ(ParseOptions({}).options.inputFile, std::nullopt);
+    EXPECT_EQ(ParseOptions({}).options.screenshot, std::nullopt);
 }
 
 TEST(Options, ErrorsNameTheProblem) {
@@ -34,6 +36,11 @@ TEST(Options, ErrorsNameTheProblem) {
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--input"}, "--input needs a value"},
         {{"--input", ""}, "--input needs a file"},
+        {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--screenshot", "", "--frames", "5"}, "--screenshot needs a file"},
+        {{"--screenshot", "x.png"}, "--screenshot needs --frames N (1 or more): the picture is of the last frame"},
+        {{"--frames", "0", "--screenshot", "x.png"},
+         "--screenshot needs --frames N (1 or more): the picture is of the last frame"},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
 }

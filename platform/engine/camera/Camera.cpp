@@ -50,6 +50,11 @@ void Camera::SetProjectionMatrix(const glm::mat4& projection) {
     customProjection_ = true;
 }
 
+ScreenProjection Camera::Projection() const {
+    return ScreenProjection(ProjectionMatrix() * WorldToCameraMatrix(), PixelRect(), GetTransform().Position(),
+                            GetTransform().Forward());
+}
+
 glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world) const {
     const glm::vec4 view = WorldToCameraMatrix() * glm::vec4(world, 1.0f);
     const glm::vec4 clip = ProjectionMatrix() * view;

@@ -15,6 +15,7 @@
 
 #include "platform/engine/Rect.h"
 #include "platform/engine/camera/Ray.h"
+#include "platform/engine/camera/ScreenProjection.h"
 #include "platform/engine/scene/Component.h"
 
 namespace hm::engine {
@@ -44,6 +45,9 @@ public:
     void SetProjectionMatrix(const glm::mat4& projection);
     void ResetProjectionMatrix() { customProjection_ = false; }
     bool HasCustomProjection() const { return customProjection_; }
+
+    // The view as it stands now, for projecting many points in one frame.
+    ScreenProjection Projection() const;
 
     glm::vec3 WorldToViewportPoint(glm::vec3 world) const;
     glm::vec3 WorldToScreenPoint(glm::vec3 world) const;

@@ -14,8 +14,9 @@
 #include "platform/engine/audio/MixerAudioDevice.h"
 #include "platform/engine/audio/SilentAudioDevice.h"
 #include "platform/engine/camera/Camera.h"
+#include "platform/engine/desktop/Screenshot.h"
 #include "platform/engine/desktop/WindowFit.h"
-#include "platform/engine/render/WorldDrawList.h"
+#include "platform/engine/desktop/WorldPainter.h"
 
 namespace hm::engine {
 namespace {
@@ -26,11 +27,6 @@ constexpr float kFontSize = 16.0f;              // points
 constexpr float kDefaultViewHeight = 100.0f;    // world units above the ground
 constexpr float kDefaultViewSize = 30.0f;       // world units from the centre to the top edge
 const ImU32 kBackground = IM_COL32(28, 34, 30, 255);
-
-ImU32 ToImGui(glm::vec4 c) {
-    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-}
 
 // The first display's area left free by panels and docks (all of it when SDL cannot tell).
 WindowRect UsableArea() {
@@ -97,6 +93,17 @@ std::unique_ptr<DesktopBackend> DesktopBackend::TryOpen(const std::string& title
     return backend;
 }
 
+std::unique_ptr<DesktopBackend> DesktopBackend::TryOpenOffscreen(const std::string& title, double frameTime,
+                                                                 std::string& error) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    std::unique_ptr<DesktopBackend> backend = TryOpen(title, error);
+    if (backend) {
+        backend->offscreen_ = true;
+        backend->fixedFrameTime_ = frameTime;
+    }
+    return backend;
+}
+
 DesktopBackend::~DesktopBackend() {
     if (imgui_) {
         ImGui_ImplOpenGL3_Shutdown();
@@ -124,34 +131,23 @@ void DesktopBackend::Attach(Engine& engine) {
     defaultView_->GetTransform().SetPosition({0.0f, kDefaultViewHeight, 0.0f});
     defaultView_->GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});
     defaultView_->AddComponent<Camera>().SetOrthographicSize(kDefaultViewSize);
-    worldHook_ = engine.Loop().AddHook(FramePhase::Render, HookOrder::kWorld, "world",
-                                       [this, &engine] { PaintWorld(engine); });
+    worldHook_ =
+        engine.Loop().AddHook(FramePhase::Render, HookOrder::kWorld, "world", [this, &engine] { DrawWorld(engine); });
 }
 
-void DesktopBackend::PaintWorld(Engine& engine) {
+void DesktopBackend::DrawWorld(Engine& engine) {
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
     draw->AddRectFilled(ImVec2(0, 0), ImGui::GetIO().DisplaySize, kBackground);
     const Camera* camera = Camera::Main();
     if (!camera) camera = defaultView_->GetComponent<Camera>();
-    // Screen pixels (origin lower-left) to ImGui's points (origin upper-left).
-    auto at = [this](glm::vec2 p) {
-        return ImVec2(p.x / pixelScale_, (static_cast<float>(pixelHeight_) - p.y) / pixelScale_);
-    };
-    for (const DrawShape& shape : BuildWorldDrawList(engine.Scenes(), *camera, engine.GetTime().UnscaledTime())) {
-        const ImU32 color = ToImGui(shape.color);
-        std::vector<ImVec2> points;
-        for (glm::vec2 p : shape.points) points.push_back(at(p));
-        switch (shape.kind) {
-            case DrawShape::Kind::Polygon:
-                draw->AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), color);
-                break;
-            case DrawShape::Kind::Circle: draw->AddCircleFilled(points[0], shape.radius / pixelScale_, color); break;
-            case DrawShape::Kind::Line:
-                draw->AddPolyline(points.data(), static_cast<int>(points.size()), color, ImDrawFlags_None,
-                                  std::max(shape.thickness / pixelScale_, 1.0f));
-                break;
-        }
-    }
+    WorldDrawOptions options;
+    options.now = engine.GetTime().UnscaledTime();
+    options.lighting = engine.GetRenderSettings();
+    const Input& input = engine.GetInput();
+    if (mouseInWindow_ && !input.IsPointerOverUI(Input::kMousePointerId))
+        options.pointer = glm::vec2(input.MousePosition());
+    world_.Build(engine.Drawables(), *camera, options);
+    PaintWorld(world_, *draw, {.pixelScale = pixelScale_, .pixelHeight = static_cast<float>(pixelHeight_)});
 }
 
 void DesktopBackend::Detach(Engine& engine) {
@@ -177,6 +173,7 @@ float DesktopBackend::ToScreenX(int x) const { return static_cast<float>(x) * pi
 float DesktopBackend::ToScreenY(int y) const { return static_cast<float>(pixelHeight_) - static_cast<float>(y) * pixelScale_; }
 
 double DesktopBackend::BeginFrame(Engine& engine) {
+    if (fixedFrameTime_ > 0.0) return fixedFrameTime_;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 now = SDL_GetPerformanceCounter();
     if (lastCounter_ == 0) {
@@ -218,11 +215,14 @@ bool DesktopBackend::PumpEvents(Engine& engine) {
                     case SDL_WINDOWEVENT_MINIMIZED: app.SetPaused(true); break;
                     case SDL_WINDOWEVENT_RESTORED: app.SetPaused(false); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(engine); break;
+                    case SDL_WINDOWEVENT_ENTER: mouseInWindow_ = true; break;
+                    case SDL_WINDOWEVENT_LEAVE: mouseInWindow_ = false; break;
                     default: break;
                 }
                 break;
             case SDL_MOUSEMOTION: {
                 const glm::vec2 p(ToScreenX(event.motion.x), ToScreenY(event.motion.y));
+                mouseInWindow_ = true;
                 input.MoveMouse(p);
                 if (event.motion.state & SDL_BUTTON_LMASK) input.MoveFinger(0, p);
                 break;
@@ -266,7 +266,22 @@ void DesktopBackend::Present(Engine&) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (screenshot_ == ScreenshotState::Pending)
+        screenshot_ = WriteBackBufferPng(screenshotPath_, w, h, screenshotError_) ? ScreenshotState::Written
+                                                                                 : ScreenshotState::Failed;
     SDL_GL_SwapWindow(window_);
+}
+
+bool DesktopBackend::RequestScreenshot(const std::filesystem::path& path) {
+    screenshotPath_ = path;
+    screenshotError_.clear();
+    screenshot_ = ScreenshotState::Pending;
+    return true;
+}
+
+IBackend::ScreenshotState DesktopBackend::Screenshot(std::string& error) const {
+    error = screenshotError_;
+    return screenshot_;
 }
 
 std::unique_ptr<IAudioDevice> DesktopBackend::CreateAudioDevice() {

@@ -8,9 +8,15 @@
 // - Events: closing the window ends the run; minimising pauses the application, restoring
 //   resumes it; focus changes are passed on.
 // - Drawing: the ImGui frame begins before the Render phase (the world and the UI draw with ImGui
-//   there) and is rendered and swapped at Present. The world (WorldDrawList.h) is drawn on the
-//   background draw list at the Render phase's kWorld order, seen through Camera::Main(), or from
-//   straight above the origin when the scenes have no camera.
+//   there) and is rendered and swapped at Present. The world (WorldDrawList.h) is built and
+//   painted (WorldPainter.h) on the background draw list at the Render phase's kWorld order, seen
+//   through Camera::Main(), or from straight above the origin when the scenes have no camera;
+//   the hoverable renderer under the mouse lights up while the mouse is in the window and not
+//   over the UI.
+// - Screenshots: a requested one is read from the back buffer at Present, before the swap.
+// - Off-screen (`TryOpenOffscreen`): the same window drawn into SDL's off-screen video driver
+//   (OpenGL through EGL, Mesa's software renderer without a GPU), for pictures without a
+//   display; with a fixed frame time it keeps headless time (no waiting, every frame as long).
 // - Sound: SDL2_mixer; the silent device when no sound output opens.
 // The window is the game's portrait size, or smaller in the same proportions where the display's
 // usable area is smaller, and lies wholly on screen (WindowFit.h). The ImGui font is DejaVu Sans
@@ -23,6 +29,7 @@
 
 #include "platform/engine/Backend.h"
 #include "platform/engine/Signal.h"
+#include "platform/engine/render/WorldDrawList.h"
 #include "platform/engine/scene/SceneObject.h"
 
 namespace hm::engine {
@@ -35,9 +42,13 @@ public:
 
     // Opens the window; nullptr (with the reason in `error`) when no display or GL context exists.
     static std::unique_ptr<DesktopBackend> TryOpen(const std::string& title, std::string& error);
+    // The window drawn off-screen; `frameTime` (seconds, above 0) makes every frame that long.
+    // Call before anything else of SDL has started.
+    static std::unique_ptr<DesktopBackend> TryOpenOffscreen(const std::string& title, double frameTime,
+                                                            std::string& error);
     ~DesktopBackend() override;
 
-    std::string Name() const override { return "desktop"; }
+    std::string Name() const override { return offscreen_ ? "desktop (off-screen)" : "desktop"; }
     bool IsHeadless() const override { return false; }
     void Attach(Engine& engine) override;
     void Detach(Engine& engine) override;
@@ -46,11 +57,13 @@ public:
     void BeginRender(Engine& engine) override;
     void Present(Engine& engine) override;
     std::unique_ptr<IAudioDevice> CreateAudioDevice() override;
+    bool RequestScreenshot(const std::filesystem::path& path) override;
+    ScreenshotState Screenshot(std::string& error) const override;
 
 private:
     DesktopBackend() = default;
     void UpdateScreen(Engine& engine);
-    void PaintWorld(Engine& engine);
+    void DrawWorld(Engine& engine);
     // SDL window coordinates (top-left origin, points) to screen pixels (bottom-left origin).
     float ToScreenX(int x) const;
     float ToScreenY(int y) const;
@@ -64,6 +77,13 @@ private:
     int pixelHeight_ = kWindowHeight;
     Connection worldHook_;
     std::unique_ptr<SceneObject> defaultView_;  // a camera over the origin when the scenes have none
+    WorldDrawList world_;                       // kept so its buffers are reused frame after frame
+    bool mouseInWindow_ = false;
+    bool offscreen_ = false;
+    double fixedFrameTime_ = 0.0;  // seconds; 0: real time
+    std::filesystem::path screenshotPath_;
+    ScreenshotState screenshot_ = ScreenshotState::None;
+    std::string screenshotError_;
 };
 
 }  // namespace hm::engine

@@ -1,6 +1,6 @@
 #pragma once
-// A line through points (a beam, a trail): nothing but its points and look, drawn on the
-// desktop. Points are in world space, or in the object's space when `UseWorldSpace` is false.
+// A line through points (a beam, a trail): nothing but its points and look, drawn in the
+// world a constant `Width` (world units) thick. Points are in world space, or in the object's space when `UseWorldSpace` is false.
 // Asset fields: "positions" ([[x, y, z], ...]), "width" (0.1), "color" ([1, 1, 1]),
 // "useWorldSpace" (true).
 
@@ -8,12 +8,14 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine/scene/Component.h"
+#include "platform/engine/render/Drawable.h"
 
 namespace hm::engine {
 
-class LineRenderer : public Component {
+class LineRenderer : public Drawable {
 public:
+    LineRenderer() : Drawable(Kind::Line) {}
+
     int PositionCount() const { return static_cast<int>(positions_.size()); }
     void SetPositionCount(int count);
     // Throws core::ArgumentOutOfRangeException for an index outside the points.

@@ -25,6 +25,11 @@ public:
         auto it = vectors_.find(name);
         return it == vectors_.end() ? glm::vec4(0.0f) : it->second;
     }
+    // The vector of that name, nullptr when the block has none (one lookup for hot paths).
+    const glm::vec4* FindVector(std::string_view name) const {
+        auto it = vectors_.find(name);
+        return it == vectors_.end() ? nullptr : &it->second;
+    }
     bool HasFloat(std::string_view name) const { return floats_.find(name) != floats_.end(); }
     bool HasVector(std::string_view name) const { return vectors_.find(name) != vectors_.end(); }
     bool IsEmpty() const { return floats_.empty() && vectors_.empty(); }

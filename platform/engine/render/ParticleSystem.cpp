@@ -56,6 +56,7 @@ void ParticleSystem::Emit(const EmitParams& params, int count) {
 }
 
 void ParticleSystem::OnEnable() {
+    Drawable::OnEnable();
     if (playOnAwake_) playing_ = true;
 }
 

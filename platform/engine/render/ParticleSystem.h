@@ -1,6 +1,6 @@
 #pragma once
 // The particle stand-in: nothing is simulated; every emission is recorded (where, how many,
-// when), and the desktop draws recent emissions as fading dots so effects can be watched.
+// when), and the world drawing shows recent emissions as fading dots so effects can be watched.
 //
 // `Emit(count)` emits at the system's own position; `Emit(params, count)` at a given position in
 // the system's simulation space (local: the system's transform, custom: another transform, world).
@@ -13,13 +13,15 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine/scene/Component.h"
+#include "platform/engine/render/Drawable.h"
 #include "platform/engine/scene/Ref.h"
 
 namespace hm::engine {
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Drawable {
 public:
+    ParticleSystem() : Drawable(Kind::Particles) {}
+
     static constexpr size_t kKeptEmits = 256;  // older records are dropped
 
     enum class SimulationSpace { Local, World, Custom };

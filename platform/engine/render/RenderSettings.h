@@ -1,7 +1,7 @@
 #pragma once
-// The scene lighting the engine would render with: the ambient mode and its colours. Nothing
-// here lights anything (the desktop draws flat shapes); scene components that override the
-// ambient light write it and tests read it. One per engine (`Engine::GetRenderSettings()`).
+// The scene lighting the engine renders with: the ambient mode and its colours. Scene components
+// that override the ambient light write it; the world drawing lights its faces with it
+// (WorldLight.h). One per engine (`Engine::GetRenderSettings()`).
 
 #include <glm/glm.hpp>
 

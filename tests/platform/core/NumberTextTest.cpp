@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace hm::core {
 namespace {
@@ -76,6 +77,22 @@ TEST(NumberText, ParsingIsStrictAndLocaleFree) {
     EXPECT_EQ(ParseDouble("1E+15"), 1e15);
     EXPECT_EQ(ParseDouble("-2.5e-3"), -2.5e-3);
     EXPECT_EQ(ParseDouble("1e999"), std::numeric_limits<double>::infinity());
+    // Out of range by the whole number's size, whatever the exponent's sign says.
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string zeros(400, '0');
+    const struct {
+        std::string text;
+        double value;
+    } ranges[] = {{"-1e-999", -0.0}, {"1" + zeros + "e-5", inf}, {"-1" + zeros + ".5e-80", -inf},
+                  {"0." + zeros + "1e+20", 0.0}};
+    for (const auto& c : ranges) {
+        const auto value = ParseDouble(c.text);
+        ASSERT_TRUE(value) << c.text;
+        EXPECT_EQ(*value, c.value) << c.text;
+        EXPECT_EQ(std::signbit(*value), std::signbit(c.value)) << c.text;
+    }
+    EXPECT_EQ(ParseFloat("1" + zeros.substr(0, 60) + "e-5"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(ParseFloat("1e-60"), 0.0f);
     EXPECT_EQ(ParseFloat("0.1"), 0.1f);
     for (const char* bad : {"", "1,5", ".", "1e", "e5", "1.5.2", "inf", " 2"})
         EXPECT_EQ(ParseDouble(bad), std::nullopt) << '"' << bad << '"';

@@ -87,6 +87,51 @@ TEST_F(CameraTest, MainPrefersTheTaggedEnabledCamera) {
     EXPECT_EQ(Camera::Main(), &first);
 }
 
+// Known world points through tilted orthographic cameras on an 800 x 600 screen: screen x =
+// 400 + s (p - c).right, y = 300 + s (p - c).up, with s = 300 / size pixels per world unit; the
+// oblique rows move a point by its depth (h: 400 h pixels, v: 300 v pixels per unit of depth).
+TEST_F(CameraTest, ProjectsKnownPointsForEachAngleZoomAndObliqueness) {
+    engine->GetScreen().SetSize(800, 600);
+    const struct {
+        const char* view;
+        float pitch;  // degrees, looking along +z tilted down
+        glm::vec3 position;
+        float size;
+        float horizontal, vertical;  // obliqueness
+        glm::vec3 world;
+        glm::vec3 screen;  // pixels and depth
+    } cases[] = {
+        {"straight down", 90, {0, 50, 0}, 10, 0, 0, {0, 0, 0}, {400, 300, 50}},
+        {"straight down", 90, {0, 50, 0}, 10, 0, 0, {3, 0, -3}, {490, 210, 50}},
+        {"straight down", 90, {0, 50, 0}, 10, 0, 0, {-2, 4, 5}, {340, 450, 46}},
+        {"45 degrees", 45, {0, 10, -10}, 5, 0, 0, {0, 0, 0}, {400, 300, 14.1421f}},
+        {"45 degrees", 45, {0, 10, -10}, 5, 0, 0, {2, 0, 1}, {520, 342.4264f, 14.8492f}},
+        {"45 degrees", 45, {0, 10, -10}, 5, 0, 0, {0, 2, 0}, {400, 384.8528f, 12.7279f}},
+        {"45 degrees zoomed out", 45, {0, 10, -10}, 10, 0, 0, {2, 0, 1}, {460, 321.2132f, 14.8492f}},
+        {"45 degrees leaning", 45, {0, 10, -10}, 5, 0, 0.05f, {0, 0, 0}, {400, 87.868f, 14.1421f}},
+        {"45 degrees leaning", 45, {0, 10, -10}, 5, 0, 0.05f, {2, 0, 1}, {520, 119.688f, 14.8492f}},
+        {"45 degrees leaning sideways", 45, {0, 10, -10}, 5, 0.02f, 0, {0, 0, 0}, {286.863f, 300, 14.1421f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.view) + " at (" + std::to_string(c.world.x) + ", " + std::to_string(c.world.y) +
+                     ", " + std::to_string(c.world.z) + ")");
+        SceneObject& o = Scenes().CreateObject("Camera");
+        o.GetTransform().SetPosition(c.position);
+        o.GetTransform().SetEulerAngles({c.pitch, 0, 0});
+        Camera& camera = o.AddComponent<Camera>();
+        camera.SetOrthographicSize(c.size);
+        if (c.horizontal != 0 || c.vertical != 0) {
+            glm::mat4 projection = camera.ProjectionMatrix();
+            projection[2][0] = c.horizontal;
+            projection[2][1] = c.vertical;
+            camera.SetProjectionMatrix(projection);
+        }
+        ExpectNear(camera.WorldToScreenPoint(c.world), c.screen, 2e-3f);
+        ExpectNear(camera.Projection().Project(c.world), c.screen, 2e-3f);
+        Scenes().DestroyImmediate(o);
+    }
+}
+
 TEST(Plane, RaycastReportsTheDistanceEvenBehindAndZeroWhenParallel) {
     const Plane ground({0, 1, 0}, {0, 0, 0});
     float enter = 1;
