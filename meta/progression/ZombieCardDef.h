@@ -9,7 +9,7 @@
 //    "rank": "ZombieCards.Zombie_Toxic.rank", "points": "ZombieCards.Zombie_Toxic.points"}
 //
 // Every boost list is indexed by the card's rank (item r is the boost at rank r); a list left
-// out has no formula and boosts nothing. ZombieCardBoostsInitializer.h says what each boosts.
+// out (or null) has no formula and boosts nothing: the card model never holds a null list. ZombieCardBoostsInitializer.h says what each boosts.
 // `rank` (0 while the card is not revealed) and `points` (collected toward the next rank) are
 // saved variables every copy of the row shares; both must have a storage key.
 
@@ -21,7 +21,7 @@
 #include "data/formulas/FormulaLists.h"
 #include "data/tabrel/TabrelBigDouble.h"
 #include "data/tabrel/TabrelField.h"
-#include "data/tabrel/TabrelFormulaList.h"
+#include "data/formulas/TabrelFormulaList.h"
 #include "data/tabrel/TabrelSavedVariable.h"
 #include "foundation/globals/SavedVariables.h"
 #include "foundation/numeric/BigDouble.h"

@@ -6,7 +6,8 @@
 //   {"key": "Rare", "baseRank": 1, "maxRank": 10, "points": ["20 + 15 * n"]}
 //
 // A rarity row is keyed by the rarity's member name ("Common" ... "Elder"); `points[i]` is the
-// price of the i-th step above `baseRank`. The colours of the rarities are the view templates'
+// price of the i-th step above `baseRank`; a rarity without points formulas fails when a price
+// is read. The colours of the rarities are the view templates'
 // (the colour style "styles/ZombieCardRarityColors", one style per rarity number "1" to "7").
 
 #include <array>
@@ -19,7 +20,7 @@
 
 #include "data/formulas/FormulaLists.h"
 #include "data/tabrel/TabrelField.h"
-#include "data/tabrel/TabrelFormulaList.h"
+#include "data/formulas/TabrelFormulaList.h"
 #include "meta/models/KeyedTabrelTable.h"
 
 namespace BWK::Hollowmere::ECS::Code::ZombieCollection {

@@ -24,6 +24,13 @@ void RequireSaved(const std::shared_ptr<Skerrow::SavedVariableInt>& variable, co
                                                   "' variable (a storage key) in its row");
 }
 
+// A list the table leaves null (a JSON null) is a list without formulas: it boosts nothing and
+// its readers never meet a null pointer.
+template <class TList>
+void NoNullList(std::shared_ptr<TList>& list) {
+    if (!list) list = std::make_shared<TList>();
+}
+
 }  // namespace
 
 ZombieCardsModel::ZombieCardsModel(Setup setup)
@@ -50,7 +57,12 @@ std::unique_ptr<ZombieCardModel> ZombieCardsModel::CreateModel(const ZombieCardD
         throw hm::core::InvalidOperationException("Zombie card rarity '" + rarityName + "' not found");
     RequireSaved(row.rank, row, "rank");
     RequireSaved(row.points, row, "points");
-    return std::make_unique<ZombieCardModel>(Lifetime(), row, rarity, index, *this, *locationIndex_);
+    ZombieCardDef card = row;
+#define HM_NO_NULL_LIST(kind, field, property) NoNullList(card.field);
+    HM_ZOMBIE_CARD_BOOST_LISTS(HM_NO_NULL_LIST)
+#undef HM_NO_NULL_LIST
+    NoNullList(rarity.points);
+    return std::make_unique<ZombieCardModel>(Lifetime(), card, rarity, index, *this, *locationIndex_);
 }
 
 void ZombieCardsModel::SendEvent(const std::string& name,

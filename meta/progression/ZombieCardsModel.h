@@ -6,7 +6,7 @@
 //   {"type": "ZombieCardsModel",
 //    "dataTable": {"defaultValue": "tables/ZombieCards", "variant": "globals/AbVariant", "variants": []},
 //    "rarityDataTable": {"defaultValue": "tables/ZombieCardRarities", "variant": "globals/AbVariant", "variants": []},
-//    "zombieCardsDeck": "globals/ZombieCardsDeck", "locationIndex": "globals/LocationCurrentIndex"}
+//    "zombieCardsDeck": "globals/ZombieCardsDeck", "locationIndex": "globals/LocationIndex"}
 //
 // The deck is the saved list of card keys `zombieCardsDeck`, in slot order; an empty entry is an
 // empty slot, and removing a card empties its slot without moving the others. `Deck` maps the

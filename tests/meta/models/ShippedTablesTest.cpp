@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,14 +13,21 @@
 
 #include "data/DataTableTypes.h"
 #include "data/tabrel/TabrelTableSet.h"
+#include "foundation/globals/ScriptableGlobalVariable.h"
+#include "foundation/install/ModuleRegistry.h"
+#include "foundation/install/ScriptableAssetSet.h"
 #include "meta/models/MetaModels.h"
-#include "tests/meta/models/ShippedModelsKit.h"
+#include "tests/meta/models/ModelTestKit.h"
 
 namespace BWK::Hollowmere::ECS::Code::Units {
 namespace {
 
-const std::filesystem::path& kAssets = testing::kShippedAssets;
-using testing::ReadJson;
+const std::filesystem::path kAssets = HM_ASSETS_DIR;
+
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in);
+}
 
 TEST(ShippedTables, EveryTableLoadsWithoutWarnings) {
     hm::core::ScopedLogCapture log;
@@ -35,17 +43,32 @@ TEST(ShippedTables, EveryTableLoadsWithoutWarnings) {
     EXPECT_EQ(set.Count(), files);
 }
 
-class ShippedModels : public testing::ShippedModelTest {
+class ShippedModels : public testing::ModelTest {
 protected:
     void SetUp() override {
-        ShippedModelTest::SetUp();
-        if (HasFatalFailure()) return;
-        units = Shipped<UnitsModel>("models/Units");
-        buffs = Shipped<UnitBuffsModel>("models/UnitBuffs");
-        groups = Shipped<UnitGroupsModel>("models/UnitGroups");
+        ModelTest::SetUp();
+        Skerrow::Globals::RegisterScriptableGlobalVariables();
+        Models::RegisterMetaModels();
+        assets_ = Velloran::Install::ScriptableAssetSet::Create(Velloran::Install::FolderAssetSource(kAssets));
+        // The models in the order the model module lists them, as it builds them.
+        const nlohmann::json module = ReadJson(kAssets / "modules" / "ScriptableModels.json");
+        for (const std::string name : module["models"]) {
+            auto model = assets_->TryLoad<Brindlewick::Modules::ScriptableModels::ScriptableModel>(name);
+            ASSERT_NE(model, nullptr) << name;
+            model->Initialize();
+        }
+        units = assets_->TryLoad<UnitsModel>("models/Units").get();
+        buffs = assets_->TryLoad<UnitBuffsModel>("models/UnitBuffs").get();
+        groups = assets_->TryLoad<UnitGroupsModel>("models/UnitGroups").get();
         ASSERT_TRUE(units && buffs && groups);
     }
+    void TearDown() override {
+        assets_.reset();
+        Velloran::Install::ModuleRegistry::ResetForTests();
+        ModelTest::TearDown();
+    }
 
+    std::shared_ptr<Velloran::Install::ScriptableAssetSet> assets_;
     UnitsModel* units = nullptr;
     UnitBuffsModel* buffs = nullptr;
     UnitGroupsModel* groups = nullptr;

@@ -123,7 +123,7 @@ protected:
     // Made after the save control's reset, so it writes at saves.
     std::unique_ptr<Skerrow::Globals::GlobalVariableListString> deck;
     Skerrow::Globals::GlobalVariableInt locationIndex{
-        {.name = "LocationCurrentIndex", .customKey = "location_current_index", .defaultValue = 0}};
+        {.name = "LocationIndex", .customKey = "location_index", .defaultValue = 0}};
     Brindlewick::Modules::Analytics::Analytics hub;
     std::shared_ptr<hm::test::RecordingAdapter> analytics = std::make_shared<hm::test::RecordingAdapter>();
 

@@ -166,6 +166,23 @@ TEST_F(ZombieCardModelTest, ACardNeedsItsRarityRowAndItsSavedValues) {
         hm::core::InvalidOperationException);
 }
 
+TEST_F(ZombieCardModelTest, ANullListIsAListWithoutFormulas) {
+    for (auto& rarity : Rarities().MutableItems()) rarity.points.reset();
+    auto row = CardRow("Zombie", ZombieCardRarity::Common, 1);
+    row.boostUnitDamage.reset();
+    row.boostInDeckEnergyRate.reset();
+    const ZombieCardModel& card = *BuildCards({row}).Values()[0];
+    ASSERT_TRUE(card.BoostDamage() && card.BoostInDeckEnergyRate());
+    EXPECT_FALSE(card.BoostDamage()->IsValid());
+    EXPECT_FALSE(card.BoostInDeckEnergyRate()->IsValid());
+    try {
+        (void)card.PointsForRankUp();
+        ADD_FAILURE() << "a rarity without points has no price";
+    } catch (const hm::core::InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "Has no formula or formula invalid");
+    }
+}
+
 TEST_F(ZombieCardModelTest, EnergyCostIsTheBaseWithTheCardBoostsAtTheCardRow) {
     using namespace Components;
     ZombieCardsModel& cards = BuildCards({CardRow("Zombie", ZombieCardRarity::Common, 1, 10), CardRow("Zombie_Toxic")});
