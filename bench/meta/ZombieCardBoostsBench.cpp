@@ -68,24 +68,41 @@ struct Horde {
         Skerrow::Globals::GlobalsSaveControl::Reset();
         SaveGame::GameSaver::Configure({nullptr, &prefs, {}});
         SaveGame::GameSaver::Load();
-        deck = std::make_unique<Skerrow::Globals::GlobalVariableListString>(Skerrow::Globals::GlobalVariableListString::Setup{
-            .name = "ZombieCardsDeck", .customKey = "deck", .defaultValue = {CardKey(0), CardKey(1), CardKey(2), CardKey(3)}});
+        deck = std::make_unique<Skerrow::Globals::GlobalVariableListString>(
+            Skerrow::Globals::GlobalVariableListString::Setup{
+                .name = "ZombieCardsDeck",
+                .customKey = "deck",
+                .defaultValue = {CardKey(0), CardKey(1), CardKey(2), CardKey(3)}});
         locationIndex = std::make_unique<Skerrow::Globals::GlobalVariableInt>(
             Skerrow::Globals::GlobalVariableInt::Setup{.name = "LocationIndex", .customKey = "", .defaultValue = 0});
 
-        for (const char* buff : {"SelfOnKill", "SelfOnAttack", "Associate", "AssociateOnAttack", "RandomAssociate",
-                                 "OnDamage", "Initial"})
+        for (const char* buff :
+             {"SelfOnKill", "SelfOnAttack", "Associate", "AssociateOnAttack", "RandomAssociate", "OnDamage", "Initial"})
             buffTable.MutableItems().push_back({.key = buff, .baseDamagePerSecond = 2, .baseDamageFrequency = 500});
         for (const char* helper : {"Skeleton", "Crawler"})
-            unitTable.MutableItems().push_back(
-                {.key = helper, .category = "zombie", .behaviour = "zombie", .baseHealth = 20, .baseSpeed = 2,
-                 .visionRange = 8, .baseAttackRange = 1, .baseAttackSpeed = 1, .baseDamage = 4});
-        rarityTable.MutableItems().push_back(
-            {.key = "Common", .baseRank = 1, .maxRank = 10,
-             .points = std::make_shared<Brindlewick::QVF::FormulaProtectedIntList>(std::vector<std::string>{"10 * n + 10"})});
+            unitTable.MutableItems().push_back({.key = helper,
+                                                .category = "zombie",
+                                                .behaviour = "zombie",
+                                                .baseHealth = 20,
+                                                .baseSpeed = 2,
+                                                .visionRange = 8,
+                                                .baseAttackRange = 1,
+                                                .baseAttackSpeed = 1,
+                                                .baseDamage = 4});
+        rarityTable.MutableItems().push_back({.key = "Common",
+                                              .baseRank = 1,
+                                              .maxRank = 10,
+                                              .points = std::make_shared<Brindlewick::QVF::FormulaProtectedIntList>(
+                                                  std::vector<std::string>{"10 * n + 10"})});
         for (int i = 0; i < kCards; ++i) {
-            Units::UnitDef unit{.key = CardKey(i), .category = "zombie", .behaviour = "zombie", .baseHealth = 40,
-                                .baseSpeed = 2, .visionRange = 10, .baseAttackRange = 1.2f, .baseAttackSpeed = 1,
+            Units::UnitDef unit{.key = CardKey(i),
+                                .category = "zombie",
+                                .behaviour = "zombie",
+                                .baseHealth = 40,
+                                .baseSpeed = 2,
+                                .visionRange = 10,
+                                .baseAttackRange = 1.2f,
+                                .baseAttackSpeed = 1,
                                 .baseDamage = 8};
             unit.summonType = "Skeleton";
             unit.spawnUnitOnDead = "Crawler";
@@ -111,11 +128,14 @@ struct Horde {
         buffTable.SetName("UnitBuffs");
         cardTable.SetName("ZombieCards");
         rarityTable.SetName("ZombieCardRarities");
-        units = std::make_unique<Units::UnitsModel>(Models::TableProperty<Units::UnitDataTable>(&unitTable, &variant, {}));
-        buffs = std::make_unique<Units::UnitBuffsModel>(Models::TableProperty<Units::UnitBuffDataTable>(&buffTable, &variant, {}));
+        units =
+            std::make_unique<Units::UnitsModel>(Models::TableProperty<Units::UnitDataTable>(&unitTable, &variant, {}));
+        buffs = std::make_unique<Units::UnitBuffsModel>(
+            Models::TableProperty<Units::UnitBuffDataTable>(&buffTable, &variant, {}));
         cards = std::make_unique<ZombieCardsModel>(ZombieCardsModel::Setup{
             .dataTable = Models::TableProperty<ZombieCollection::ZombieCardsDataTable>(&cardTable, &variant, {}),
-            .rarityDataTable = Models::TableProperty<ZombieCollection::ZombieCardRarityDataTable>(&rarityTable, &variant, {}),
+            .rarityDataTable =
+                Models::TableProperty<ZombieCollection::ZombieCardRarityDataTable>(&rarityTable, &variant, {}),
             .zombieCardsDeck = deck.get(),
             .locationIndex = locationIndex.get()});
         units->Initialize();

@@ -55,7 +55,8 @@ struct CardBoosts {
 
     // Computed form: a share (percent) of a boosted stat of the card's own unit, by card rank.
     template <class TMarker>
-    void ShareOf(std::int32_t index, const UnitModel& own, Stat stat, const std::shared_ptr<FormulaFloatList>& list) const {
+    void ShareOf(std::int32_t index, const UnitModel& own, Stat stat,
+                 const std::shared_ptr<FormulaFloatList>& list) const {
         if (!list->IsValid()) return;
         FloatBoost::Register<TMarker>(index, [&own, stat, rank = rank, list] {
             return (own.*stat)() * (*list)[rank.Value()] * FloatBoost::PercentFactor;
@@ -102,7 +103,7 @@ void ZombieCardBoostsInitializer::Init(ZombieCardModel& card) {
         b.ByDeck<UnitDamagePercentBoostMarker>(at, d.boostInDeckAllZombieDamagePercent);
         b.ByDeck<UnitNecromancerProbabilityBoostMarker>(at, d.boostInDeckNecromancerProbability);
         CardBoosts::Level<ZombieCardEnergyCostPercentBoostMarker>(other->Index(), inDeck,
-                                                                   d.boostInDeckAllZombieEnergyCostPercent);
+                                                                  d.boostInDeckAllZombieEnergyCostPercent);
     }
 
     // ---- Own unit ----
@@ -155,8 +156,10 @@ void ZombieCardBoostsInitializer::Init(ZombieCardModel& card) {
     // ---- The unit left behind on death ----
     UnitModel* target = nullptr;
     if (units_.TryGet(own.SpawnUnitOnDead(), target)) {
-        b.ShareOf<UnitHealthAdditiveBoostMarker>(target->Index(), own, &UnitModel::Health, d.boostSpawnedUnitOnDeadHealth);
-        b.ShareOf<UnitDamageAdditiveBoostMarker>(target->Index(), own, &UnitModel::Damage, d.boostSpawnedUnitOnDeadDamage);
+        b.ShareOf<UnitHealthAdditiveBoostMarker>(target->Index(), own, &UnitModel::Health,
+                                                 d.boostSpawnedUnitOnDeadHealth);
+        b.ShareOf<UnitDamageAdditiveBoostMarker>(target->Index(), own, &UnitModel::Damage,
+                                                 d.boostSpawnedUnitOnDeadDamage);
     }
 
     // ---- In-deck income ----
@@ -195,7 +198,8 @@ void ZombieCardBoostsInitializer::Init(ZombieCardModel& card) {
     }
     if (buffs_.TryGet(own.BuffOnDamage(), buff)) {
         b.ByRank<UnitBuffBloodRateAdditiveBoostMarker>(buff->Index(), d.boostBuffOnAttackBloodRate);
-        b.ByRank<UnitBuffTakingExtraDamageAdditiveBoostMarker>(buff->Index(), d.boostBuffOnAttackTakingExtraDamagePercent);
+        b.ByRank<UnitBuffTakingExtraDamageAdditiveBoostMarker>(buff->Index(),
+                                                               d.boostBuffOnAttackTakingExtraDamagePercent);
         b.ShareOf<UnitBuffDamagePerSecondAdditiveBoostMarker>(buff->Index(), own, &UnitModel::Damage,
                                                               d.boostBuffOnAttackDamagePerSecondByDamage);
     }

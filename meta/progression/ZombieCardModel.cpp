@@ -67,8 +67,9 @@ void ZombieCardModel::AddPoints(std::int32_t points) {
     def_.points->SetValue(SaturatingAdd(Points(), points));
     if (Rank() < BaseRank()) def_.rank->SetValue(BaseRank());
     if (!wasHidden) return;
-    owner_.SendEvent("zombie_card_reveal", {AnalyticsArg("card_key", Key()), AnalyticsArg("card_rarity", RarityName(Rarity())),
-                                            AnalyticsArg("total_card_revealed", owner_.CardsRevealed())});
+    owner_.SendEvent("zombie_card_reveal",
+                     {AnalyticsArg("card_key", Key()), AnalyticsArg("card_rarity", RarityName(Rarity())),
+                      AnalyticsArg("total_card_revealed", owner_.CardsRevealed())});
 }
 
 void ZombieCardModel::Upgrade() {
@@ -79,8 +80,9 @@ void ZombieCardModel::Upgrade() {
     const std::int32_t price = PointsForRankUp();
     def_.rank->SetValue(SaturatingAdd(Rank(), 1));
     def_.points->SetValue(SaturatingAdd(Points(), -static_cast<std::int64_t>(price)));
-    owner_.SendEvent("zombie_card_upgrade", {AnalyticsArg("card_key", Key()), AnalyticsArg("card_rarity", RarityName(Rarity())),
-                                             AnalyticsArg("card_rank", Rank())});
+    owner_.SendEvent("zombie_card_upgrade",
+                     {AnalyticsArg("card_key", Key()), AnalyticsArg("card_rarity", RarityName(Rarity())),
+                      AnalyticsArg("card_rank", Rank())});
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::ZombieCollection

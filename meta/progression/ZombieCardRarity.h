@@ -19,8 +19,8 @@
 #include <utility>
 
 #include "data/formulas/FormulaLists.h"
-#include "data/tabrel/TabrelField.h"
 #include "data/formulas/TabrelFormulaList.h"
+#include "data/tabrel/TabrelField.h"
 #include "meta/models/KeyedTabrelTable.h"
 
 namespace BWK::Hollowmere::ECS::Code::ZombieCollection {
@@ -39,7 +39,7 @@ enum class ZombieCardRarity : std::int32_t {
 std::string RarityName(ZombieCardRarity rarity);
 
 struct ZombieCardRarityDef {
-    std::string key{};  // the rarity's member name
+    std::string key{};          // the rarity's member name
     std::int32_t baseRank = 1;  // the rank a card gets when revealed
     std::int32_t maxRank = 1;
     // Points per rank step above baseRank; n is the step (0 for the first).

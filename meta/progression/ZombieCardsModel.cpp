@@ -91,8 +91,8 @@ const std::vector<ZombieCardModel*>& ZombieCardsModel::Deck() const {
         const std::vector<std::string>& keys = zombieCardsDeck_->Value();
         const std::size_t count = std::min<std::size_t>(keys.size(), DECK_SIZE);
         if (keys.size() > count) {
-            hm::core::Log::Warning(kTag, "The saved deck has " + std::to_string(keys.size()) + " entries; only the first " +
-                                             std::to_string(DECK_SIZE) + " are used");
+            hm::core::Log::Warning(kTag, "The saved deck has " + std::to_string(keys.size()) +
+                                             " entries; only the first " + std::to_string(DECK_SIZE) + " are used");
         }
         std::vector<ZombieCardModel*> cards(count, nullptr);
         for (std::size_t slot = 0; slot < count; ++slot) {
@@ -122,7 +122,8 @@ std::int32_t ZombieCardsModel::CardsRevealed() const {
 }
 
 std::int32_t ZombieCardsModel::CardsTotal() const {
-    return cardsTotal_.Get(*this, kTypeName, "CardsTotal", [this] { return static_cast<std::int32_t>(Values().size()); });
+    return cardsTotal_.Get(*this, kTypeName, "CardsTotal",
+                           [this] { return static_cast<std::int32_t>(Values().size()); });
 }
 
 bool ZombieCardsModel::AnyUpgradeAvailable() const {

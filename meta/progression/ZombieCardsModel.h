@@ -66,7 +66,9 @@ public:
     ZombieCardsModel() = default;
     explicit ZombieCardsModel(Setup setup);
 
-    const Skerrow::TabrelEditorV2::TabrelTable<ZombieCardDef>& DataTable() const override { return *dataTable_.Value(); }
+    const Skerrow::TabrelEditorV2::TabrelTable<ZombieCardDef>& DataTable() const override {
+        return *dataTable_.Value();
+    }
     std::unique_ptr<ZombieCardModel> CreateModel(const ZombieCardDef& row, std::int32_t index) override;
     void ReadFields(Velloran::Install::ScriptableReader& reader) override;
 

@@ -31,8 +31,11 @@ using ZombieCollection::ZombieCardsModel;
 // A card row with its saved rank ("Cards.<key>.rank", starting at `rank`) and points.
 inline ZombieCardDef CardRow(std::string key, ZombieCardRarity rarity = ZombieCardRarity::Common, std::int32_t rank = 0,
                              double baseEnergyCost = 10) {
-    ZombieCardDef row{.key = key, .baseVisible = true, .requiredLevel = 1,
-                      .baseEnergyCost = Skerrow::Numeric::BigDouble(baseEnergyCost), .rarity = rarity};
+    ZombieCardDef row{.key = key,
+                      .baseVisible = true,
+                      .requiredLevel = 1,
+                      .baseEnergyCost = Skerrow::Numeric::BigDouble(baseEnergyCost),
+                      .rarity = rarity};
     row.rank = std::make_shared<Skerrow::SavedVariableInt>("Cards." + key + ".rank", rank);
     row.points = std::make_shared<Skerrow::SavedVariableInt>("Cards." + key + ".points", 0);
     return row;
@@ -69,8 +72,9 @@ class CardTest : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        deck = std::make_unique<Skerrow::Globals::GlobalVariableListString>(Skerrow::Globals::GlobalVariableListString::Setup{
-            .name = "ZombieCardsDeck", .customKey = "zombie_cards_deck", .defaultValue = {}, .autoSave = true});
+        deck = std::make_unique<Skerrow::Globals::GlobalVariableListString>(
+            Skerrow::Globals::GlobalVariableListString::Setup{
+                .name = "ZombieCardsDeck", .customKey = "zombie_cards_deck", .defaultValue = {}, .autoSave = true});
         hub.RegisterAdapter(analytics);
         std::vector<ZombieCollection::ZombieCardRarityDef> rarities;
         for (const auto& [name, rarity] : Skerrow::TabrelEditorV2::TabrelEnumNames<ZombieCardRarity>::values)
@@ -93,7 +97,8 @@ protected:
     ZombieCardsModel& BuildCards(std::vector<ZombieCardDef> rows) {
         cardTable_ = TableOf<ZombieCollection::ZombieCardsDataTable>("ZombieCards", std::move(rows));
         cards_ = std::make_unique<ZombieCardsModel>(ZombieCardsModel::Setup{
-            .dataTable = Models::TableProperty<ZombieCollection::ZombieCardsDataTable>(cardTable_.get(), &abVariant, {}),
+            .dataTable =
+                Models::TableProperty<ZombieCollection::ZombieCardsDataTable>(cardTable_.get(), &abVariant, {}),
             .rarityDataTable =
                 Models::TableProperty<ZombieCollection::ZombieCardRarityDataTable>(rarityTable_.get(), &abVariant, {}),
             .zombieCardsDeck = deck.get(),

@@ -145,7 +145,8 @@ TEST_F(ShippedCards, ANewPlayerStartsWithTheBasicZombieInTheDeck) {
 
 TEST(ShippedCardLooks, EveryRarityHasAColour) {
     hm::engine::Assets assets(HM_ASSETS_DIR);
-    const auto colours = assets.Load<Velloran::StyleComponents::StyleAssets::ColorStyleAsset>("styles/ZombieCardRarityColors");
+    const auto colours =
+        assets.Load<Velloran::StyleComponents::StyleAssets::ColorStyleAsset>("styles/ZombieCardRarityColors");
     EXPECT_EQ(colours->StyleNames(), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(colours->StyleValues().size(), 7u);
 }

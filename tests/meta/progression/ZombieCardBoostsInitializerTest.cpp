@@ -21,8 +21,8 @@ using Units::UnitDef;
 using Units::UnitModel;
 
 UnitDef Zombie(std::string key, float damage = 10, float health = 40) {
-    return UnitDef{.key = std::move(key), .category = "zombie", .behaviour = "zombie", .baseHealth = health,
-                   .baseDamage = damage};
+    return UnitDef{
+        .key = std::move(key), .category = "zombie", .behaviour = "zombie", .baseHealth = health, .baseDamage = damage};
 }
 
 class ZombieCardBoostsInitializerTest : public testing::CardTest {
@@ -55,8 +55,9 @@ TEST_F(ZombieCardBoostsInitializerTest, InDeckBoostsFollowDeckMembership) {
     auto horde = CardRow("b", ZombieCardRarity::Common, 3);
     horde.boostInDeckAllZombieDamagePercent = Floats({"10 * n"});
     horde.boostUnitDamage = Floats({"1"});
-    ZombieCardsModel& cards = Start({Zombie("a", 10), Zombie("b", 20), UnitDef{.key = "h", .category = "human", .baseDamage = 5}},
-                                    {CardRow("a", ZombieCardRarity::Common, 1), horde, CardRow("h")});
+    ZombieCardsModel& cards =
+        Start({Zombie("a", 10), Zombie("b", 20), UnitDef{.key = "h", .category = "human", .baseDamage = 5}},
+              {CardRow("a", ZombieCardRarity::Common, 1), horde, CardRow("h")});
     EXPECT_FLOAT_EQ(Unit("a").Damage(), 10) << "a card outside the deck gives no in-deck boost at any rank";
     EXPECT_FLOAT_EQ(Unit("b").Damage(), 21) << "its rank boosts still raise its own unit";
 
@@ -77,8 +78,9 @@ TEST_F(ZombieCardBoostsInitializerTest, InDeckBoostsFollowDeckMembership) {
 TEST_F(ZombieCardBoostsInitializerTest, AnInDeckCardChangesTheEnergyCostOfEveryZombieCard) {
     auto cheap = CardRow("a", ZombieCardRarity::Common, 1, 100);
     cheap.boostInDeckAllZombieEnergyCostPercent = Bigs({"-10 * n"});
-    ZombieCardsModel& cards = Start({Zombie("a"), Zombie("b"), UnitDef{.key = "h", .category = "human"}},
-                                    {cheap, CardRow("b", ZombieCardRarity::Common, 0, 50), CardRow("h", ZombieCardRarity::Common, 0, 20)});
+    ZombieCardsModel& cards =
+        Start({Zombie("a"), Zombie("b"), UnitDef{.key = "h", .category = "human"}},
+              {cheap, CardRow("b", ZombieCardRarity::Common, 0, 50), CardRow("h", ZombieCardRarity::Common, 0, 20)});
     cards.AddCardToDeck(cards.Get("a"));
     const double percent = static_cast<double>(0.01f);
     EXPECT_DOUBLE_EQ(cards.Get("a").EnergyCost().ToDoubleUnsafe(), 100 - 100 * 10 * percent);
@@ -114,7 +116,8 @@ TEST_F(ZombieCardBoostsInitializerTest, AllResistsRaiseTheSixResistsAndMeleeTake
     Start({unit}, {card});
     const UnitModel::UnitAttackResist& resist = Unit("a").AttackResist();
     EXPECT_FLOAT_EQ(resist.Melee(), 7);
-    for (float value : {resist.Range(), resist.Explosion(), resist.Poison(), resist.Freeze()}) EXPECT_FLOAT_EQ(value, 5);
+    for (float value : {resist.Range(), resist.Explosion(), resist.Poison(), resist.Freeze()})
+        EXPECT_FLOAT_EQ(value, 5);
     EXPECT_FLOAT_EQ(resist.Fire(), 65);
 }
 

@@ -78,11 +78,11 @@ TEST_F(ZombieCardModelTest, ARankStepCostsTheRarityPointsAboveTheBaseRank) {
         if (c.upgrades) {
             ASSERT_EQ(analytics->sent.size(), 1u) << c.name;
             EXPECT_EQ(analytics->sent[0].name, "zombie_card_upgrade");
-            EXPECT_EQ(analytics->ArgTexts(0),
-                      (std::vector<std::string>{"card_key=" + card.Key(), "card_rarity=Common",
-                                                "card_rank=" + std::to_string(c.rankAfter)}));
+            EXPECT_EQ(analytics->ArgTexts(0), (std::vector<std::string>{"card_key=" + card.Key(), "card_rarity=Common",
+                                                                        "card_rank=" + std::to_string(c.rankAfter)}));
         } else {
-            EXPECT_TRUE(log->Contains(hm::core::LogLevel::Error, "[ZombieCards] Failed to upgrade zombie card")) << c.name;
+            EXPECT_TRUE(log->Contains(hm::core::LogLevel::Error, "[ZombieCards] Failed to upgrade zombie card"))
+                << c.name;
             EXPECT_TRUE(analytics->sent.empty()) << c.name;
         }
     }
@@ -159,7 +159,8 @@ TEST_F(ZombieCardModelTest, ACardNeedsItsRarityRowAndItsSavedValues) {
             try {
                 BuildCards({unsaved});
             } catch (const hm::core::InvalidOperationException& e) {
-                EXPECT_STREQ(e.what(), "Zombie card 'Zombie' has no saved 'points' variable (a storage key) in its row");
+                EXPECT_STREQ(e.what(),
+                             "Zombie card 'Zombie' has no saved 'points' variable (a storage key) in its row");
                 throw;
             }
         },

@@ -21,7 +21,8 @@ protected:
     // Cards "a" to "f", all revealed, and the saved deck `slots`.
     ZombieCardsModel& WithDeck(Keys slots) {
         std::vector<ZombieCardDef> rows;
-        for (const char* key : {"a", "b", "c", "d", "e", "f"}) rows.push_back(CardRow(key, ZombieCardRarity::Common, 1));
+        for (const char* key : {"a", "b", "c", "d", "e", "f"})
+            rows.push_back(CardRow(key, ZombieCardRarity::Common, 1));
         deck->SetValue(std::move(slots));
         return BuildCards(std::move(rows));
     }
@@ -94,17 +95,18 @@ TEST_F(ZombieCardsModelTest, FreePlacesCountTheRevealedCardsNotYetInTheDeck) {
     };
     const std::vector<Case> cases = {
         {3, {"a"}, 2}, {6, {"a", "b", "c", "d"}, 0}, {2, {"a", "b", "c"}, 0},
-        {0, {}, 0},    {5, {"a", "", "c"}, 2},        {1, {"", "", "", ""}, 1},
+        {0, {}, 0},    {5, {"a", "", "c"}, 2},       {1, {"", "", "", ""}, 1},
     };
     std::vector<ZombieCardDef> rows;
     for (const char* key : {"a", "b", "c", "d", "e", "f"}) rows.push_back(CardRow(key));
     ZombieCardsModel& cards = BuildCards(std::move(rows));
     for (const Case& c : cases) {
-        for (std::int32_t i = 0; i < cards.CardsTotal(); ++i) cards.Values()[i]->Def().rank->SetValue(i < c.revealed ? 1 : 0);
+        for (std::int32_t i = 0; i < cards.CardsTotal(); ++i)
+            cards.Values()[i]->Def().rank->SetValue(i < c.revealed ? 1 : 0);
         deck->SetValue(c.deck);
         EXPECT_EQ(cards.CardsRevealed(), c.revealed);
-        EXPECT_EQ(cards.CardsCanBeAddedToDeck(), c.expected) << c.revealed << " revealed, " << cards.CardsInDeck()
-                                                             << " in the deck";
+        EXPECT_EQ(cards.CardsCanBeAddedToDeck(), c.expected)
+            << c.revealed << " revealed, " << cards.CardsInDeck() << " in the deck";
     }
     EXPECT_EQ(cards.CardsTotal(), 6);
 }
