@@ -65,6 +65,7 @@ void RegisterMetaModels() {
     // Initializers and systems of the scene installers
     ModuleRegistry::Register<TREVariablesInitializer>("TREVariablesInitializer");
     ModuleRegistry::Register<LocationDefInitializer>("LocationDefInitializer");
+    ModuleRegistry::Register<ZombieCollection::ZombieCardBoostsInitializer>("ZombieCardBoostsInitializer");
     ModuleRegistry::Register<CurrencyAddSystem>("CurrencyAddSystem");
     ModuleRegistry::Register<EnergyRefillSystem>("EnergyRefillSystem");
     ModuleRegistry::Register<RefillMaxEnergyOnLocationLoadedSystem>("RefillMaxEnergyOnLocationLoadedSystem");
