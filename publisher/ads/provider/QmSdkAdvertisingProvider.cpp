@@ -149,22 +149,8 @@ hm::tasks::Task<AdResultPtr> QmSdkAdvertisingProvider::ShowRewarded(std::string 
     if (currentRewarded_) co_return AdResult::Canceled(kSkipRewardedRunning);
     if (currentInterstitial_) co_return AdResult::Canceled(kSkipInterstitialRunning);
     if (!Ads::IsAdReadyToBeShown(AdType::RewardedVideo)) co_return AdResult::NotAvailable(kNoFill);
-    currentRewarded_ = AdInfo::Create(std::move(placement));
-    RefreshRewardedAvailability();
-    co_await hm::tasks::Yield();
-
-    AdResultPtr result;
-    try {
-        Ads::ShowAd(AdType::RewardedVideo);
-        hm::tasks::Task<AdResultPtr> watching = Watch(currentRewarded_, true);
-        result = co_await watching;
-    } catch (const std::exception& error) {
-        hm::core::Log::Exception(error);
-        result = AdResult::NotAvailable(kError);
-    }
-    currentRewarded_.reset();
-    RefreshRewardedAvailability();
-    co_return result;
+    hm::tasks::Task<AdResultPtr> shown = Run(AdType::RewardedVideo, std::move(placement));
+    co_return co_await shown;
 }
 
 hm::tasks::Task<AdResultPtr> QmSdkAdvertisingProvider::ShowInterstitial(std::string placement) {
@@ -173,20 +159,28 @@ hm::tasks::Task<AdResultPtr> QmSdkAdvertisingProvider::ShowInterstitial(std::str
     if (!interstitialCaching_ || !interstitialCaching_->Value()) co_return AdResult::Canceled(kSkipCachingDisabled);
     if (InterstitialDisabled()) co_return AdResult::Canceled(kSkipInterstitialsDisabled);
     if (!Ads::IsAdReadyToBeShown(AdType::Interstitial)) co_return AdResult::NotAvailable(kNoFill);
-    currentInterstitial_ = AdInfo::Create(std::move(placement));
+    hm::tasks::Task<AdResultPtr> shown = Run(AdType::Interstitial, std::move(placement));
+    co_return co_await shown;
+}
+
+hm::tasks::Task<AdResultPtr> QmSdkAdvertisingProvider::Run(AdType type, std::string placement) {
+    const bool rewarded = type == AdType::RewardedVideo;
+    std::shared_ptr<AdInfo>& current = rewarded ? currentRewarded_ : currentInterstitial_;
+    current = AdInfo::Create(std::move(placement));
     RefreshRewardedAvailability();
     co_await hm::tasks::Yield();
 
     AdResultPtr result;
     try {
-        Ads::ShowAd(AdType::Interstitial);
-        hm::tasks::Task<AdResultPtr> watching = Watch(currentInterstitial_, false);
+        Ads::ShowAd(type);
+        hm::tasks::Task<AdResultPtr> watching = Watch(current, rewarded);
         result = co_await watching;
     } catch (const std::exception& error) {
         hm::core::Log::Exception(error);
         result = AdResult::NotAvailable(kError);
     }
-    currentInterstitial_.reset();
+    // Always cleared, so the next request is not blocked.
+    current.reset();
     RefreshRewardedAvailability();
     co_return result;
 }

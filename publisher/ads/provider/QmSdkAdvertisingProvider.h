@@ -89,6 +89,8 @@ public:
     void OnAdWasClosed(Quenmark::AdType type, const Quenmark::Placement& placement);
 
 private:
+    // Sets the record of `type`, shows at the next frame and returns the result of `Watch`.
+    hm::tasks::Task<AdResultPtr> Run(Quenmark::AdType type, std::string placement);
     // Waits a frame at a time until the record is closed or failed; the result of the loop.
     hm::tasks::Task<AdResultPtr> Watch(std::shared_ptr<AdInfo> record, bool rewarded);
     void Unsubscribe();
