@@ -26,9 +26,12 @@
 #include "platform/ui/core/ViewPanel.h"
 #include "platform/ui/text/Localization.h"
 #include "publisher/SDK.h"
+#include "publisher/ads/provider/QmSdkAdvertisingProvider.h"
 #include "publisher/core/native/NativeAlertDialog.h"
 #include "services/ServiceModules.h"
 #include "services/advertising/AdvertisingModules.h"
+#include "services/advertising/PlatformAdNetwork.h"
+#include "services/advertising/impressions/PelliverImpressionAchievements.h"
 #include "services/advertising/providers/DummyAdvertisingProvider.h"
 #include "services/purchasing/PlatformInAppStore.h"
 #include "services/purchasing/PurchasingModules.h"
@@ -55,6 +58,7 @@ void RegisterStartUpTypes() {
     BWK::Hollowmere::ECS::Code::Data::RegisterDataTableAssets();
     Brindlewick::Modules::RegisterServiceModules();
     Brindlewick::Modules::Advertising::RegisterAdvertisingModules();
+    Brindlewick::Modules::Advertising::QmSdkProvider::RegisterQmSdkAdvertisingProvider();
     Brindlewick::Modules::Purchasing::RegisterPurchasingModules();
     Velloran::DropSystem::Module::RegisterDropSystemModules();
     BWK::Hollowmere::ECS::Code::Models::RegisterMetaModels();
@@ -86,6 +90,9 @@ GameStartUp::GameStartUp(Setup setup)
         overlays, views_.Get(Widgets::PurchaseConfirmDialog::kTemplateName));
     advertOverlay_ = std::make_unique<Widgets::DummyAdvertOverlay>(*setup_.ui, overlays,
                                                                   views_.Get(Widgets::DummyAdvertOverlay::kTemplateName));
+    // The ad network shows its adverts on the same overlay as the dummy provider.
+    adNetwork_ = std::make_unique<hm::sdk::LocalAdNetwork>(advertOverlay_.get(), hm::tasks::Scheduler::MainThread());
+    Brindlewick::Modules::Advertising::PlatformAdNetwork::Configure(adNetwork_.get());
     publisher_ = std::make_unique<Quenmark::PublisherHost>(
         Quenmark::PublisherHost::Setup{.engine = setup_.engine,
                                        .alertPanel = &overlays,
@@ -100,6 +107,8 @@ GameStartUp::GameStartUp(Setup setup)
     Brindlewick::Modules::RegisterServiceComponents(components);
     BWK::Hollowmere::ECS::Code::Simulation::RegisterBattleComponents(components);
     components.Register<FadingGroup>("FadingGroup");
+    components.Register<BWK::Hollowmere::Scripts::PelliverImpressionAchievements>(
+        BWK::Hollowmere::Scripts::PelliverImpressionAchievements::kTypeName);
     // Only a stopped boot makes one; its panel lies above every other.
     components.Register(PreloaderErrorText::kTypeName,
                         [this] { return std::make_unique<PreloaderErrorText>(setup_.ui->AddPanel(), errorView_); });
@@ -156,6 +165,9 @@ GameStartUp::~GameStartUp() {
     publisher_->SetAnalyticsRecord(nullptr);
     outside_.reset();
     Quenmark::SDK::ResetForTests();  // the consents read the engine's preferences
+    // The ad mediator went with the kit; the network goes after it.
+    Brindlewick::Modules::Advertising::PlatformAdNetwork::Reset();
+    adNetwork_.reset();
     // No advert is left to close it: their coroutines went with the scheduler.
     Brindlewick::Modules::Advertising::Providers::DummyAdvertisingProvider::SetScreenOverlay(nullptr);
 }

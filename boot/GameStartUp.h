@@ -19,7 +19,8 @@
 // loaded. The local outside services come up once the saved
 // game has loaded (`OutsideServices()` is null before). On a UI panel above the root one it puts
 // the store's purchase dialog and the overlay of the dummy adverts
-// (`DummyAdvertisingProvider::SetScreenOverlay`). Destruction answers an open purchase question
+// (`DummyAdvertisingProvider::SetScreenOverlay`), which the local ad network (`PlatformAdNetwork`)
+// shows its adverts on too. Destruction answers an open purchase question
 // with Cancel, then ends the run's installer and services and takes back the localization it
 // set; make it before the engine and the runtime go. One at a time.
 
@@ -33,6 +34,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/scene/Ref.h"
 #include "platform/sdk/GamesService.h"
+#include "platform/sdk/LocalAdNetwork.h"
 #include "platform/sdk/LocalInAppStore.h"
 #include "platform/ui/core/UiRuntime.h"
 #include "platform/ui/views/TemplateLibrary.h"
@@ -86,6 +88,7 @@ private:
     hm::ui::TemplateLibrary views_;
     std::unique_ptr<BWK::Hollowmere::UI::Code::Widgets::PurchaseConfirmDialog> confirmDialog_;
     std::unique_ptr<BWK::Hollowmere::UI::Code::Widgets::DummyAdvertOverlay> advertOverlay_;
+    std::unique_ptr<hm::sdk::LocalAdNetwork> adNetwork_;
     std::unique_ptr<Quenmark::PublisherHost> publisher_;
     hm::ui::ViewTemplatePtr errorView_;
     std::shared_ptr<LocalizationTableAsset> localization_;  // keeps the run's asset set alive

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/prefs/Preferences.h"
+#include "publisher/ads/Ads.h"
 #include "publisher/core/config/Config.h"
 #include "publisher/core/device/DeviceInfo.h"
 #include "publisher/core/device/InvariantDateText.h"
@@ -76,6 +77,7 @@ void ResetKitState() {
     // The requests on the wire end first: nothing may queue a completion after the queue is cleared.
     RESTRequest::ResetForTests();
     // Whatever subscribed to the consents or properties goes before them.
+    Ads::ResetForTests();
     DeviceRegistration::ResetForTests();
     TimeKeeper::ResetForTests();
     DovikCurrencyService::ResetForTests();

@@ -1,6 +1,8 @@
 #include "publisher/core/PublisherLoadHooks.h"
 
 #include "publisher/SDK.h"
+#include "publisher/ads/Ads.h"
+#include "publisher/ads/pelliver/PelliverMediator.h"
 #include "publisher/core/native/MainThreadDispatcher.h"
 #include "publisher/core/native/NativeAlertMessages.h"
 #include "publisher/core/native/VantorThread.h"
@@ -20,6 +22,8 @@ std::vector<PublisherLoadHook> PublisherLoadHooks() {
         {Phase::AfterFirstScene, "SDK.StartSDK", [] { SDK::StartSDK(); }},
         {Phase::AfterFirstScene, "RuntimeInitPrioritizer.Setup", [] { RuntimeInitPrioritizer::Setup(); }},
         {Phase::AfterFirstScene, "TimeKeeper.Reset", [] { TimeKeeper::Reset(); }},
+        {Phase::AfterFirstScene, "Ads.Setup", [] { Ads::Setup(); }},
+        {Phase::AfterFirstScene, "PelliverMediator.InsertMediator", [] { PelliverMediator::InsertMediator(); }},
     };
 }
 

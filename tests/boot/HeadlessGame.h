@@ -33,6 +33,7 @@ class HeadlessGame {
 public:
     struct BootOptions {
         std::string sceneAssets = HM_ASSETS_DIR;  // holds the boot scene; modules and views are the game's
+        std::string gameAssets = HM_ASSETS_DIR;   // the composition root, modules, tables and views
         bool consentAnswered = false;            // store "yes" for the three consents before the boot
     };
 
@@ -67,7 +68,7 @@ public:
                                                                    .ui = &runtime->Ui(),
                                                                    .gamesService = &runtime->GamesService(),
                                                                    .dataDirectory = dataDir,
-                                                                   .assetsDirectory = HM_ASSETS_DIR,
+                                                                   .assetsDirectory = boot.gameAssets,
                                                                    .appVersion = "0.1.0"});
         startUp->LoadBootScene();
     }
