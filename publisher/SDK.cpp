@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/prefs/Preferences.h"
+#include "publisher/attribution/CorvellTracker.h"
 #include "publisher/core/config/Config.h"
 #include "publisher/core/device/DeviceInfo.h"
 #include "publisher/core/device/InvariantDateText.h"
@@ -33,6 +34,7 @@
 #include "publisher/core/time/TimeKeeper.h"
 #include "publisher/core/web/DovikCurrencyService.h"
 #include "publisher/core/web/RESTRequest.h"
+#include "publisher/purchasing/Purchaser.h"
 
 namespace Quenmark {
 namespace {
@@ -80,6 +82,8 @@ void ResetKitState() {
     TimeKeeper::ResetForTests();
     DovikCurrencyService::ResetForTests();
     EventsBlacklist::ResetForTests();
+    Purchaser::ResetForTests();
+    CorvellTracker::ResetForTests();
     RuntimeInitPrioritizer::ResetForTests();
     DeviceInfo::ResetForTests();
     EncryptedPlayerPrefs::ResetForTests();

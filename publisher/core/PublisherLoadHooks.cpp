@@ -1,6 +1,7 @@
 #include "publisher/core/PublisherLoadHooks.h"
 
 #include "publisher/SDK.h"
+#include "publisher/attribution/CorvellTracker.h"
 #include "publisher/core/native/MainThreadDispatcher.h"
 #include "publisher/core/native/NativeAlertMessages.h"
 #include "publisher/core/native/VantorThread.h"
@@ -13,6 +14,7 @@ std::vector<PublisherLoadHook> PublisherLoadHooks() {
     using Phase = hm::engine::LoadHookPhase;
     return {
         {Phase::BeforeFirstScene, "VantorThread.Capture", [] { VantorThread::Capture(); }},
+        {Phase::BeforeFirstScene, "CorvellTracker.Start", [] { CorvellTracker::Start(); }},
         {Phase::AfterFirstScene, "VantorMainThread._initialize", [] { VantorMainThread::_initialize(); }},
         {Phase::AfterFirstScene, "NativeAlertMessages.CheckForInstance",
          [] { NativeAlertMessages::CheckForInstance(); }},
