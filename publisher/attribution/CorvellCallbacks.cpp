@@ -18,13 +18,15 @@ constexpr const char* kTag = "CorvellTracker";
 
 // A conversion value as text: texts as they are, anything else in its JSON form.
 std::string AsText(const nlohmann::ordered_json& value) {
-    return value.is_string() ? value.get<std::string>() : value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return value.is_string() ? value.get<std::string>()
+                             : value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace
 
 void CorvellCallbacks::onConversionDataSuccess(const std::string& conversionData) {
-    const std::optional<nlohmann::ordered_json> data = hm::sdk::IAttributionKit::CallbackStringToDictionary(conversionData);
+    const std::optional<nlohmann::ordered_json> data =
+        hm::sdk::IAttributionKit::CallbackStringToDictionary(conversionData);
     if (!data) {
         const std::string message = "could not deserialize conversion data - " + LogText::Bounded(conversionData);
         hm::core::Log::Error(message);
@@ -35,7 +37,8 @@ void CorvellCallbacks::onConversionDataSuccess(const std::string& conversionData
     const std::string network = source != data->end() && !source->is_null() ? AsText(*source) : "organic";
 
     hm::engine::Preferences& prefs = SDK::Prefs();
-    if (prefs.HasKey(CorvellTracker::CurrentNetworkKey) && prefs.GetString(CorvellTracker::CurrentNetworkKey, "") == network)
+    if (prefs.HasKey(CorvellTracker::CurrentNetworkKey) &&
+        prefs.GetString(CorvellTracker::CurrentNetworkKey, "") == network)
         return;
     prefs.SetString(CorvellTracker::CurrentNetworkKey, network);
     FlushPreferences(prefs, kTag);

@@ -70,13 +70,18 @@ CorvellTracker::~CorvellTracker() {
 std::optional<std::string> CorvellTracker::CorvellDevKey(Platform platform) {
     std::optional<std::string> key;
     switch (platform) {
-        case Platform::IOS: key = CorvellKey("dev_key_ios"); break;
-        case Platform::Windows: key = CorvellKey("dev_key_uwp"); break;
+        case Platform::IOS:
+            key = CorvellKey("dev_key_ios");
+            break;
+        case Platform::Windows:
+            key = CorvellKey("dev_key_uwp");
+            break;
         case Platform::Android:
             key = CorvellKey("dev_key_google");
             if (IsEmpty(key)) key = CorvellKey("dev_key_android");
             break;
-        case Platform::Other: break;
+        case Platform::Other:
+            break;
     }
     if (IsEmpty(key)) key = CorvellKey("dev_key");
     return key;
@@ -85,13 +90,18 @@ std::optional<std::string> CorvellTracker::CorvellDevKey(Platform platform) {
 std::string CorvellTracker::CorvellAppId(Platform platform) {
     std::optional<std::string> id;
     switch (platform) {
-        case Platform::Windows: id = CorvellKey("uwp_appstore_id"); break;
-        case Platform::IOS: id = CorvellKey("ios_appstore_id"); break;
+        case Platform::Windows:
+            id = CorvellKey("uwp_appstore_id");
+            break;
+        case Platform::IOS:
+            id = CorvellKey("ios_appstore_id");
+            break;
         case Platform::Android:
             id = CorvellKey("google_appstore_id");
             if (IsEmpty(id)) id = CorvellKey("android_appstore_id");
             break;
-        case Platform::Other: break;
+        case Platform::Other:
+            break;
     }
     return id.value_or("");
 }
@@ -126,7 +136,8 @@ void CorvellTracker::TrackerSetup() {
     });
 
     responseToken_ = kit->Responses().Subscribe([weak](const hm::sdk::AttributionResponse& response) {
-        if (const auto self = std::static_pointer_cast<CorvellTracker>(weak.lock())) self->HandleCorvellResponse(response);
+        if (const auto self = std::static_pointer_cast<CorvellTracker>(weak.lock()))
+            self->HandleCorvellResponse(response);
     });
 
     if (hm::engine::Engine::Current()) {

@@ -12,8 +12,7 @@ std::shared_ptr<ConfigurationBuilder> ConfigurationBuilder::Instance(StandardPur
     return std::make_shared<ConfigurationBuilder>(std::move(module));
 }
 
-ConfigurationBuilder& ConfigurationBuilder::AddProduct(const std::string& id, hm::sdk::ProductType type,
-                                                       IDs storeIds) {
+ConfigurationBuilder& ConfigurationBuilder::AddProduct(const std::string& id, hm::sdk::ProductType type, IDs storeIds) {
     for (Product& product : products_) {
         if (product.id != id) continue;
         product = Product{id, type, std::move(storeIds)};

@@ -6,8 +6,8 @@
 namespace Quenmark {
 
 void RegisterPublisherPurchasingModules() {
-    Velloran::Install::ModuleRegistry::Register<Brindlewick::Modules::Purchasing::QmSdkProvider::QmSdkPurchasingProvider>(
-        "QmSdkPurchasingProvider");
+    Velloran::Install::ModuleRegistry::Register<
+        Brindlewick::Modules::Purchasing::QmSdkProvider::QmSdkPurchasingProvider>("QmSdkPurchasingProvider");
 }
 
 }  // namespace Quenmark

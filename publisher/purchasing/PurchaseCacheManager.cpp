@@ -82,8 +82,8 @@ void PurchaseCacheManager::CleanOldPurchases() {
     SaveDictionary(map);
 }
 
-void PurchaseCacheManager::CachePurchase(const hm::sdk::StoreProduct& product, const std::optional<std::string>& offerSku,
-                                         bool featureStatus, bool restored,
+void PurchaseCacheManager::CachePurchase(const hm::sdk::StoreProduct& product,
+                                         const std::optional<std::string>& offerSku, bool featureStatus, bool restored,
                                          const std::optional<EconomyChange>& economyChange) {
     CleanOldPurchases();
     CacheMap map = GetFormattedCache();

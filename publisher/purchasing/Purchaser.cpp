@@ -84,14 +84,16 @@ void Purchaser::Initialize(const std::vector<CrossPlatformProduct>& products,
     } catch (const std::exception& error) {
         hm::core::Log::Error(kTag, std::string("The store cannot be set up: ") + error.what());
         state.initialized->CompleteFalse({});
-        state.initializeFailed.InvokeIsolated(kTag, std::string(hm::sdk::ToString(hm::sdk::InitializationFailureReason::PurchasingUnavailable)) +
-                                      "\nDetails: " + error.what());
+        state.initializeFailed.InvokeIsolated(
+            kTag, std::string(hm::sdk::ToString(hm::sdk::InitializationFailureReason::PurchasingUnavailable)) +
+                      "\nDetails: " + error.what());
         return;
     }
-    state.internal->OnPurchasingInitializeSuccess().Subscribe([](IStoreController& controller, IExtensionProvider& extensions) {
-        S().initializeSuccess.InvokeIsolated(kTag, controller, extensions);
-        S().initialized->CompleteTrue({});
-    });
+    state.internal->OnPurchasingInitializeSuccess().Subscribe(
+        [](IStoreController& controller, IExtensionProvider& extensions) {
+            S().initializeSuccess.InvokeIsolated(kTag, controller, extensions);
+            S().initialized->CompleteTrue({});
+        });
     state.internal->OnPurchasingInitializeFailed().Subscribe([](const std::string& text) {
         S().initialized->CompleteFalse({});
         S().initializeFailed.InvokeIsolated(kTag, text);
@@ -107,27 +109,19 @@ OnPurchasingInitializeFailedHandler& Purchaser::OnPurchasingInitializeFailed() {
 Purchaser::Token Purchaser::AddOnProductPurchaseSuccess(OnPurchasingProcessResult::Handler handler) {
     return DeferAnswer(&VantorPurchaser::OnProductPurchaseSuccess, std::move(handler));
 }
-void Purchaser::RemoveOnProductPurchaseSuccess(Token token) {
-    DeferRemove(token);
-}
+void Purchaser::RemoveOnProductPurchaseSuccess(Token token) { DeferRemove(token); }
 Purchaser::Token Purchaser::AddOnProductPurchaseFailed(OnProductPurchaseFailedHandler::Handler handler) {
     return DeferSubscribe(&VantorPurchaser::OnProductPurchaseFailed, std::move(handler));
 }
-void Purchaser::RemoveOnProductPurchaseFailed(Token token) {
-    DeferRemove(token);
-}
+void Purchaser::RemoveOnProductPurchaseFailed(Token token) { DeferRemove(token); }
 Purchaser::Token Purchaser::AddOnPurchasingValidationSuccess(OnPurchasingValidationResult::Handler handler) {
     return DeferAnswer(&VantorPurchaser::OnPurchasingValidationSuccess, std::move(handler));
 }
-void Purchaser::RemoveOnPurchasingValidationSuccess(Token token) {
-    DeferRemove(token);
-}
+void Purchaser::RemoveOnPurchasingValidationSuccess(Token token) { DeferRemove(token); }
 Purchaser::Token Purchaser::AddOnPurchasingValidationFailed(OnPurchasingValidationResult::Handler handler) {
     return DeferAnswer(&VantorPurchaser::OnPurchasingValidationFailed, std::move(handler));
 }
-void Purchaser::RemoveOnPurchasingValidationFailed(Token token) {
-    DeferRemove(token);
-}
+void Purchaser::RemoveOnPurchasingValidationFailed(Token token) { DeferRemove(token); }
 
 void Purchaser::PurchaseProduct(const std::string& productId, const std::optional<EconomyChange>& econ,
                                 const std::optional<std::string>& offerId, bool isFeatured) {
@@ -141,11 +135,13 @@ void Purchaser::ConfirmPendingPurchase(const hm::sdk::StoreProduct& product) {
 }
 
 void Purchaser::RestorePurchases(std::function<void(bool)> callback) {
-    WhenInitialized([callback = std::move(callback)](VantorPurchaser& listener) { listener.RestorePurchases(callback); });
+    WhenInitialized(
+        [callback = std::move(callback)](VantorPurchaser& listener) { listener.RestorePurchases(callback); });
 }
 
 TransactionInfo Purchaser::GetTransactionInfo(const std::string& transactionId) {
-    if (const std::shared_ptr<VantorPurchaser> listener = S().internal) return listener->GetTransactionInfo(transactionId);
+    if (const std::shared_ptr<VantorPurchaser> listener = S().internal)
+        return listener->GetTransactionInfo(transactionId);
     return PurchaseCacheManager().GetTransactionInfo(transactionId);
 }
 

@@ -110,8 +110,9 @@ void VantorPurchaser::PurchaseProduct(const std::string& productId, const std::o
     asked.id = productId;
     if (_processingPurchase || !_controller) {
         // Refused: the caller hears of it at once instead of waiting for an answer that never comes.
-        const std::string reason(hm::sdk::ToString(_controller ? hm::sdk::PurchaseFailureReason::ExistingPurchasePending
-                                                               : hm::sdk::PurchaseFailureReason::PurchasingUnavailable));
+        const std::string reason(hm::sdk::ToString(_controller
+                                                       ? hm::sdk::PurchaseFailureReason::ExistingPurchasePending
+                                                       : hm::sdk::PurchaseFailureReason::PurchasingUnavailable));
         if (_processingPurchase) hm::core::Log::Warning(kTag, kBusyMessage);
         onProductPurchaseFailed_.InvokeIsolated(kTag, known ? *known : asked, reason);
         return;

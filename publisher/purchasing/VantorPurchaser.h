@@ -32,9 +32,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Signal.h"
 #include "platform/sdk/InAppStore.h"
 #include "publisher/core/events/EconomyChange.h"
-#include "platform/core/Signal.h"
 #include "publisher/purchasing/AnswerList.h"
 #include "publisher/purchasing/ConfigurationBuilder.h"
 #include "publisher/purchasing/CrossPlatformProduct.h"
@@ -60,7 +60,8 @@ using IExtensionProvider = hm::sdk::IInAppStore;
 using OnPurchasingInitializeSuccessHandler = hm::core::Signal<IStoreController&, IExtensionProvider&>;
 using OnPurchasingInitializeFailedHandler = hm::core::Signal<const std::string&>;
 using OnProductPurchaseFailedHandler = hm::core::Signal<const hm::sdk::StoreProduct&, const std::string&>;
-using OnProductPurchaseFailedDetailsHandler = hm::core::Signal<const hm::sdk::StoreProduct&, const hm::sdk::PurchaseFailure&>;
+using OnProductPurchaseFailedDetailsHandler =
+    hm::core::Signal<const hm::sdk::StoreProduct&, const hm::sdk::PurchaseFailure&>;
 // The answer is the store's processing result.
 using OnPurchasingProcessResult = AnswerList<hm::sdk::ProcessingResult(const PurchaseEventArgs&)>;
 // True: the handler confirms the purchase itself; false: the listener confirms it.
@@ -92,7 +93,9 @@ public:
                          const std::optional<std::string>& offerId, bool isFeatured);
     void ConfirmPendingPurchase(const hm::sdk::StoreProduct& product);
     void RestorePurchases(const std::function<void(bool)>& callback);
-    TransactionInfo GetTransactionInfo(const std::string& transactionId) { return _cacheManager.GetTransactionInfo(transactionId); }
+    TransactionInfo GetTransactionInfo(const std::string& transactionId) {
+        return _cacheManager.GetTransactionInfo(transactionId);
+    }
 
     OnPurchasingInitializeSuccessHandler& OnPurchasingInitializeSuccess() { return onPurchasingInitializeSuccess_; }
     OnPurchasingInitializeFailedHandler& OnPurchasingInitializeFailed() { return onPurchasingInitializeFailed_; }
@@ -112,7 +115,8 @@ private:
     void ClearPendingPurchase();
     void CompletePurchase(const PurchaseEventArgs& args);
     void MarkProductConsumed(const hm::sdk::StoreProduct& product);
-    void Fail(const hm::sdk::StoreProduct& product, const std::string& reason, const hm::sdk::PurchaseFailure* description);
+    void Fail(const hm::sdk::StoreProduct& product, const std::string& reason,
+              const hm::sdk::PurchaseFailure* description);
     static void TrackIapTransaction(std::shared_ptr<IapTransactionFilled> event, const hm::sdk::StoreProduct& product,
                                     const TransactionInfo& cached, const std::string& payload);
 

@@ -1,5 +1,6 @@
 #include "publisher/purchasing/qmsdk/QmSdkPurchasingProvider.h"
 
+#include <functional>
 #include <vector>
 
 #include <fmt/format.h>
@@ -116,7 +117,7 @@ void QmSdkPurchasingProvider::Unregister() {
 }
 
 void QmSdkPurchasingProvider::OnPurchasingInitializeSuccess(Quenmark::IStoreController& controller,
-                                                             Quenmark::IExtensionProvider&) {
+                                                            Quenmark::IExtensionProvider&) {
     storeController_ = &controller;
     state_.SetValue(PurchasingInitializationState::Initialized);
     hm::core::Log::Info("[VantorIAP] Initialized");
@@ -196,10 +197,12 @@ bool QmSdkPurchasingProvider::OnPurchaseCompleted(const Quenmark::PurchaseEventA
 }
 
 void QmSdkPurchasingProvider::ConfirmOnceGrantSaved(const StoreProduct& product) {
-    // Posted after the result: the caller has resumed and granted by the time this runs. A store
-    // told first would forget a purchase whose grant a crash kept from the saved game.
+    // A store told first would forget a purchase whose grant a crash kept from the saved game.
+    // Posted behind the result, then again: it runs at the frame after the one in which the
+    // caller took the result, so the caller has granted what it bought (as it resumed or later
+    // in that frame) before the progress is saved and the store is told.
     confirming_.try_emplace(product.id);
-    hm::tasks::Scheduler::MainThread().Post([this, product, alive = std::weak_ptr<bool>(alive_)] {
+    std::function<void()> confirm = [this, product, alive = std::weak_ptr<bool>(alive_)] {
         if (alive.expired()) return;  // unconfirmed: the store delivers it again at the next start
         Skerrow::Globals::GlobalsSaveControl::SaveNow();
         Purchaser::ConfirmPendingPurchase(product);
@@ -208,7 +211,9 @@ void QmSdkPurchasingProvider::ConfirmOnceGrantSaved(const StoreProduct& product)
         const hm::tasks::CompletionSource<> done = confirming->second;
         confirming_.erase(confirming);
         done.TrySetResult();
-    });
+    };
+    hm::tasks::Scheduler::MainThread().Post(
+        [confirm = std::move(confirm)] { hm::tasks::Scheduler::MainThread().Post(confirm); });
 }
 
 // -------------------------------------------------------------------------------------------

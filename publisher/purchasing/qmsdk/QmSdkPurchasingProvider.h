@@ -14,14 +14,13 @@
 //
 // A purchase the store delivers reaches the caller as `PurchaseSucceed` (one that no `Purchase`
 // call waits for raises `PurchaseRestored`), at the next frame's update, after the store's call
-// has returned. The store is told of it only after that: once the caller has taken the result
-// (a caller grants what it bought as it resumes) the game's progress is saved at once
-// (GlobalsSaveControl::SaveNow), and only then is the purchase confirmed; so a process killed
-// at any moment loses no paid purchase: before the confirmation the store delivers it again at
-// the next start. A purchase refused because another one is under way fails at once with
-// "ExistingPurchasePending"; one the store never answers fails as "Purchase timed out"
-// (PendingPurchases.h). A product bought again before its last purchase is confirmed goes to the
-// store once it is.
+// has returned. The store is told of it only after that: at the next frame, once the caller has
+// taken the result and granted what it bought (as it resumes, or later in that frame), the
+// game's progress is saved at once (GlobalsSaveControl::SaveNow), and only then is the purchase
+// confirmed; so a process killed at any moment loses no paid purchase: before the confirmation
+// the store delivers it again at the next start (and the game may grant it twice). A purchase refused because another
+// one is under way fails at once with "ExistingPurchasePending"; one the store never answers fails as "Purchase timed
+// out" (PendingPurchases.h). A product bought again before its last purchase is confirmed goes to the store once it is.
 //
 // A product row of a type outside the three throws ArgumentException "Unknown product type <n>"
 // from `Initialize`, before the store is started, and leaves the state `InitializationFailed`
@@ -63,7 +62,8 @@ public:
     hm::tasks::Task<PurchasesRestoreResultPtr> RestorePurchases() override;
 
     // The handlers it registers with `Purchaser`.
-    void OnPurchasingInitializeSuccess(Quenmark::IStoreController& controller, Quenmark::IExtensionProvider& extensions);
+    void OnPurchasingInitializeSuccess(Quenmark::IStoreController& controller,
+                                       Quenmark::IExtensionProvider& extensions);
     void OnPurchasingInitializeFailed(const std::string& error);
     void OnProductPurchaseFailed(const hm::sdk::StoreProduct& product, const std::string& reason);
     // Answers true: it confirms the purchase itself, once the game has saved what it granted.

@@ -28,8 +28,9 @@ protected:
         StartEngine();
         CorvellTracker::UseKit(&kit);
         SDK::CompleteStarted();
-        busToken_ = SDK::OnEventTracked().Subscribe(
-            [this](const std::shared_ptr<Event>& tracked, const PropertyMap&) { bus.push_back(tracked->Identifier()); });
+        busToken_ = SDK::OnEventTracked().Subscribe([this](const std::shared_ptr<Event>& tracked, const PropertyMap&) {
+            bus.push_back(tracked->Identifier());
+        });
     }
     ~CorvellTrackerTest() override {
         SDK::OnEventTracked().Unsubscribe(busToken_);
@@ -50,7 +51,8 @@ protected:
     }
     const Call* Last(const std::string& name) const {
         const auto& sent = kit.Sent();
-        const auto found = std::find_if(sent.rbegin(), sent.rend(), [&](const Call& call) { return call.name == name; });
+        const auto found =
+            std::find_if(sent.rbegin(), sent.rend(), [&](const Call& call) { return call.name == name; });
         return found == sent.rend() ? nullptr : &*found;
     }
     long Count(const std::string& name) const {
@@ -89,10 +91,13 @@ TEST_F(CorvellTrackerTest, TheDevKeyIsThePlatformsOwnElseTheCommonOne) {
         std::optional<std::string> key;
     } cases[] = {
         {{{"dev_key", "common"}, {"dev_key_google", "google"}, {"dev_key_android", "android"}},
-         CorvellTracker::Platform::Android, "google"},
+         CorvellTracker::Platform::Android,
+         "google"},
         {{{"dev_key", "common"}, {"dev_key_google", ""}, {"dev_key_android", "android"}},
-         CorvellTracker::Platform::Android, "android"},
-        {{{"dev_key", "common"}, {"dev_key_google", ""}, {"dev_key_android", ""}}, CorvellTracker::Platform::Android,
+         CorvellTracker::Platform::Android,
+         "android"},
+        {{{"dev_key", "common"}, {"dev_key_google", ""}, {"dev_key_android", ""}},
+         CorvellTracker::Platform::Android,
          "common"},
         {{{"dev_key", "common"}, {"dev_key_ios", "ios"}}, CorvellTracker::Platform::IOS, "ios"},
         {{{"dev_key", "common"}, {"dev_key_google", "google"}}, CorvellTracker::Platform::Other, "common"},
@@ -128,7 +133,8 @@ TEST_F(CorvellTrackerTest, OrganicConversionDataIsAnnouncedOnceAndANewNetworkAga
     EXPECT_EQ(std::count(bus.begin(), bus.end(), "attribution_set"), 1);
     const Call* organic = Last("attribution_set");
     ASSERT_NE(organic, nullptr);
-    EXPECT_NE(std::find(organic->values.begin(), organic->values.end(), std::pair<std::string, std::string>("network", "organic")),
+    EXPECT_NE(std::find(organic->values.begin(), organic->values.end(),
+                        std::pair<std::string, std::string>("network", "organic")),
               organic->values.end());
     EXPECT_EQ(Prop("attribution_network"), "organic");
     EXPECT_EQ(prefs.GetString(CorvellTracker::CurrentNetworkKey, ""), "organic");
@@ -170,7 +176,8 @@ TEST_F(CorvellTrackerTest, APurchaseIsTheStandardEventWithARevenuePointInAnyCult
     const Call* sent = Last("purchase");
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->values,
-              (AttributionValues{{"currency", "EUR"}, {"revenue", "1.99"}, {"quantity", "1"}, {"content_type", "category_a"}}));
+              (AttributionValues{
+                  {"currency", "EUR"}, {"revenue", "1.99"}, {"quantity", "1"}, {"content_type", "category_a"}}));
 
     SDK::Track(std::make_shared<CustomEvent>("LevelUp"));
     EXPECT_NE(Last("level_up"), nullptr);

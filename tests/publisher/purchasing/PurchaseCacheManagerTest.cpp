@@ -115,9 +115,19 @@ TEST_F(PurchaseCacheManagerTest, TheStoredValueIsEnciphered) {
 }
 
 TEST(TransactionInfo, TextRoundTripsEveryField) {
-    TransactionInfo info{.PriceSku = "sku", .OfferSku = std::nullopt, .TransactionID = "t", .Receipt = "r",
-                         .CurrencyCode = "EUR", .Price = 4.99, .Featured = true, .IsTest = false, .IsPromo = true,
-                         .Restored = true, .EconomyChange = EconomyChange{}, .Time = 1700000000123, .IsConsumed = true};
+    TransactionInfo info{.PriceSku = "sku",
+                         .OfferSku = std::nullopt,
+                         .TransactionID = "t",
+                         .Receipt = "r",
+                         .CurrencyCode = "EUR",
+                         .Price = 4.99,
+                         .Featured = true,
+                         .IsTest = false,
+                         .IsPromo = true,
+                         .Restored = true,
+                         .EconomyChange = EconomyChange{},
+                         .Time = 1700000000123,
+                         .IsConsumed = true};
     EXPECT_EQ(TransactionInfo::FromJsonText(info.ToJsonText()), info);
     EXPECT_EQ(info.ToJson().begin().key(), "PriceSku");
     EXPECT_FALSE(TransactionInfo::FromJsonText("[]").has_value());

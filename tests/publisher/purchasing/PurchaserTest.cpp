@@ -23,9 +23,11 @@ protected:
     void SubscribeLikeTheProvider(bool confirmsItself = false) {
         Purchaser::OnPurchasingInitializeSuccess().Subscribe(
             [this](IStoreController&, IExtensionProvider&) { initialized.push_back("success"); });
-        Purchaser::OnPurchasingInitializeFailed().Subscribe([this](const std::string& text) { initialized.push_back(text); });
-        Purchaser::AddOnProductPurchaseFailed(
-            [this](const StoreProduct& product, const std::string& reason) { failures.push_back(product.id + ":" + reason); });
+        Purchaser::OnPurchasingInitializeFailed().Subscribe(
+            [this](const std::string& text) { initialized.push_back(text); });
+        Purchaser::AddOnProductPurchaseFailed([this](const StoreProduct& product, const std::string& reason) {
+            failures.push_back(product.id + ":" + reason);
+        });
         Purchaser::AddOnPurchasingValidationSuccess(
             [this, confirmsItself](const PurchaseEventArgs& args, IAPValidationResult result) {
                 EXPECT_EQ(result, IAPValidationResult::Passed);
@@ -84,9 +86,9 @@ TEST_F(PurchaserTest, APurchaseIsProcessedThenCompletedAfterTheStoreCallAndConfi
     Step();
     EXPECT_EQ(completed, std::vector<std::string>{"gems"});
     EXPECT_EQ(store.calls.back(), "ConfirmPendingPurchase gems");
-    EXPECT_EQ(Identifiers(), (std::vector<std::string>{"service_will_init", "service_did_init", "iap_transaction_will_start",
-                                                       "iap_transaction_did_process", "iap_transaction_did_succeed",
-                                                       "iap_did_consume"}));
+    EXPECT_EQ(Identifiers(), (std::vector<std::string>{"service_will_init", "service_did_init",
+                                                       "iap_transaction_will_start", "iap_transaction_did_process",
+                                                       "iap_transaction_did_succeed", "iap_did_consume"}));
     const auto succeeded = Tracked<IapTransactionDidSucceed>().at(0);
     EXPECT_EQ(succeeded->PriceSku, "android.gems");
     EXPECT_EQ(succeeded->OfferSku, "offer_1");
@@ -107,7 +109,8 @@ TEST_F(PurchaserTest, ACancelTracksTheFailureWithoutTransactionAndAnswersUserCan
     EXPECT_EQ(failed[0]->ErrorMessage, "UserCancelled");
     EXPECT_TRUE(failed[0]->TransactionId.empty());
     EXPECT_EQ(failures, std::vector<std::string>{"gems:UserCancelled"});
-    EXPECT_TRUE(log->Contains(LogLevel::Warning, "[Purchaser] Purchase failed for android.gems with reason: UserCancelled"));
+    EXPECT_TRUE(
+        log->Contains(LogLevel::Warning, "[Purchaser] Purchase failed for android.gems with reason: UserCancelled"));
     EXPECT_FALSE(Purchaser::InternalPurchaser()->ProcessingPurchase());
 }
 
@@ -118,8 +121,8 @@ TEST_F(PurchaserTest, APurchaseWhileAnotherIsProcessingIsAnsweredAtOnce) {
     Purchaser::PurchaseProduct("gems", std::nullopt, std::nullopt, false);
     Purchaser::PurchaseProduct("no_ads", std::nullopt, std::nullopt, false);
     EXPECT_EQ(failures, std::vector<std::string>{"no_ads:ExistingPurchasePending"});
-    EXPECT_TRUE(log->Contains(LogLevel::Warning,
-                              "[Purchaser] Error purchasing product: Another purchase process is running."));
+    EXPECT_TRUE(
+        log->Contains(LogLevel::Warning, "[Purchaser] Error purchasing product: Another purchase process is running."));
     EXPECT_EQ(Tracked<IapTransactionWillStart>().size(), 1u);
     EXPECT_TRUE(Tracked<IapTransactionDidFail>().empty());
     store.DeliverHeld();  // the first one goes on
@@ -163,8 +166,9 @@ TEST_F(PurchaserTest, ANonConsumableLeftPendingIsDeliveredAgainAtTheNextStartAsA
     Purchaser::Initialize(Products(), ConfigurationBuilder::Instance(StandardPurchasingModule{.store = &local}));
     Step();
     Step();
-    EXPECT_EQ(Identifiers(), (std::vector<std::string>{"service_will_init", "service_did_init", "iap_restoration_did_process",
-                                                       "iap_restoration_did_succeed", "iap_did_consume"}));
+    EXPECT_EQ(Identifiers(),
+              (std::vector<std::string>{"service_will_init", "service_did_init", "iap_restoration_did_process",
+                                        "iap_restoration_did_succeed", "iap_did_consume"}));
     EXPECT_EQ(completed, std::vector<std::string>{"no_ads"});
     EXPECT_EQ(confirmer.asked, std::vector<std::string>{"no_ads"});  // asked once, in the first run
 }
