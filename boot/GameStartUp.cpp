@@ -10,6 +10,8 @@
 #include "data/localization/BindingsLocalizationProvider.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/drops/DropDefinitionTypes.h"
+#include "data/purchasing/ProductDataTable.h"
+#include "data/tabrel/TabrelJson.h"
 #include "foundation/drops/module/DropSystemModule.h"
 #include "foundation/globals/GlobalListeners.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
@@ -21,6 +23,7 @@
 #include "foundation/styles/TMPTimeTextStyle.h"
 #include "meta/models/MetaModels.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Log.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/tasks/Scheduler.h"
 #include "platform/ui/core/ViewPanel.h"
@@ -28,6 +31,7 @@
 #include "publisher/SDK.h"
 #include "publisher/ads/provider/QmSdkAdvertisingProvider.h"
 #include "publisher/core/native/NativeAlertDialog.h"
+#include "publisher/purchasing/PublisherPurchasingModules.h"
 #include "services/ServiceModules.h"
 #include "services/advertising/AdvertisingModules.h"
 #include "services/advertising/PlatformAdNetwork.h"
@@ -50,6 +54,23 @@ Skerrow::Globals::GlobalVariableInt* IntVariableAsset(const std::string& name) {
     return asset ? &asset->Global() : nullptr;
 }
 
+// The local store's listing stands in for a store console's: each product of the table at its
+// list price, under its Android id. A table that cannot be read leaves the listing empty (the
+// purchasing module reports the table itself).
+hm::sdk::LocalStoreSettings StoreSettings(const std::filesystem::path& productTableFile) {
+    hm::sdk::LocalStoreSettings settings;
+    try {
+        const auto table = Skerrow::TabrelEditorV2::LoadTabrelTable<Brindlewick::Modules::Purchasing::ProductDataTable>(
+            productTableFile, Skerrow::TabrelEditorV2::NoTabrelReferences());
+        for (const auto& row : table->SelfApi().Items())
+            settings.listing[row.androidID.empty() ? row.key : row.androidID] =
+                hm::sdk::StoreListing{.price = hm::sdk::Decimal(row.price, 2)};  // US cents
+    } catch (const std::exception& error) {
+        hm::core::Log::Warning("GameStartUp", std::string("The store lists no prices: ") + error.what());
+    }
+    return settings;
+}
+
 }  // namespace
 
 void RegisterStartUpTypes() {
@@ -60,6 +81,7 @@ void RegisterStartUpTypes() {
     Brindlewick::Modules::Advertising::RegisterAdvertisingModules();
     Brindlewick::Modules::Advertising::QmSdkProvider::RegisterQmSdkAdvertisingProvider();
     Brindlewick::Modules::Purchasing::RegisterPurchasingModules();
+    Quenmark::RegisterPublisherPurchasingModules();
     Velloran::DropSystem::Module::RegisterDropSystemModules();
     BWK::Hollowmere::ECS::Code::Models::RegisterMetaModels();
 }
@@ -99,7 +121,8 @@ GameStartUp::GameStartUp(Setup setup)
                                        .alertView = views_.Get(Quenmark::NativeAlertDialog::kTemplateName),
                                        .dataDirectory = setup_.dataDirectory,
                                        .appVersion = setup_.appVersion});
-    store_ = std::make_unique<hm::sdk::LocalInAppStore>(setup_.dataDirectory / "store_purchases.json", *confirmDialog_);
+    store_ = std::make_unique<hm::sdk::LocalInAppStore>(setup_.dataDirectory / "store_purchases.json", *confirmDialog_,
+                                                        StoreSettings(setup_.assetsDirectory / "tables" / "Products.json"));
     Brindlewick::Modules::Purchasing::PlatformInAppStore::Configure(store_.get());
 
     hm::engine::ComponentRegistry& components = setup_.engine->Components();

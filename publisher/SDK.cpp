@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/prefs/Preferences.h"
 #include "publisher/ads/Ads.h"
+#include "publisher/attribution/CorvellTracker.h"
 #include "publisher/core/config/Config.h"
 #include "publisher/core/device/DeviceInfo.h"
 #include "publisher/core/device/InvariantDateText.h"
@@ -34,6 +35,7 @@
 #include "publisher/core/time/TimeKeeper.h"
 #include "publisher/core/web/DovikCurrencyService.h"
 #include "publisher/core/web/RESTRequest.h"
+#include "publisher/purchasing/Purchaser.h"
 
 namespace Quenmark {
 namespace {
@@ -82,6 +84,8 @@ void ResetKitState() {
     TimeKeeper::ResetForTests();
     DovikCurrencyService::ResetForTests();
     EventsBlacklist::ResetForTests();
+    Purchaser::ResetForTests();
+    CorvellTracker::ResetForTests();
     RuntimeInitPrioritizer::ResetForTests();
     DeviceInfo::ResetForTests();
     EncryptedPlayerPrefs::ResetForTests();

@@ -3,6 +3,7 @@
 #include "publisher/SDK.h"
 #include "publisher/ads/Ads.h"
 #include "publisher/ads/pelliver/PelliverMediator.h"
+#include "publisher/attribution/CorvellTracker.h"
 #include "publisher/core/native/MainThreadDispatcher.h"
 #include "publisher/core/native/NativeAlertMessages.h"
 #include "publisher/core/native/VantorThread.h"
@@ -15,6 +16,7 @@ std::vector<PublisherLoadHook> PublisherLoadHooks() {
     using Phase = hm::engine::LoadHookPhase;
     return {
         {Phase::BeforeFirstScene, "VantorThread.Capture", [] { VantorThread::Capture(); }},
+        {Phase::BeforeFirstScene, "CorvellTracker.Start", [] { CorvellTracker::Start(); }},
         {Phase::AfterFirstScene, "VantorMainThread._initialize", [] { VantorMainThread::_initialize(); }},
         {Phase::AfterFirstScene, "NativeAlertMessages.CheckForInstance",
          [] { NativeAlertMessages::CheckForInstance(); }},
