@@ -50,7 +50,7 @@ QmSdkPurchasingProvider::~QmSdkPurchasingProvider() {
 }
 
 void QmSdkPurchasingProvider::ReadFields(hm::engine::AssetReader& reader) {
-    analyticsModule_ = reader.Reference<Analytics::AnalyticsModule>("analyticsModule");
+    analyticsModule_ = Velloran::Install::ReadReference<Analytics::AnalyticsModule>(reader, "analyticsModule");
     if (!analyticsModule_) reader.Fail("analyticsModule", "needs the analytics module");
     productDataTable_ = &ProductDataTableAsset::Read(reader, "productDataTable");
 }
