@@ -13,7 +13,7 @@
 #include "platform/tasks/Scheduler.h"
 #include "publisher/purchasing/Purchaser.h"
 #include "publisher/purchasing/qmsdk/QmSdkAnalyticsPurchaseDataBuilder.h"
-#include "services/purchasing/ProductDataTableAsset.h"
+#include "data/tabrel/TabrelTableAsset.h"
 #include "services/purchasing/StoreRules.h"
 
 namespace Brindlewick::Modules::Purchasing::QmSdkProvider {
@@ -52,7 +52,7 @@ QmSdkPurchasingProvider::~QmSdkPurchasingProvider() {
 void QmSdkPurchasingProvider::ReadFields(hm::engine::AssetReader& reader) {
     analyticsModule_ = Velloran::Install::ReadReference<Analytics::AnalyticsModule>(reader, "analyticsModule");
     if (!analyticsModule_) reader.Fail("analyticsModule", "needs the analytics module");
-    productDataTable_ = &ProductDataTableAsset::Read(reader, "productDataTable");
+    productDataTable_ = &Skerrow::TabrelEditorV2::TabrelTableAsset<ProductDataTable>::Read(reader, "productDataTable");
 }
 
 Analytics::IAnalytics& QmSdkPurchasingProvider::Hub() const {
