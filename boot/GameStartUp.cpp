@@ -1,6 +1,7 @@
 #include "boot/GameStartUp.h"
 
 
+#include "battle/BattleComponents.h"
 #include "boot/BootLoader.h"
 #include "boot/FadingGroup.h"
 #include "boot/PreloaderErrorText.h"
@@ -47,6 +48,7 @@ void RegisterStartUpTypes() {
     Brindlewick::Modules::Purchasing::RegisterPurchasingModules();
     Velloran::DropSystem::Module::RegisterDropSystemModules();
     BWK::Hollowmere::ECS::Code::Models::RegisterMetaModels();
+    BWK::Hollowmere::ECS::Code::Simulation::RegisterBattleAssets();
 }
 
 GameStartUp::GameStartUp(Setup setup)
@@ -78,6 +80,7 @@ GameStartUp::GameStartUp(Setup setup)
     hm::engine::ComponentRegistry& components = setup_.engine->Components();
     components.Register<FadingGroup>("FadingGroup");
     BWK::Foundation::RegisterFoundationComponents(components);
+    BWK::Hollowmere::ECS::Code::Simulation::RegisterBattleComponents(components);
     // Only a stopped boot makes one; its panel lies above every other.
     components.Register(PreloaderErrorText::kTypeName,
                         [this] { return std::make_unique<PreloaderErrorText>(setup_.ui->AddPanel(), errorView_); });
