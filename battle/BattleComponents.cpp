@@ -6,6 +6,8 @@
 #include "battle/field/levelmap/LevelMapComponents.h"
 #include "battle/field/levelmap/LevelMapSystem.h"
 #include "battle/units/components/UnitControl.h"
+#include "battle/units/grid/QuadrantRebuilder.h"
+#include "battle/units/grid/SpecialFlowFieldTarget.h"
 #include "foundation/install/ModuleRegistry.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation {
@@ -19,6 +21,8 @@ void RegisterBattleComponents(hm::engine::ComponentRegistry& registry) {
     registry.Register<AnimatorLayer>("AnimatorLayer");
     registry.Register<MeshAnimatorLayer>("MeshAnimatorLayer");
     registry.Register<MegaKnightControl>("MegaKnightControl");
+    registry.Register<QuadrantRebuilder>("QuadrantRebuilder");
+    registry.Register<SpecialFlowFieldTargetProvider>("SpecialFlowFieldTargetProvider");
     registry.Register<LevelMapPoints>("LevelMapPoints");
     registry.Register<LevelMapPointsProvider>("LevelMapPointsProvider");
     registry.Register<LevelProvider>("LevelProvider");

@@ -8,8 +8,9 @@
 namespace BWK::Hollowmere::ECS::Code::Simulation {
 
 // UnitControl, UnitStatusControl, UnitReloadingBar, ExtraUnitFeature, AttackEffectPoint,
-// AnimatorLayer, MeshAnimatorLayer, MegaKnightControl, and the level map's LevelMapPoints,
-// LevelMapPointsProvider, LevelProvider, ColliderButton.
+// AnimatorLayer, MeshAnimatorLayer, MegaKnightControl, QuadrantRebuilder,
+// SpecialFlowFieldTargetProvider, and the level map's LevelMapPoints, LevelMapPointsProvider,
+// LevelProvider, ColliderButton.
 void RegisterBattleComponents(hm::engine::ComponentRegistry& registry);
 
 // The battle layer's scriptable assets (systems and contexts the scene installers name):

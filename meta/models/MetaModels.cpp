@@ -14,6 +14,8 @@
 #include "meta/models/units/UnitBuffModel.h"
 #include "meta/models/units/UnitGroupsModel.h"
 #include "meta/models/units/UnitsModel.h"
+#include "meta/progression/ZombieCardBoostsInitializer.h"
+#include "meta/progression/ZombieCardsModel.h"
 #include "meta/world/AdvertSupportSystems.h"
 #include "meta/world/BattleSupportSystems.h"
 #include "meta/world/Chances.h"
@@ -87,6 +89,8 @@ void RegisterMetaModels() {
     RegisterScriptableTable<DropDataTable>("DropDataTable");
     RegisterScriptableTable<LocationDataTable>("LocationDataTable");
     RegisterScriptableTable<CurrenciesStore::CurrenciesStoreDataTable>("CurrenciesStoreDataTable");
+    RegisterScriptableTable<ZombieCollection::ZombieCardsDataTable>("ZombieCardsDataTable");
+    RegisterScriptableTable<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable");
     // Table models
     ModuleRegistry::Register<UnitsModel>("UnitsModel");
     ModuleRegistry::Register<UnitGroupsModel>("UnitGroupsModel");
@@ -96,9 +100,11 @@ void RegisterMetaModels() {
     ModuleRegistry::Register<FlagsModel>("FlagsModel");
     ModuleRegistry::Register<ChancesModel>("ChancesModel");
     ModuleRegistry::Register<DropsModel>("DropsModel");
+    ModuleRegistry::Register<ZombieCollection::ZombieCardsModel>("ZombieCardsModel");
     // Initializers and systems of the scene installers
     ModuleRegistry::Register<TREVariablesInitializer>("TREVariablesInitializer");
     ModuleRegistry::Register<LocationDefInitializer>("LocationDefInitializer");
+    ModuleRegistry::Register<ZombieCollection::ZombieCardBoostsInitializer>("ZombieCardBoostsInitializer");
     ModuleRegistry::Register<CurrencyAddSystem>("CurrencyAddSystem");
     ModuleRegistry::Register<EnergyRefillSystem>("EnergyRefillSystem");
     ModuleRegistry::Register<RefillMaxEnergyOnLocationLoadedSystem>("RefillMaxEnergyOnLocationLoadedSystem");
@@ -124,6 +130,8 @@ void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {
     types.Add<DropDataTable>("DropDataTable");
     types.Add<LocationDataTable>("LocationDataTable");
     types.Add<CurrenciesStore::CurrenciesStoreDataTable>("CurrenciesStoreDataTable");
+    types.Add<ZombieCollection::ZombieCardsDataTable>("ZombieCardsDataTable");
+    types.Add<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable");
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Models
