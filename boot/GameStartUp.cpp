@@ -84,6 +84,7 @@ void RegisterStartUpTypes() {
     Quenmark::RegisterPublisherPurchasingModules();
     Velloran::DropSystem::Module::RegisterDropSystemModules();
     BWK::Hollowmere::ECS::Code::Models::RegisterMetaModels();
+    BWK::Hollowmere::ECS::Code::Simulation::RegisterBattleAssets();
 }
 
 GameStartUp::GameStartUp(Setup setup)

@@ -3,19 +3,26 @@
 #include "data/global_expressions/ScriptableGlobalsExpressionContext.h"
 #include "data/tabrel/TabrelTableAsset.h"
 #include "foundation/drops/DropDefinitionTypes.h"
+#include "foundation/drops/GlobalVariableListPendingDrop.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
 #include "meta/economy/CurrencySystems.h"
 #include "meta/economy/HardCurrencyDropDefinition.h"
 #include "meta/economy/HardCurrencyModel.h"
+#include "meta/economy/store/CurrenciesStoreDefInitializer.h"
+#include "meta/economy/store/CurrenciesStoreNotifySystem.h"
 #include "meta/models/units/UnitBuffModel.h"
 #include "meta/models/units/UnitGroupsModel.h"
 #include "meta/models/units/UnitsModel.h"
 #include "meta/progression/ZombieCardBoostsInitializer.h"
 #include "meta/progression/ZombieCardsModel.h"
+#include "meta/world/AdvertSupportSystems.h"
+#include "meta/world/BattleSupportSystems.h"
 #include "meta/world/Chances.h"
+#include "meta/world/Cheats.h"
 #include "meta/world/Drops.h"
 #include "meta/world/Flags.h"
+#include "meta/world/LevelMapEvents.h"
 #include "meta/world/LocationDefInitializer.h"
 #include "meta/world/TREVariables.h"
 
@@ -38,6 +45,37 @@ using BWK::Hollowmere::ECS::Code::TREVariables::TREVariablesInitializer;
 using Skerrow::Globals::RegisterScriptableGlobalEvent;
 using Velloran::Install::ModuleRegistry;
 
+namespace {
+
+// The currency shop, the level loop's events, the battle- and advert-support systems and the
+// cheats.
+void RegisterShopAndSupportTypes() {
+    using namespace BWK::Hollowmere::ECS::Code::CurrenciesStore;
+    namespace Code = BWK::Hollowmere::ECS::Code;
+    ModuleRegistry::Register<CurrenciesStoreDefInitializer>("CurrenciesStoreDefInitializer");
+    ModuleRegistry::Register<CurrenciesStorePurchaseSystem>("CurrenciesStorePurchaseSystem");
+    ModuleRegistry::Register<CurrenciesStoreNotifySystem>("CurrenciesStoreNotifySystem");
+    RegisterScriptableGlobalEvent<CurrenciesStorePurchasedEvent>("CurrenciesStorePurchasedEvent");
+    RegisterScriptableGlobalEvent<AllFreeStoreItemsGrabbedEvent>("AllFreeStoreItemsGrabbedEvent");
+    ModuleRegistry::Register<Skerrow::Globals::ScriptableGlobal<Velloran::DropSystem::GlobalVariableListPendingDrop>>(
+        "GlobalVariableListPendingDrop");
+    RegisterScriptableGlobalEvent<Code::LevelMap::LevelMapStartLevelEvent>("LevelMapStartLevelEvent");
+    RegisterScriptableGlobalEvent<Code::LevelMap::LevelCompletedEvent>("LevelCompletedEvent");
+    RegisterScriptableGlobalEvent<Code::LevelMap::BackToCityEvent>("BackToCityEvent");
+    ModuleRegistry::Register<Code::BoneCollectorDefComputeSystem>("BoneCollectorDefComputeSystem");
+    ModuleRegistry::Register<Code::CustomDeckInitializer>("CustomDeckInitializer");
+    ModuleRegistry::Register<Code::GraveyardDefComputeSystem>("GraveyardDefComputeSystem");
+    RegisterScriptableGlobalEvent<Code::UpdateBoneCollectorCountEvent>("UpdateBoneCollectorCountEvent");
+    RegisterScriptableGlobalEvent<Code::UpdateZombieAutoSpawnCountEvent>("UpdateZombieAutoSpawnCountEvent");
+    ModuleRegistry::Register<Code::BannerSystem>("BannerSystem");
+    ModuleRegistry::Register<Code::SaveBeforeAdInitializer>("SaveBeforeAdInitializer");
+    ModuleRegistry::Register<Code::CalcTimeSinceAdShownSystem>("CalcTimeSinceAdShownSystem");
+    ModuleRegistry::Register<Code::Cheats::LevelCheatInitializer>("LevelCheatInitializer");
+    ModuleRegistry::Register<Code::Cheats::PlayTimeCheatInitializer>("PlayTimeCheatInitializer");
+}
+
+}  // namespace
+
 void RegisterMetaModels() {
     // Tables
     using Skerrow::TabrelEditorV2::TabrelTableAsset;
@@ -51,6 +89,7 @@ void RegisterMetaModels() {
     TabrelTableAsset<ChanceDataTable>::Register("ChanceDataTable");
     TabrelTableAsset<DropDataTable>::Register("DropDataTable");
     TabrelTableAsset<LocationDataTable>::Register("LocationDataTable");
+    TabrelTableAsset<CurrenciesStore::CurrenciesStoreDataTable>::Register("CurrenciesStoreDataTable");
     TabrelTableAsset<ZombieCollection::ZombieCardsDataTable>::Register("ZombieCardsDataTable");
     TabrelTableAsset<ZombieCollection::ZombieCardRarityDataTable>::Register("ZombieCardRarityDataTable");
     // Table models
@@ -70,6 +109,7 @@ void RegisterMetaModels() {
     ModuleRegistry::Register<CurrencyAddSystem>("CurrencyAddSystem");
     ModuleRegistry::Register<EnergyRefillSystem>("EnergyRefillSystem");
     ModuleRegistry::Register<RefillMaxEnergyOnLocationLoadedSystem>("RefillMaxEnergyOnLocationLoadedSystem");
+    RegisterShopAndSupportTypes();
     // Events
     RegisterScriptableGlobalEvent<CurrencyAddEvent>("CurrencyAddEvent");
     RegisterScriptableGlobalEvent<LocationLoadedEvent>("LocationLoadedEvent");
@@ -90,6 +130,7 @@ void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {
     types.Add<ChanceDataTable>("ChanceDataTable");
     types.Add<DropDataTable>("DropDataTable");
     types.Add<LocationDataTable>("LocationDataTable");
+    types.Add<CurrenciesStore::CurrenciesStoreDataTable>("CurrenciesStoreDataTable");
     types.Add<ZombieCollection::ZombieCardsDataTable>("ZombieCardsDataTable");
     types.Add<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable");
 }
