@@ -1,0 +1,39 @@
+#pragma once
+// The game's own drop definition kinds, made known to the definition reader
+// (foundation/drops/DropDefinitionTypes.h), and the readers their fields share.
+//
+//   RegisterGameDropDefinitions();   // at start-up, before drop definitions load
+//   SetBigDoubleVariableResolver([&](const std::string& name) { return globals.FindBigDouble(name); });
+//
+// Integer variables ("n" of a linear drop) go through the drop system's int-variable resolver;
+// big-number variables through the one set here. Main thread only.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "foundation/numeric/BigDouble.h"
+#include "platform/engine/assets/AssetReader.h"
+
+namespace Skerrow::Globals {
+class GlobalVariableBigDouble;
+}
+
+namespace BWK::Hollowmere::UI::Code::DropBuilders {
+
+using BigDoubleVariableResolver = std::function<Skerrow::Globals::GlobalVariableBigDouble*(const std::string& name)>;
+
+// "HardCurrencyDropDefinition", "LinearCurrencyDropDefinition", "LinearCurrencyDropBigDoubleDefinition",
+// "BigDoubleVariableCurrencyDropDefinition", "ManualChestDropDefinition",
+// "WoodChestZombieCardDropDefinition" (assets) and "ZombieCardDropDefinition" (inline).
+void RegisterGameDropDefinitions();
+
+void SetBigDoubleVariableResolver(BigDoubleVariableResolver resolver);
+// The variable named by field `key`; an asset error when the resolver knows none of that name.
+Skerrow::Globals::GlobalVariableBigDouble* ReadBigDoubleVariable(const hm::engine::AssetReader& reader,
+                                                                 std::string_view key);
+// A number or the storage text of a big number; `fallback` when the field is missing.
+Skerrow::Numeric::BigDouble ReadBigDouble(const hm::engine::AssetReader& reader, std::string_view key,
+                                          Skerrow::Numeric::BigDouble fallback);
+
+}  // namespace BWK::Hollowmere::UI::Code::DropBuilders
