@@ -15,16 +15,16 @@
 namespace BWK::Hollowmere::UI::Code::Widgets {
 
 struct UnitDropEntity {
-    std::string guid;
-    glm::vec3 worldPosition;
+    std::string guid{};
+    glm::vec3 worldPosition{0.0f};
     Velloran::DropSystem::Drop drop;
     bool watchAd = false;  // the reward needs a rewarded advert
-    std::string dropName;
+    std::string dropName{};
 };
 
 struct LocationDropEntity {
-    std::string guid;
-    glm::vec3 worldPosition;
+    std::string guid{};
+    glm::vec3 worldPosition{0.0f};
     Velloran::DropSystem::Drop drop;
 };
 

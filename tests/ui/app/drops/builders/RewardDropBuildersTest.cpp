@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/drops/DropController.h"
+#include "foundation/drops/DropDefinitionTypes.h"
+#include "foundation/drops/NoDropException.h"
+#include "foundation/globals/GlobalVariables.h"
+#include "foundation/globals/GlobalsUpdater.h"
+#include "platform/core/Random.h"
+#include "platform/engine/assets/AssetException.h"
+#include "platform/engine/assets/Assets.h"
+#include "tests/foundation/drops/DropTestKit.h"
+#include "tests/support/TempDir.h"
+#include "ui/app/drops/builders/CurrencyDropBuilders.h"
+#include "ui/app/drops/builders/GameDropDefinitions.h"
+#include "ui/app/drops/builders/ManualChestDropBuilder.h"
+
+namespace BWK::Hollowmere::UI::Code::DropBuilders {
+namespace {
+
+using Skerrow::Numeric::BigDouble;
+using Velloran::DropSystem::Drop;
+using Velloran::DropSystem::DropDefinitionTypes;
+using Velloran::DropSystem::ScriptableDropDefinition;
+
+// The builders registered as the game's modules register them, and definition assets written to
+// a fresh folder and read through the engine's asset cache.
+struct RewardDropBuilders : ::testing::Test {
+    hm::test::TempDir dir;
+    hm::engine::Assets assets{dir.Path()};
+    Skerrow::Globals::GlobalVariableInt level{{.name = "globals/Level", .customKey = "level"}};
+    Skerrow::Globals::GlobalVariableBigDouble rate{{.name = "globals/BloodRate", .customKey = "blood_rate"}};
+    Velloran::DropSystem::DropController controller;
+
+    void SetUp() override {
+        RegisterGameDropDefinitions();
+        DropDefinitionTypes::RegisterAsset<Velloran::DropSystem::Testing::FixedDropDefinition>("FixedDropDefinition");
+        DropDefinitionTypes::SetIntVariableResolver(
+            [this](const std::string& name) { return name == "globals/Level" ? &level : nullptr; });
+        SetBigDoubleVariableResolver([this](const std::string& name) { return name == "globals/BloodRate" ? &rate : nullptr; });
+        controller.RegisterBuilder(std::make_shared<Velloran::DropSystem::Testing::FixedDropBuilder>());
+        controller.RegisterBuilder(std::make_shared<ManualChestDropBuilder>(controller));
+        controller.RegisterBuilder(std::make_shared<BigDoubleVariableCurrencyDropBuilder>());
+        controller.RegisterBuilder(std::make_shared<LinearCurrencyDropBuilder>());
+        controller.RegisterBuilder(std::make_shared<LinearCurrencyDropBigDoubleBuilder>());
+        controller.RegisterBuilder(std::make_shared<HardCurrencyDropBuilder>());
+    }
+    void TearDown() override {
+        DropDefinitionTypes::ResetForTests();
+        SetBigDoubleVariableResolver(nullptr);
+        Skerrow::Globals::GlobalsUpdater::Reset();
+    }
+    void Write(const std::string& name, const std::string& json) {
+        std::filesystem::create_directories((dir.Path() / name).parent_path());
+        std::ofstream(dir.Path() / (name + ".json")) << json;
+    }
+    std::shared_ptr<const ScriptableDropDefinition> Load(const std::string& name) {
+        return assets.Load<ScriptableDropDefinition>(name);
+    }
+    std::string LoadError(const std::string& name) {
+        try {
+            Load(name);
+        } catch (const hm::engine::AssetException& e) {
+            return e.what();
+        }
+        return "<loaded>";
+    }
+    Drop Build(const std::string& name, std::vector<float> random = {0.5f}) {
+        hm::core::ScriptedRandom scripted(std::move(random));
+        hm::core::ScopedRng scope(scripted);
+        return controller.BuildDrop(Load(name).get());
+    }
+};
+
+TEST_F(RewardDropBuilders, ALinearDropIsBasePlusStepTimesTheVariable) {
+    Write("drops/Bones", R"({"kind": "dropDefinition", "type": "LinearCurrencyDropDefinition", "currencyKey": "Bones",
+        "baseAmount": 100, "stepAmount": 10, "n": "globals/Level"})");
+    level.SetValue(3);
+    EXPECT_EQ(Build("drops/Bones"), Drop::BigDouble("currency", "Bones", BigDouble(130)));
+
+    Write("drops/Huge", R"({"kind": "dropDefinition", "type": "LinearCurrencyDropBigDoubleDefinition", "currencyKey": "Bones",
+        "baseAmount": "1E+2", "stepAmount": 2, "n": "globals/BloodRate"})");
+    rate.SetValue(BigDouble(5));
+    EXPECT_EQ(Build("drops/Huge").BigDoubleAmount(), BigDouble(110)) << "a big-number base in its text form";
+}
+
+TEST_F(RewardDropBuilders, TheRandomPartIsAMultipleOfTheStepAndReachesTheTopOnlyAtOne) {
+    Write("drops/Round5", R"({"kind": "dropDefinition", "type": "LinearCurrencyDropDefinition", "currencyKey": "Blood",
+        "baseAmount": 100, "n": "globals/Level", "randomAmountRange": 5, "randomAmountRound": 5})");
+    const struct {
+        float u;
+        double amount;
+    } cases[] = {{0.0f, 95}, {0.25f, 95}, {0.4999f, 95}, {0.5f, 100}, {0.75f, 100}, {0.9999f, 100}, {1.0f, 105}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.u);
+        EXPECT_EQ(Build("drops/Round5", {c.u}).BigDoubleAmount(), BigDouble(c.amount));
+    }
+    // A range of 20 in steps of 5: -20, -15 ... +20.
+    EXPECT_EQ(LinearRandomPart(BigDouble(20), BigDouble(5), 0.3f), BigDouble(-10));
+    EXPECT_EQ(LinearRandomPart(BigDouble(20), BigDouble(5), 0.0f), BigDouble(-20));
+    EXPECT_EQ(LinearRandomPart(BigDouble::Zero, BigDouble(1), 1.0f), BigDouble::Zero);
+}
+
+TEST_F(RewardDropBuilders, ReadingNormalisesAsTheEditorDoesAndNamesBadFields) {
+    Write("drops/Odd", R"({"kind": "dropDefinition", "type": "LinearCurrencyDropDefinition", "currencyKey": "Blood",
+        "n": "globals/Level", "randomAmountRange": -3, "randomAmountRound": 0})");
+    const auto odd = std::dynamic_pointer_cast<const LinearCurrencyDropDefinition>(Load("drops/Odd"));
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->randomAmountRange, BigDouble::Zero);
+    EXPECT_EQ(odd->randomAmountRound, BigDouble(1));
+    EXPECT_EQ(odd->HelpText(), "0 + 0 * globals/Level + random(-0, 0, step=1)");
+
+    Write("drops/NoVariable", R"({"kind": "dropDefinition", "type": "LinearCurrencyDropDefinition", "currencyKey": "Blood",
+        "n": "globals/Nothing"})");
+    EXPECT_NE(LoadError("drops/NoVariable").find("no GlobalVariableInt named 'globals/Nothing'"), std::string::npos)
+        << LoadError("drops/NoVariable");
+    Write("drops/BadAmount", R"({"kind": "dropDefinition", "type": "LinearCurrencyDropDefinition", "currencyKey": "Blood",
+        "n": "globals/Level", "baseAmount": true})");
+    EXPECT_NE(LoadError("drops/BadAmount").find("baseAmount"), std::string::npos) << LoadError("drops/BadAmount");
+    Write("drops/ChestWithoutKey", R"({"kind": "dropDefinition", "type": "ManualChestDropDefinition", "dropType": "Chest",
+        "drops": []})");
+    EXPECT_NE(LoadError("drops/ChestWithoutKey").find("chestKey"), std::string::npos);
+}
+
+TEST_F(RewardDropBuilders, GemsAndVariableDropsHaveTheirAmounts) {
+    Write("drops/Gems25", R"({"kind": "dropDefinition", "type": "HardCurrencyDropDefinition", "hardCurrencyKey": "Gems",
+        "amount": 25})");
+    EXPECT_EQ(Build("drops/Gems25"), Drop::Int("hard_currency", "Gems", 25));
+
+    Write("drops/BloodHour", R"({"kind": "dropDefinition", "type": "BigDoubleVariableCurrencyDropDefinition",
+        "currencyKey": "Blood", "value": "globals/BloodRate", "coefficient": 60})");
+    rate.SetValue(BigDouble(2.5));
+    EXPECT_EQ(Build("drops/BloodHour"), Drop::BigDouble("currency", "Blood", BigDouble(150)));
+}
+
+TEST_F(RewardDropBuilders, AManualChestHoldsTheDropsOfTheDefinitionsThatHaveOne) {
+    Write("drops/Gems5", R"({"kind": "dropDefinition", "type": "HardCurrencyDropDefinition", "hardCurrencyKey": "Gems",
+        "amount": 5})");
+    Write("drops/Bones", R"({"kind": "dropDefinition", "type": "LinearCurrencyDropDefinition", "currencyKey": "Bones",
+        "baseAmount": 40, "n": "globals/Level"})");
+    Write("drops/Sold", R"({"kind": "dropDefinition", "type": "FixedDropDefinition", "itemType": "hard_currency",
+        "itemKey": "Key_Wood_Chest", "amount": 1})");
+    std::dynamic_pointer_cast<const Velloran::DropSystem::Testing::FixedDropDefinition>(Load("drops/Sold"))->available =
+        false;
+    Write("drops/Wood", R"({"kind": "dropDefinition", "type": "ManualChestDropDefinition", "dropType": "Chest",
+        "chestKey": "Wood_Chest", "drops": ["drops/Gems5", "drops/Sold", "drops/Bones"]})");
+    Write("drops/Pair", R"({"kind": "dropDefinition", "type": "ManualChestDropDefinition", "dropType": "Combine",
+        "drops": ["drops/Gems5", "drops/Bones"]})");
+    Write("drops/One", R"({"kind": "dropDefinition", "type": "ManualChestDropDefinition", "dropType": "Combine",
+        "drops": ["drops/Sold", "drops/Gems5"]})");
+    Write("drops/Empty", R"({"kind": "dropDefinition", "type": "ManualChestDropDefinition", "dropType": "Chest",
+        "chestKey": "Wood_Chest", "drops": ["drops/Sold"]})");
+
+    const Drop gems = Drop::Int("hard_currency", "Gems", 5);
+    const Drop bones = Drop::BigDouble("currency", "Bones", BigDouble(40));
+    EXPECT_EQ(Build("drops/Wood"), Drop::LootBox("chest", "Wood_Chest", std::vector<Drop>{gems, bones}));
+    EXPECT_EQ(Build("drops/Pair"), Drop::LootBox("list", "list", std::vector<Drop>{gems, bones}));
+    EXPECT_EQ(Build("drops/One"), gems) << "one drop combined stays itself";
+    EXPECT_FALSE(controller.HasDrop(Load("drops/Empty").get()));
+    EXPECT_THROW(controller.BuildDrop(Load("drops/Empty").get()), Velloran::DropSystem::NoDropException);
+}
+
+}  // namespace
+}  // namespace BWK::Hollowmere::UI::Code::DropBuilders
