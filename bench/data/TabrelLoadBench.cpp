@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "bench/support/Bench.h"
 #include "data/DataTableTypes.h"
 #include "data/tabrel/TabrelJson.h"
 #include "data/tabrel/TabrelTableSet.h"
@@ -64,22 +65,19 @@ nlohmann::json NotificationRows(int count) {
     return rows;
 }
 
-// Laid out as the game's assets are: one row per line.
+// Laid out as the game's assets are: the header members first ("type" leading, so finding the
+// table type reads no rows), then one row per line.
 void Write(const hm::test::TempDir& dir, const std::string& name, const nlohmann::json& asset) {
     std::ofstream out(dir / (name + ".json"));
-    out << "{\n";
+    out << "{\n  \"type\": " << asset.at("type").dump();
     for (auto member = asset.begin(); member != asset.end(); ++member) {
-        if (member != asset.begin()) out << ",\n";
-        out << "  \"" << member.key() << "\": ";
-        if (member.key() != "items") {
-            out << member->dump();
-            continue;
-        }
-        out << "[\n";
-        for (size_t i = 0; i < member->size(); ++i) out << (i ? ",\n    " : "    ") << (*member)[i].dump();
-        out << "\n  ]";
+        if (member.key() == "type" || member.key() == "items") continue;
+        out << ",\n  \"" << member.key() << "\": " << member->dump();
     }
-    out << "\n}\n";
+    const nlohmann::json& rows = asset.at("items");
+    out << ",\n  \"items\": [\n";
+    for (size_t i = 0; i < rows.size(); ++i) out << (i ? ",\n    " : "    ") << rows[i].dump();
+    out << "\n  ]\n}\n";
 }
 
 // 3,000 + 1,000 localization rows, 500 products, 500 notifications.
@@ -94,28 +92,40 @@ void WriteGameSizedAssets(const hm::test::TempDir& dir) {
     Write(dir, "GameNotifications", {{"type", "GameNotificationDataTable"}, {"items", NotificationRows(500)}});
 }
 
-void LoadFolder(benchmark::State& state, const std::filesystem::path& folder) {
+// Rows in every table of a set, variants' own rows included.
+long long RowCount(const TabrelTableSet& set) {
+    long long rows = 0;
+    for (const std::string& name : set.Names()) {
+        for (const std::string& key : set.FindTable(name)->EnumerateKeys()) rows += !key.empty();
+    }
+    return rows;
+}
+
+// Reports the rows of the last set loaded, and fails unless it holds `expectedRows`.
+void LoadFolder(benchmark::State& state, const std::filesystem::path& folder, long long expectedRows) {
     TabrelTableTypes types;
     BWK::Hollowmere::ECS::Code::Data::AddDataTableTypes(types);
     BWK::Hollowmere::ECS::Code::Models::AddMetaTableTypes(types);
     // Loaded tables live for the run: freeing them is not part of the start-up figure.
     std::vector<std::unique_ptr<TabrelTableSet>> loaded;
+    long long rows = 0;
     for (auto _ : state) {
         auto set = std::make_unique<TabrelTableSet>(types);
         set->LoadDirectory(folder);
-        benchmark::DoNotOptimize(set->Count());
         state.PauseTiming();
+        rows = RowCount(*set);
         loaded.push_back(std::move(set));
         if (loaded.size() == 16) loaded.clear();
         state.ResumeTiming();
     }
+    hm::bench::Report(state, "rows", static_cast<double>(rows));
+    hm::bench::Require(state, expectedRows < 0 ? rows > 0 : rows == expectedRows, "the set did not hold every row");
 }
 
 void BM_LoadAllTables5000Rows(benchmark::State& state) {
     hm::test::TempDir dir("hm-bench-tables");
     WriteGameSizedAssets(dir);
-    LoadFolder(state, dir.Path());
-    state.counters["rows"] = 5000;
+    LoadFolder(state, dir.Path(), 5000);
 }
 BENCHMARK(BM_LoadAllTables5000Rows)->Unit(benchmark::kMillisecond);
 
@@ -145,17 +155,20 @@ void BM_JsonLibraryParseOnly5000Rows(benchmark::State& state) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         texts.push_back(Skerrow::TabrelEditorV2::ReadTabrelAssetText(entry.path()));
     }
+    long long parsed = 0;
     for (auto _ : state) {
         for (const std::string& text : texts) {
             IgnoreEvents events;
-            benchmark::DoNotOptimize(nlohmann::json::sax_parse(text, &events));
+            parsed += nlohmann::json::sax_parse(text, &events);
         }
     }
+    hm::bench::Require(state, parsed == static_cast<long long>(texts.size() * state.iterations()),
+                       "a file did not parse");
 }
 BENCHMARK(BM_JsonLibraryParseOnly5000Rows)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGameTableAssets(benchmark::State& state) {
-    LoadFolder(state, std::filesystem::path(HM_ASSETS_DIR) / "tables");
+    LoadFolder(state, std::filesystem::path(HM_ASSETS_DIR) / "tables", -1);
 }
 BENCHMARK(BM_LoadGameTableAssets)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Bench.h"
 #include "data/tabrel/TabrelInitializer.h"
 #include "data/tabrel/TabrelTableExtensions.h"
 #include "foundation/ecs/LookupExtensions.h"
@@ -62,11 +63,13 @@ void BM_InitializerDictionaryLookup(benchmark::State& state) {
     const KeyToEntityDictionary& lookup = *fixture.initializer->lookup;
     size_t next = 0;
     hm::ecs::Entity entity;
+    long long found = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(lookup.TryGetValue(fixture.order[next], entity));
-        benchmark::DoNotOptimize(entity);
+        found += lookup.TryGetValue(fixture.order[next], entity);
+        hm::bench::Keep(entity);
         if (++next == fixture.order.size()) next = 0;
     }
+    hm::bench::Require(state, found == static_cast<long long>(state.iterations()), "a key was not found");
 }
 BENCHMARK(BM_InitializerDictionaryLookup)->Arg(100)->Arg(1000)->Arg(5000);
 
@@ -75,10 +78,14 @@ void BM_LookupFilterGetEntity(benchmark::State& state) {
     Fixture fixture(static_cast<int>(state.range(0)));
     const auto filter = Skerrow::LookupExtensions::FilterLookup<UnitRow>(fixture.world);
     size_t next = 0;
+    long long found = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(filter.GetEntity(fixture.order[next]));
+        const hm::ecs::Entity entity = filter.GetEntity(fixture.order[next]);
+        found += !entity.IsNull();
+        hm::bench::Keep(entity);
         if (++next == fixture.order.size()) next = 0;
     }
+    hm::bench::Require(state, found == static_cast<long long>(state.iterations()), "a key gave no entity");
 }
 BENCHMARK(BM_LookupFilterGetEntity)->Arg(100)->Arg(1000)->Arg(5000);
 

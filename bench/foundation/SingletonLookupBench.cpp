@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/Bench.h"
 #include "foundation/install/MainInstaller.h"
 #include "foundation/install/MainInstallerPreload.h"
 #include "foundation/install/ModuleOrder.h"
@@ -58,21 +59,26 @@ struct Installed {
 
 void BM_SingletonLookupByType(benchmark::State& state) {
     Installed installed;
+    long long right = 0;
     for (auto _ : state) {
         ServiceModule<7>& module = ServiceModule<7>::Instance();
-        benchmark::DoNotOptimize(&module);
+        right += &module == &installed.m7;
+        hm::bench::Keep(module);
     }
+    hm::bench::Require(state, right == static_cast<long long>(state.iterations()), "a lookup found another module");
 }
 BENCHMARK(BM_SingletonLookupByType);
 
 // Alternating types: every lookup is a different type's cached answer.
 void BM_SingletonLookupAlternatingTypes(benchmark::State& state) {
     Installed installed;
+    long long right = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(&ServiceModule<2>::Instance());
-        benchmark::DoNotOptimize(&ServiceModule<9>::Instance());
+        right += &ServiceModule<2>::Instance() == &installed.m2;
+        right += &ServiceModule<9>::Instance() == &installed.m9;
     }
     state.SetItemsProcessed(state.iterations() * 2);
+    hm::bench::Require(state, right == 2 * static_cast<long long>(state.iterations()), "a lookup found another module");
 }
 BENCHMARK(BM_SingletonLookupAlternatingTypes);
 

@@ -1,132 +1,94 @@
 // What the unit model's boosted getters cost the battle, through the real UnitsModel.
 //
 // Targets: a warm boosted getter read at most 5 ns; with 100 unit rows and 20 level-driven
-// writers at every row of every battle marker, the recompute of one unit's battle getters after
-// one writer's level changes at most 50 us; a warm read of every battle getter allocates nothing.
+// writers at every row of every battle marker (15), the recompute of one unit's battle getters after
+// one writer's level changes at most 50 us; a warm read of every battle getter allocates nothing
+// (tests/allocations checks it; "allocs_per_frame" shows it here).
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "bench/support/AllocationCounter.h"
-#include "boosts/FloatBoost.h"
-#include "boosts/markers/BoostMarkers.h"
-#include "foundation/globals/GlobalVariables.h"
-#include "meta/models/units/UnitsModel.h"
-#include "platform/reactive/Atom.h"
+#include "bench/support/Bench.h"
+#include "tests/allocations/UnitModelFrame.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
-using namespace BWK::Hollowmere::ECS::Code;
-using namespace BWK::Hollowmere::ECS::Code::Units::Components;
-using Boosts::FloatBoost;
-using Brindlewick::QVF::FormulaFloatList;
-using hm::reactive::Atom;
-using Units::UnitDef;
-using Units::UnitModel;
+namespace bench = hm::bench;
+using hm::test::frames::UnitModelFrame;
+using hm::test::frames::unit_model::UnitModel;
 
-constexpr int kRows = 100;
-constexpr int kWriters = 20;
-
-// Every writer registers a level-driven boost at every row of each marker.
-template <class... TMarkers>
-void RegisterEverywhere(const std::vector<Atom<std::int32_t>>& levels, const std::shared_ptr<FormulaFloatList>& list) {
-    for (const auto& level : levels)
-        for (int row = 0; row < kRows; ++row) (FloatBoost::Register<TMarkers>(row, level, list), ...);
+// Reads `read` of the model of unit row 42 once per iteration; every read must give the first value.
+template <class Read>
+void WarmRead(benchmark::State& state, Read read) {
+    UnitModelFrame battle;
+    const UnitModel& unit = *battle.units->Values()[42];
+    const float expected = read(unit);
+    long long same = 0;
+    for (auto _ : state) {
+        const float value = read(unit);
+        same += value == expected;
+        bench::Keep(value);
+    }
+    bench::Require(state, same == static_cast<long long>(state.iterations()) && expected > 0,
+                   "a read gave another value");
 }
-
-// 100 unit rows; 20 writers (upgrade ranks) at every row of the 16 markers the battle's getters read.
-struct Battle {
-    Skerrow::Globals::GlobalVariableString variant{{.name = "AbVariant", .customKey = "", .defaultValue = ""}};
-    Units::UnitDataTable table;
-    std::unique_ptr<Units::UnitsModel> units;
-    std::vector<Atom<std::int32_t>> levels;
-
-    Battle() {
-        Boosts::ResetBoostRegistriesForTests();
-        for (int row = 0; row < kRows; ++row) {
-            table.MutableItems().push_back(UnitDef{.key = "Unit" + std::to_string(row), .baseHealth = 40,
-                                                   .baseSpeed = 2, .visionRange = 10, .baseAttackRange = 1.2f,
-                                                   .baseAttackSpeed = 1, .baseDamage = 8, .fireDamageResist = 10});
-        }
-        units = std::make_unique<Units::UnitsModel>(Models::TableProperty<Units::UnitDataTable>(&table, &variant, {}));
-        units->SetName("Units");
-        units->Initialize();
-        for (int w = 0; w < kWriters; ++w) levels.emplace_back("Rank" + std::to_string(w), 1);
-        const auto add = std::make_shared<FormulaFloatList>(std::vector<std::string>{"n * 0.5"});
-        const auto pct = std::make_shared<FormulaFloatList>(std::vector<std::string>{"n * 2"});
-        RegisterEverywhere<UnitDamageAdditiveBoostMarker, UnitSpeedAdditiveBoostMarker, UnitAttackSpeedAdditiveBoostMarker,
-                           UnitAttackRangeAdditiveBoostMarker, UnitVisionRangeAdditiveBoostMarker,
-                           UnitMeleeAttackResistAdditiveBoostMarker, UnitRangeAttackResistAdditiveBoostMarker,
-                           UnitExplosionAttackResistAdditiveBoostMarker, UnitFireAttackResistAdditiveBoostMarker,
-                           UnitPoisonAttackResistAdditiveBoostMarker, UnitFreezeAttackResistAdditiveBoostMarker>(levels,
-                                                                                                                   add);
-        RegisterEverywhere<UnitDamagePercentBoostMarker, UnitSpeedPercentBoostMarker, UnitAttackSpeedPercentBoostMarker,
-                           UnitAttackRangePercentBoostMarker>(levels, pct);
-        for (const UnitModel* unit : units->Values()) benchmark::DoNotOptimize(BattleGetters(*unit));
-    }
-    ~Battle() {
-        units.reset();
-        Boosts::ResetBoostRegistriesForTests();
-    }
-
-    // The 11 getters the battle's parameter system reads for every unit type each frame.
-    static float BattleGetters(const UnitModel& unit) {
-        const UnitModel::UnitAttackResist& resist = unit.AttackResist();
-        return unit.Damage() + unit.Speed() + unit.AttackSpeed() + unit.AttackRange() + unit.VisionRange() +
-               resist.Melee() + resist.Range() + resist.Explosion() + resist.Fire() + resist.Poison() +
-               resist.Freeze();
-    }
-};
 
 // Target: at most 5 ns.
 void BM_WarmUnitDamageRead(benchmark::State& state) {
-    Battle battle;
-    const UnitModel& unit = *battle.units->Values()[42];
-    for (auto _ : state) benchmark::DoNotOptimize(unit.Damage());
+    WarmRead(state, [](const UnitModel& unit) { return unit.Damage(); });
 }
 BENCHMARK(BM_WarmUnitDamageRead);
 
 // The floor: a plain row field of the same model, read the same way.
 void BM_FloorUnitRowFieldRead(benchmark::State& state) {
-    Battle battle;
-    const UnitModel& unit = *battle.units->Values()[42];
-    for (auto _ : state) benchmark::DoNotOptimize(unit.BaseSpeed());
+    WarmRead(state, [](const UnitModel& unit) { return unit.BaseSpeed(); });
 }
 BENCHMARK(BM_FloorUnitRowFieldRead);
 
 // Target: at most 50 us. One writer's level changes; one unit's 11 battle getters are read
-// again (16 markers x 100 rows x 20 writers = 32000 boosts).
+// again (15 markers x 100 rows x 20 writers = 30000 boosts).
 void BM_RecomputeOneUnitAfterLevelChange(benchmark::State& state) {
-    Battle battle;
+    UnitModelFrame battle;
     const UnitModel& unit = *battle.units->Values()[42];
+    // The getters' sums at levels 2 and 1: every read must give the one of its level.
+    battle.levels[7].SetValue(2);
+    const float atTwo = UnitModelFrame::BattleGetters(unit);
+    battle.levels[7].SetValue(1);
+    const float atOne = UnitModelFrame::BattleGetters(unit);
     std::int32_t level = 1;
+    long long right = 0;
     for (auto _ : state) {
         level = level == 1 ? 2 : 1;
         battle.levels[7].SetValue(level);
-        benchmark::DoNotOptimize(Battle::BattleGetters(unit));
+        const float sum = UnitModelFrame::BattleGetters(unit);
+        right += sum == (level == 2 ? atTwo : atOne);
+        bench::Keep(sum);
     }
-    state.counters["boosts"] = 16.0 * kRows * kWriters;
+    bench::Report(state, "boosts",
+                  UnitModelFrame::kMarkers * hm::test::frames::boosted::kRows * hm::test::frames::boosted::kWriters);
+    bench::Require(state, atTwo != atOne && right == static_cast<long long>(state.iterations()),
+                   "the getters were not recomputed after the level change");
 }
 BENCHMARK(BM_RecomputeOneUnitAfterLevelChange)->Unit(benchmark::kMicrosecond);
 
-// A battle frame's warm reads: every getter of all 100 unit types. Target: no allocation.
+// A battle frame's warm reads: every getter of all 100 unit types.
 void BM_WarmFrameOfAllUnitTypes(benchmark::State& state) {
-    Battle battle;
-    long long allocations = 0, frames = 0;
+    UnitModelFrame battle;
+    const float expected = battle.WarmFrame();
+    long long same = 0;
+    const long long before = hm::test::Allocations();
     for (auto _ : state) {
-        const long long before = hm::bench::Allocations();
-        float sum = 0;
-        for (const UnitModel* unit : battle.units->Values()) sum += Battle::BattleGetters(*unit);
-        benchmark::DoNotOptimize(sum);
-        allocations += hm::bench::Allocations() - before;
-        ++frames;
+        const float sum = battle.WarmFrame();
+        same += sum == expected;
+        bench::Keep(sum);
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    if (allocations != 0) state.SkipWithError("a warm frame allocated");
+    bench::Report(state, "allocs_per_frame",
+                  static_cast<double>(hm::test::Allocations() - before) / static_cast<double>(state.iterations()));
+    bench::Require(state, same == static_cast<long long>(state.iterations()) && std::isfinite(expected),
+                   "a frame read other values");
 }
 BENCHMARK(BM_WarmFrameOfAllUnitTypes)->Unit(benchmark::kMicrosecond);
 

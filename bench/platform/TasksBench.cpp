@@ -1,11 +1,12 @@
 // Scheduler cost of many suspended tasks resuming in one frame.
 
-#include "platform/tasks/Scheduler.h"
-#include "platform/tasks/Task.h"
-
 #include <benchmark/benchmark.h>
 
 #include <vector>
+
+#include "bench/support/Bench.h"
+#include "platform/tasks/Scheduler.h"
+#include "platform/tasks/Task.h"
 
 namespace {
 
@@ -21,8 +22,9 @@ void BM_ResumeTenThousandTasksInOneFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     FrameTime frame;
     std::vector<Task<>> tasks;
-    tasks.reserve(count);
+    tasks.reserve(static_cast<size_t>(count));
     int resumed = 0;
+    long long allResumed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         tasks.clear();
@@ -31,10 +33,12 @@ void BM_ResumeTenThousandTasksInOneFrame(benchmark::State& state) {
         frame.frameCount += 1;
         state.ResumeTiming();
         Scheduler::Update(frame);
-        benchmark::DoNotOptimize(resumed);
+        hm::bench::Keep(resumed);
+        allResumed += resumed;
     }
-    if (resumed != count) state.SkipWithError("not every task resumed");
-    state.SetItemsProcessed(state.iterations() * count);
+    state.SetItemsProcessed(allResumed);
+    hm::bench::Require(state, allResumed == count * static_cast<long long>(state.iterations()),
+                       "not every task resumed");
 }
 BENCHMARK(BM_ResumeTenThousandTasksInOneFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -49,6 +53,10 @@ void BM_FrameWithTenThousandWaiting(benchmark::State& state) {
         frame.frameCount += 1;
         Scheduler::Update(frame);
     }
+    long long waiting = 0;
+    for (const auto& task : tasks) waiting += !task.IsCompleted();
+    hm::bench::Report(state, "waiting", static_cast<double>(waiting));
+    hm::bench::Require(state, waiting == 10000, "a waiting task ended early");
     Scheduler::ResetForTests();
 }
 BENCHMARK(BM_FrameWithTenThousandWaiting)->Unit(benchmark::kMicrosecond);

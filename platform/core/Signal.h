@@ -12,6 +12,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -49,7 +50,8 @@ public:
             call->destroyed = true;
             outermost = call;
         }
-        outermost->orphans.swap(handlers_);
+        outermost->orphans = std::make_unique<std::deque<Entry>>();
+        outermost->orphans->swap(handlers_);
     }
 
     SignalToken Subscribe(Handler handler) {
@@ -101,11 +103,13 @@ private:
         bool alive;
     };
 
-    // One running Invoke; calls nest when a handler invokes the same signal.
+    // One running Invoke; calls nest when a handler invokes the same signal. It lives on the
+    // stack of every call, so it holds nothing that allocates unless the signal is destroyed
+    // (an empty std::deque allocates).
     struct Call {
         Call* outer;
         bool destroyed = false;
-        std::deque<Entry> orphans;  // the entries of a signal destroyed meanwhile
+        std::unique_ptr<std::deque<Entry>> orphans;  // the entries of a signal destroyed meanwhile
     };
 
     template <typename Invoker, typename OnError>

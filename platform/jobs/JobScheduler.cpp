@@ -18,6 +18,13 @@ namespace hm::jobs {
 namespace detail {
 namespace {
 
+// States made up front. A worker gives a finished job's state back only after waking the thread
+// that waits for it, so the next frame may schedule before the state is free again; with a pool
+// grown only on demand, such a frame would now and then allocate. The battle keeps a handful of
+// jobs in flight, far below this.
+constexpr int kPreparedStates = 64;
+constexpr size_t kPreparedDependents = 4;
+
 struct Scheduler {
     std::mutex poolMutex;
     std::vector<JobState*> freeStates;
@@ -28,6 +35,16 @@ struct Scheduler {
     // One arena per thread count, kept for the run: ending an arena while its workers are still
     // leaving it can strand the next one's first job.
     std::map<int, std::unique_ptr<oneapi::tbb::task_arena>> arenas;
+
+    Scheduler() {
+        allStates.reserve(kPreparedStates);
+        freeStates.reserve(kPreparedStates);
+        for (int i = 0; i < kPreparedStates; ++i) {
+            allStates.push_back(std::make_unique<JobState>());
+            allStates.back()->dependents.reserve(kPreparedDependents);
+            freeStates.push_back(allStates.back().get());
+        }
+    }
 
     // At exit a worker may still be between waking the waiter and its last touch of a state:
     // the states and arenas must outlive it.

@@ -6,6 +6,8 @@
 
 #include <random>
 
+#include "bench/support/Bench.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/physics/BoxCollider.h"
@@ -15,7 +17,7 @@ namespace hm::engine {
 namespace {
 
 constexpr int kCells = 60;
-constexpr float kCell = 1.875f;       // world units
+constexpr float kCell = 1.875f;        // world units
 constexpr float kHalfInner = 0.9375f;  // world units
 
 std::unique_ptr<Engine> BattleWithWalls(int walls) {
@@ -47,12 +49,17 @@ void BM_StaticFieldOverlaps(benchmark::State& state) {
                 for (int dx = -1; dx <= 1; ++dx)
                     for (int dz = -1; dz <= 1; ++dz)
                         if (dx || dz)
-                            blocked += physics.CheckBox(c + glm::vec3(dx, 0, dz) * (kCell * 0.5f), glm::vec3(kHalfInner),
-                                                        glm::quat(1, 0, 0, 0), 1 << 8, QueryTriggerInteraction::Ignore);
+                            blocked +=
+                                physics.CheckBox(c + glm::vec3(dx, 0, dz) * (kCell * 0.5f), glm::vec3(kHalfInner),
+                                                 glm::quat(1, 0, 0, 0), 1 << 8, QueryTriggerInteraction::Ignore);
             }
     }
-    benchmark::DoNotOptimize(blocked);
+    hm::bench::Keep(blocked);
     state.SetItemsProcessed(state.iterations() * kCells * kCells * 9);
+    hm::bench::Report(state, "blocked_per_pass",
+                      static_cast<double>(blocked) / static_cast<double>(state.iterations()));
+    hm::bench::Require(state, blocked > 0 && blocked < state.iterations() * kCells * kCells * 9,
+                       "the boxes found all or nothing");
 }
 BENCHMARK(BM_StaticFieldOverlaps)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
@@ -62,26 +69,38 @@ void BM_LineOfSightRays(benchmark::State& state) {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> at(0.0f, kCells * kCell);
     RaycastHit hit[1];
+    long long hits = 0;
     for (auto _ : state) {
         const glm::vec3 from(at(random), 0.5f, at(random));
         const glm::vec3 to(at(random), 0.5f, at(random));
         const glm::vec3 d = to - from;
-        benchmark::DoNotOptimize(
-            physics.RaycastNonAlloc(Ray(from, d), hit, glm::length(d) > 20.0f ? 20.0f : glm::length(d), 1 << 8));
+        hits += physics.RaycastNonAlloc(Ray(from, d), hit, glm::length(d) > 20.0f ? 20.0f : glm::length(d), 1 << 8);
     }
+    hm::bench::Report(state, "hit_share", static_cast<double>(hits) / static_cast<double>(state.iterations()));
+    // A short calibration run may see only hits or only misses.
+    hm::bench::Require(state, state.iterations() < 1000 || (hits > 0 && hits < state.iterations()),
+                       "the rays hit all or nothing");
 }
 BENCHMARK(BM_LineOfSightRays);
 
+long long spins = 0;  // every Spinner update
+
 class Spinner : public Component {
 protected:
-    void Update() override { GetTransform().SetLocalPosition(GetTransform().LocalPosition() + glm::vec3(0.001f)); }
+    void Update() override {
+        GetTransform().SetLocalPosition(GetTransform().LocalPosition() + glm::vec3(0.001f));
+        ++spins;
+    }
 };
 
 void BM_FrameWithUpdatingObjects(benchmark::State& state) {
     Engine engine(EngineOptions{}, std::make_unique<HeadlessBackend>());
     for (int i = 0; i < state.range(0); ++i) engine.Scenes().CreateObject("Unit").AddComponent<Spinner>();
+    engine.RunFrame();  // the first frame starts the components
+    const long long before = spins;
     for (auto _ : state) engine.RunFrame();
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    hm::bench::Require(state, spins - before == state.iterations() * state.range(0), "an object missed its update");
 }
 BENCHMARK(BM_FrameWithUpdatingObjects)->Arg(1000)->Arg(5000);
 

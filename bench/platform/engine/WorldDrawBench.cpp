@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "bench/support/AllocationCounter.h"
+#include "bench/support/Bench.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/camera/Camera.h"
@@ -31,6 +31,7 @@
 #include "platform/engine/render/WorldBar.h"
 #include "platform/engine/render/WorldDrawList.h"
 #include "platform/engine/render/WorldText.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace hm::engine {
 namespace {
@@ -185,6 +186,7 @@ void Report(benchmark::State& state, const WorldDrawList& world, long long alloc
     state.counters["items"] = static_cast<double>(world.Items().size());
     state.counters["points"] = static_cast<double>(world.Points().size());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    bench::Require(state, !world.Items().empty() && !world.Points().empty(), "the world drew nothing");
 }
 
 void BM_BuildWorld(benchmark::State& state) {
@@ -193,7 +195,7 @@ void BM_BuildWorld(benchmark::State& state) {
     WorldDrawList world;
     WorldDrawOptions options;
     world.Build(engine->Drawables(), *battle.camera, options);  // warm: the buffers reach their size
-    const long long before = bench::Allocations();
+    const long long before = test::Allocations();
     for (auto _ : state) {
         state.PauseTiming();
         March(battle);
@@ -201,7 +203,7 @@ void BM_BuildWorld(benchmark::State& state) {
         world.Build(engine->Drawables(), *battle.camera, options);
         benchmark::DoNotOptimize(world.Points().data());
     }
-    Report(state, world, bench::Allocations() - before, state.iterations());
+    Report(state, world, test::Allocations() - before, state.iterations());
 }
 BENCHMARK(BM_BuildWorld)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -229,7 +231,7 @@ void BM_BuildAndSubmitWorld(benchmark::State& state) {
         vertices = ImGui::GetDrawData()->TotalVtxCount;
     };
     frame();
-    const long long before = bench::Allocations();
+    const long long before = test::Allocations();
     for (auto _ : state) {
         state.PauseTiming();
         March(battle);
@@ -237,8 +239,9 @@ void BM_BuildAndSubmitWorld(benchmark::State& state) {
         frame();
         benchmark::DoNotOptimize(vertices);
     }
-    Report(state, world, bench::Allocations() - before, state.iterations());
+    Report(state, world, test::Allocations() - before, state.iterations());
     state.counters["vertices"] = static_cast<double>(vertices);
+    bench::Require(state, vertices > 0, "nothing reached the draw data");
     ImGui::DestroyContext();
 }
 BENCHMARK(BM_BuildAndSubmitWorld)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -63,6 +63,8 @@ void Input::BeginFrame() {
     std::fill(std::begin(down_), std::end(down_), false);
     std::fill(std::begin(up_), std::end(up_), false);
     scrollDelta_ = glm::vec2(0.0f);
+    // Most frames bring no input: skip the bookkeeping below, whose deque allocates even empty.
+    if (pending_.empty()) return;
 
     std::vector<int> changedFingers;
     std::vector<int> changedButtons;

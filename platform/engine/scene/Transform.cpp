@@ -31,6 +31,11 @@ glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
     return r;
 }
 
+// glm::normalize, without its square root and division when the length is exactly 1 already (the
+// identity, and products of rotations that parents and pooled copies mostly have): then those
+// give back the same quaternion to the bit.
+glm::quat Normalized(glm::quat q) { return glm::dot(q, q) == 1.0f ? q : glm::normalize(q); }
+
 glm::vec3 SafeDivide(glm::vec3 a, glm::vec3 b) {
     glm::vec3 r;
     for (int i = 0; i < 3; ++i) r[i] = b[i] == 0.0f ? 0.0f : a[i] / b[i];
@@ -65,7 +70,7 @@ glm::vec3 EulerFromQuat(glm::quat rotation) {
 }
 
 void Transform::SetLocalRotation(glm::quat r) {
-    localRotation_ = glm::normalize(r);
+    localRotation_ = Normalized(r);
     Invalidate();
 }
 
@@ -84,7 +89,7 @@ void Transform::InvalidateSubtree() {
 void Transform::RefreshPlacement() const {
     if (const Transform* p = Parent()) {
         position_ = glm::vec3(p->World() * glm::vec4(localPosition_, 1.0f));
-        rotation_ = glm::normalize(p->Rotation() * localRotation_);
+        rotation_ = Normalized(p->Rotation() * localRotation_);
         lossyScale_ = p->LossyScale() * localScale_;
     } else {
         position_ = localPosition_;
@@ -137,7 +142,7 @@ void Transform::SetRotation(glm::quat world) {
     const Transform* p = Parent();
     // The parent's rotation is a unit quaternion, so its conjugate is its inverse up to rounding,
     // and the normalize takes that rounding out; it saves four divisions per call.
-    localRotation_ = glm::normalize(p ? glm::conjugate(p->Rotation()) * world : world);
+    localRotation_ = Normalized(p ? glm::conjugate(p->Rotation()) * world : world);
     Invalidate();
 }
 

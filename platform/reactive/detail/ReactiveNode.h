@@ -27,6 +27,10 @@ struct TrackingFrame {
 };
 inline TrackingFrame* currentFrame = nullptr;
 
+// Read lists waiting for the next computation. A recompute takes one, and the node's old source
+// list comes back in its place (the two are swapped), so a steady recompute allocates nothing.
+inline std::vector<std::vector<Node*>> spareReads;
+
 class Node {
 public:
     explicit Node(std::string debugName) : debugName_(std::move(debugName)) {}
@@ -79,18 +83,26 @@ private:
 template <class F>
 void Node::Track(F&& body) {
     TrackingFrame frame{this, {}};
+    if (!spareReads.empty()) {
+        frame.reads.swap(spareReads.back());
+        spareReads.pop_back();
+    }
     frame.reads.reserve(sources_.size());
     TrackingFrame* saved = currentFrame;
     currentFrame = &frame;
+    auto relink = [&] {
+        currentFrame = saved;
+        Relink(frame.reads);  // frame.reads now holds the old sources
+        frame.reads.clear();
+        spareReads.push_back(std::move(frame.reads));
+    };
     try {
         body();
     } catch (...) {
-        currentFrame = saved;
-        Relink(frame.reads);
+        relink();
         throw;
     }
-    currentFrame = saved;
-    Relink(frame.reads);
+    relink();
 }
 
 // Observers that run at the per-frame recompute: reactions and reactive waits.

@@ -92,5 +92,27 @@ TEST(KeyToEntityDictionary, RejectsDuplicateKeys) {
     EXPECT_TRUE(dictionary.ContainsKey("a"));
 }
 
+TEST(KeyToEntityDictionary, FindsEveryKeyAfterGrowingAndKeepsTableOrder) {
+    hm::ecs::World world;
+    KeyToEntityDictionary dictionary;
+    std::vector<Entity> entities;
+    for (int i = 0; i < 1000; ++i) {
+        entities.push_back(world.CreateEntity());
+        dictionary.Add("unit_" + std::to_string(i), entities.back());
+    }
+    ASSERT_EQ(dictionary.Count(), 1000u);
+    for (int i = 0; i < 1000; ++i) {
+        Entity found;
+        ASSERT_TRUE(dictionary.TryGetValue("unit_" + std::to_string(i), found)) << i;
+        EXPECT_EQ(found.ID().Value(), entities[static_cast<size_t>(i)].ID().Value());
+    }
+    Entity missing = entities[0];
+    EXPECT_FALSE(dictionary.TryGetValue("unit_1000", missing));
+    EXPECT_TRUE(missing.IsNull());
+    EXPECT_FALSE(dictionary.ContainsKey("unit_"));
+    EXPECT_EQ(dictionary.Keys()[999], "unit_999");
+    EXPECT_EQ(dictionary.begin()->first, "unit_0");
+}
+
 }  // namespace
 }  // namespace Skerrow

@@ -1,0 +1,20 @@
+#include "battle/BattleComponents.h"
+
+#include "battle/field/animation/AnimatorLayer.h"
+#include "battle/field/champion/MegaKnightControl.h"
+#include "battle/units/components/UnitControl.h"
+
+namespace BWK::Hollowmere::ECS::Code::Simulation {
+
+void RegisterBattleComponents(hm::engine::ComponentRegistry& registry) {
+    registry.Register<UnitControl>("UnitControl");
+    registry.Register<UnitStatusControl>("UnitStatusControl");
+    registry.Register<Components::UnitReloadingBar>("UnitReloadingBar");
+    registry.Register<ExtraUnitFeature>("ExtraUnitFeature");
+    registry.Register<AttackEffectPoint>("AttackEffectPoint");
+    registry.Register<AnimatorLayer>("AnimatorLayer");
+    registry.Register<MeshAnimatorLayer>("MeshAnimatorLayer");
+    registry.Register<MegaKnightControl>("MegaKnightControl");
+}
+
+}  // namespace BWK::Hollowmere::ECS::Code::Simulation

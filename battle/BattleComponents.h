@@ -1,0 +1,14 @@
+#pragma once
+// The scene components of the battle layer, registered under their class names for the "type"
+// of component entries in scene and template assets (the unit templates under assets/units use
+// them). Call once per engine, before loading anything that uses them.
+
+#include "platform/engine/scene/ComponentRegistry.h"
+
+namespace BWK::Hollowmere::ECS::Code::Simulation {
+
+// UnitControl, UnitStatusControl, UnitReloadingBar, ExtraUnitFeature, AttackEffectPoint,
+// AnimatorLayer, MeshAnimatorLayer, MegaKnightControl.
+void RegisterBattleComponents(hm::engine::ComponentRegistry& registry);
+
+}  // namespace BWK::Hollowmere::ECS::Code::Simulation

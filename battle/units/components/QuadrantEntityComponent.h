@@ -1,0 +1,28 @@
+#pragma once
+// A unit's entry in the spatial grid: what the grid's last step found for it. All zero at spawn;
+// the grid writes it (one frame behind its jobs), movement and the state systems read it.
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "battle/units/grid/FlowFieldDynamicData.h"
+#include "platform/ecs/Entity.h"
+
+namespace BWK::Hollowmere::ECS::Code::Simulation::Components {
+
+struct QuadrantEntityComponent {
+    glm::vec3 selfPosition{0.0f};        // the unit's position at the grid step, y = 0
+    glm::vec3 separationVector{0.0f};    // push away from close units of its side
+    glm::vec3 cohesionVector{0.0f};      // towards the mean position of its side nearby
+    // The grid's array of 3600 cells of a special field the unit follows, or null. Owned by the
+    // grid; the component never frees it.
+    Systems::FlowFieldDynamicData* specialFlowField = nullptr;
+    hm::ecs::Entity closestEntity{};     // the closest enemy; null when none
+    glm::vec3 closestEntityPosition{0.0f};
+    float closestEntityWalkDistanceSqr = 0.0f;  // squared (walking) distance to it
+    glm::vec3 flowVector{0.0f};          // direction of the flow field at the unit, not normalized
+    std::int32_t potential = 0;          // the wave's step count at the unit's cell plus one; 0 unreached
+};
+
+}  // namespace BWK::Hollowmere::ECS::Code::Simulation::Components

@@ -1,0 +1,223 @@
+#include "tests/battle/support/BattleBench.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "battle/BattleComponents.h"
+#include "battle/units/components/TransformComponent.h"
+#include "battle/units/components/UnitComponent.h"
+#include "battle/units/rules/TransformSystems.h"
+#include "battle/units/rules/UnitComputeSystem.h"
+#include "battle/units/rules/UnitSpawnSystem.h"
+#include "boosts/markers/BoostMarkers.h"
+#include "foundation/globals/GlobalVariables.h"
+#include "foundation/globals/GlobalsSaveControl.h"
+#include "foundation/globals/GlobalsUpdater.h"
+#include "foundation/globals/ProcessEventsSystem.h"
+#include "foundation/globals/ScriptableGlobalVariable.h"
+#include "foundation/install/ModuleRegistry.h"
+#include "foundation/install/ScriptableAssetSet.h"
+#include "foundation/pools/SceneObjectPool.h"
+#include "foundation/savegame/GameSaver.h"
+#include "foundation/savegame/PlayerPrefs.h"
+#include "meta/models/MetaModels.h"
+#include "meta/models/units/UnitBuffModel.h"
+#include "meta/models/units/UnitsModel.h"
+#include "platform/core/Random.h"
+#include "platform/ecs/Runner.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/HeadlessBackend.h"
+#include "platform/reactive/Runtime.h"
+
+namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
+
+using hm::engine::FramePhase;
+using Systems::Units::ApplyTransformSystem;
+using Systems::Units::SyncTransformsSystem;
+using Systems::Units::UnitComputeSystem;
+using Systems::Units::UnitSpawnSystem;
+
+namespace {
+
+// Higher than the scene objects' updates, as the game's frame wiring has it.
+constexpr int kWorldsHookOrder = 100;
+constexpr int kRecomputeHookOrder = 100;
+
+// Whatever token the frame loop hands out for a hook.
+using HookConnection = decltype(std::declval<hm::engine::FrameLoop&>().AddHook(
+    hm::engine::FramePhase::Update, 0, std::string(), std::function<void()>()));
+
+}  // namespace
+
+// ---- FlatField ----
+
+bool FlatField::IsWalkableArea(glm::vec3 p) const {
+    ++questions_;
+    lastQuestion_ = p;
+    if (answerer_) return answerer_->IsWalkableArea(p);
+    if (!(-kHalfExtent < p.x && p.x < kHalfExtent && -kHalfExtent < p.z && p.z < kHalfExtent)) return false;
+    for (const Area& area : blocked_)
+        if (area.min.x <= p.x && p.x <= area.max.x && area.min.y <= p.z && p.z <= area.max.y) return false;
+    return true;
+}
+
+// ---- BattleBench ----
+
+// What the bench sets up around the engine, in the order it is torn down in reverse.
+struct BattleBench::Services {
+    explicit Services(std::uint32_t seed) : random(seed), scopedRandom(random) {}
+
+    hm::core::MersenneRandom random;
+    hm::core::ScopedRng scopedRandom;
+    Brindlewick::Modules::SaveGame::MemoryPlayerPrefs prefs;
+    std::shared_ptr<Velloran::Install::ScriptableAssetSet> assets;
+    // The unit table with a test's extra rows, and its model, when there are any.
+    Skerrow::Globals::GlobalVariableString abVariant{{.name = "AbVariant", .customKey = "", .defaultValue = ""}};
+    std::unique_ptr<Units::UnitDataTable> unitTable;
+    std::unique_ptr<Units::UnitsModel> units;
+    std::vector<HookConnection> hooks;
+};
+
+std::vector<BattleBench::SystemFactory> BattleBench::UnitSystems() {
+    return {
+        [](BattleBench& bench) {
+            UnitEventSet& events = bench.EventSet();
+            return std::make_shared<UnitSpawnSystem>(UnitSpawnSystem::Setup{
+                .quadrantSystem = &bench.Field(),
+                .units = &bench.UnitTypes(),
+                .unitSpawnRequestedEvent = &events.spawnRequested,
+                .unitSpawnedEvent = &events.spawned,
+                .unitDestroyRequestedEvent = &events.destroyRequested,
+                .addBuffRequestedEvent = &events.addBuffRequested});
+        },
+        [](BattleBench& bench) { return std::make_shared<UnitComputeSystem>(UnitComputeSystem::Setup{&bench.UnitTypes()}); },
+        [](BattleBench&) { return std::make_shared<SyncTransformsSystem>(); },
+        [](BattleBench&) { return std::make_shared<ApplyTransformSystem>(); },
+    };
+}
+
+BattleBench::BattleBench() : BattleBench(Options{}) {}
+
+BattleBench::BattleBench(Options options) : services_(std::make_unique<Services>(options.seed)) {
+    using Brindlewick::Modules::SaveGame::GameSaver;
+    Boosts::ResetBoostRegistriesForTests();
+    Skerrow::Globals::GlobalsUpdater::Reset();
+    Skerrow::Globals::GlobalsSaveControl::Reset();
+    GameSaver::Configure({nullptr, &services_->prefs, {}});
+    GameSaver::Load();
+
+    hm::engine::EngineOptions engineOptions;
+    engineOptions.assetsDir = HM_ASSETS_DIR;
+    engine_ = std::make_unique<hm::engine::Engine>(std::move(engineOptions),
+                                                   std::make_unique<hm::engine::HeadlessBackend>(kFrameTime));
+    RegisterBattleComponents(engine_->Components());
+
+    // The shipped tables through their model assets, as the model module builds them.
+    Skerrow::Globals::RegisterScriptableGlobalVariables();
+    Models::RegisterMetaModels();
+    services_->assets = Velloran::Install::ScriptableAssetSet::Create(
+        Velloran::Install::EngineAssetSource(engine_->GetAssets()));
+    auto units = services_->assets->TryLoad<Units::UnitsModel>("models/Units");
+    auto buffs = services_->assets->TryLoad<Units::UnitBuffsModel>("models/UnitBuffs");
+    if (!units || !buffs) throw std::runtime_error("[BattleBench] models/Units or models/UnitBuffs did not load");
+    units->Initialize();
+    buffs->Initialize();
+    units_ = units.get();
+    buffs_ = buffs.get();
+    if (!options.extraUnitRows.empty()) {
+        services_->unitTable = std::make_unique<Units::UnitDataTable>();
+        services_->unitTable->SetName("Units");
+        std::vector<Units::UnitDef>& rows = services_->unitTable->MutableItems();
+        rows = units->DataTable().VariantApi().Items();
+        rows.insert(rows.end(), options.extraUnitRows.begin(), options.extraUnitRows.end());
+        services_->units = std::make_unique<Units::UnitsModel>(
+            Models::TableProperty<Units::UnitDataTable>(services_->unitTable.get(), &services_->abVariant, {}));
+        services_->units->SetName("Units");
+        services_->units->Initialize();
+        units_ = services_->units.get();
+    }
+
+    events_ = std::make_unique<UnitEventSet>();
+    Skerrow::Globals::ECS::ProcessEventsSystem::InstallIntoAllWorlds();
+    world_ = &hm::ecs::World::Default();
+    hm::engine::Time& time = engine_->GetTime();
+    hm::engine::FrameLoop& loop = engine_->Loop();
+    services_->hooks.push_back(loop.AddHook(FramePhase::Update, kWorldsHookOrder, "ecs",
+                                            [&time] { hm::ecs::Runner::Update(time.DeltaTime()); }));
+    services_->hooks.push_back(loop.AddHook(FramePhase::FixedUpdate, kWorldsHookOrder, "ecs.fixed",
+                                            [&time] { hm::ecs::Runner::FixedUpdate(time.FixedDeltaTime()); }));
+    services_->hooks.push_back(loop.AddHook(FramePhase::LateUpdate, kWorldsHookOrder, "ecs.late",
+                                            [&time] { hm::ecs::Runner::LateUpdate(time.DeltaTime()); }));
+    services_->hooks.push_back(
+        loop.AddHook(FramePhase::EndOfFrame, kRecomputeHookOrder, "reactive", [] { hm::reactive::Recompute(); }));
+
+    hm::ecs::SystemsGroup& group = world_->AddSystemsGroup(kBattleGroupOrder);
+    for (const SystemFactory& factory : options.systems) {
+        std::shared_ptr<hm::ecs::Initializer> system = factory(*this);
+        group.Add(system);
+        systems_.push_back(std::move(system));
+    }
+}
+
+BattleBench::~BattleBench() {
+    // The systems go first (the spawn system takes its unit root with it), then the engine and
+    // its scenes, then everything the bench set up around them.
+    systems_.clear();
+    hm::ecs::World::ResetDefault();
+    hm::ecs::World::ClearCreationHooks();
+    services_->hooks.clear();
+    engine_.reset();
+    Velloran::Pools::SceneObjectPool::ResetForTests();
+    events_.reset();
+    services_->units.reset();
+    services_->assets.reset();
+    Velloran::Install::ModuleRegistry::ResetForTests();
+    hm::reactive::ResetForTests();
+    Skerrow::Globals::GlobalsSaveControl::Reset();
+    Skerrow::Globals::GlobalsUpdater::Reset();
+    Brindlewick::Modules::SaveGame::GameSaver::Reset();
+    Boosts::ResetBoostRegistriesForTests();
+}
+
+void BattleBench::Step(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->RunFrame();
+}
+
+long long BattleBench::Frame() const { return engine_->GetTime().FrameCount(); }
+
+void BattleBench::Request(SpawnArgs args) { events_->spawnRequested.NextFrame(std::move(args)); }
+
+EntityID BattleBench::Place(const std::string& unitType, glm::vec3 point, std::optional<glm::quat> rotation) {
+    std::vector<EntityID> placed = PlaceMany({SpawnArgs{.unitType = unitType, .spawnPoint = point, .rotation = rotation}});
+    return placed.empty() ? EntityID::Invalid() : placed.front();
+}
+
+std::vector<EntityID> BattleBench::PlaceMany(const std::vector<SpawnArgs>& requests) {
+    for (const SpawnArgs& args : requests) Request(args);
+    Step(2);
+    std::vector<EntityID> placed;
+    for (const auto& spawned : events_->spawned.BatchedChanges()) placed.push_back(spawned.entityID);
+    return placed;
+}
+
+void BattleBench::Remove(EntityID id) {
+    if (!world_->IsAlive(id)) return;
+    if (auto* transform = world_->TryGet<Components::TransformComponent>(id))
+        if (hm::engine::SceneObject* object = transform->sceneObject.Get())
+            Velloran::Pools::SceneObjectPool::Destroy(*object);
+    world_->DestroyEntity(id);
+}
+
+std::vector<EntityID> BattleBench::AllUnits() {
+    std::vector<EntityID> ids;
+    for (hm::ecs::Entity unit : world_->With<Components::UnitComponent>().Build()) ids.push_back(unit.ID());
+    return ids;
+}
+
+size_t BattleBench::UnitCount() { return world_->With<Components::UnitComponent>().Build().Count(); }
+
+void BattleBench::ThrowNoSystem(const char* type) {
+    throw std::logic_error(std::string("[BattleBench] no system of type ") + type);
+}
+
+}  // namespace BWK::Hollowmere::ECS::Code::Simulation::Testing

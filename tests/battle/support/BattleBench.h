@@ -1,0 +1,211 @@
+#pragma once
+// The battle test bench: a headless battle for the battle tests (tests/battle) and benchmarks
+// (bench/battle). It holds
+//   - a headless engine over the game's assets (the unit templates under assets/units) with the
+//     battle's scene components registered, stepped at a fixed 1/60 s per frame with its physics
+//     steps (50 per second), the ECS phases and the frame-end delivery of global events;
+//   - the shipped unit and buff tables as their table models (assets/models), boosts empty, and
+//     any extra unit rows a test adds;
+//   - a flat walkable field standing in for the spatial grid's walkability test;
+//   - every unit event, owned here and handed to the systems;
+//   - a fixed random seed (the engine's shared generator is seeded for the bench's lifetime);
+//   - the battle systems, in one systems group of the default world, in the order given.
+//
+//   BattleBench bench;                                     // the unit systems, seed kSeed
+//   EntityID zombie = bench.Place("Zombie", {1, 0, 2});    // requested and spawned: two frames
+//   bench.Get<TransformComponent>(zombie).velocity = {1, 0, 0};
+//   bench.Step(60);                                        // one second
+//   const UnitComponent& unit = bench.Get<UnitComponent>(zombie);
+//   bench.EventSet().damageRequested.NextFrame({...});    // any unit event, read next frame
+//   bench.Field().Block({4, 4}, {6, 6});                   // ground that is not walkable
+//   BattleBench odd({.extraUnitRows = {championRow}});     // rows beside the shipped ones
+//
+// Systems. `Options::systems` lists factories, each making one system over the bench, in the
+// order of the battle's scene installer: update systems run in that order every frame, fixed
+// systems every physics step. `UnitSystems()` is that list for what is built so far (spawn,
+// parameters, transform sync; transform apply on the physics step). A later issue inserts its
+// systems there, at their place in the scene, or a test builds its own list:
+//
+//   auto systems = BattleBench::UnitSystems();
+//   systems.insert(systems.begin() + 1, [](BattleBench& b) { return std::make_shared<QuadrantSystem>(...); });
+//   BattleBench bench({.systems = systems});
+//   QuadrantSystem& grid = bench.System<QuadrantSystem>();
+//
+// Once the spatial grid runs on the bench, let it answer the spawn's walkability questions:
+// `bench.Field().AnswerWith(&bench.System<QuadrantSystem>())`.
+//
+// Frames and events. An event raised during frame N (or between frames, before the next Step)
+// is read by systems during frame N + 1. `Place` raises a spawn request and steps two frames, so
+// the unit exists and its UnitSpawnedEvent is the current batch, read by systems in the next
+// frame. `Remove` takes a unit out at once, as the destroy rule does (its object back to its
+// pool), until that rule is built.
+//
+// One bench at a time: it uses the engine's single instance, the default world and the global
+// event dispatcher, and resets them when it goes. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "battle/units/components/UnitEvents.h"
+#include "battle/units/grid/IWalkableArea.h"
+#include "meta/models/units/UnitDef.h"
+#include "platform/ecs/World.h"
+
+namespace hm::engine {
+class Engine;
+}
+namespace BWK::Hollowmere::ECS::Code::Units {
+class UnitsModel;
+class UnitBuffsModel;
+}  // namespace BWK::Hollowmere::ECS::Code::Units
+
+namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
+
+using hm::ecs::EntityID;
+
+// The bench's ground: every point strictly inside the grid's covered square is walkable, except
+// the areas a test blocks; or, once set, whatever another answerer (the spatial grid) says.
+// Counts its questions, so a test can see which point was asked.
+class FlatField final : public Systems::IWalkableArea {
+public:
+    static constexpr float kHalfExtent = 75.0f;  // world units: the covered square is -75 < x, z < 75
+
+    bool IsWalkableArea(glm::vec3 worldPoint) const override;
+    // Null: the flat field answers again.
+    void AnswerWith(const Systems::IWalkableArea* answerer) { answerer_ = answerer; }
+    // Makes the rectangle min..max of the ground plane (x, z; edges included) not walkable.
+    void Block(glm::vec2 min, glm::vec2 max) { blocked_.push_back({min, max}); }
+    void Clear() { blocked_.clear(); }
+
+    int Questions() const { return questions_; }
+    glm::vec3 LastQuestion() const { return lastQuestion_; }
+
+private:
+    struct Area {
+        glm::vec2 min, max;
+    };
+    std::vector<Area> blocked_;
+    const Systems::IWalkableArea* answerer_ = nullptr;
+    mutable int questions_ = 0;
+    mutable glm::vec3 lastQuestion_{0.0f};
+};
+
+// Every unit event, one of each.
+struct UnitEventSet {
+    Events::UnitSpawnRequestedEvent spawnRequested;
+    Events::UnitSpawnedEvent spawned;
+    Events::UnitAttackedEvent attacked;
+    Events::UnitBulletAttackRequestedEvent bulletAttackRequested;
+    Events::UnitBulletAttackedEvent bulletAttacked;
+    Events::UnitDodgedEvent dodged;
+    Events::UnitDamageRequestedEvent damageRequested;
+    Events::UnitDamageResistedEvent damageResisted;
+    Events::UnitDamagedEvent damaged;
+    Events::UnitKilledEvent killed;
+    Events::UnitDestroyRequestedEvent destroyRequested;
+    Events::UnitDisableRequestedEvent disableRequested;
+    Events::UnitHealRequestedEvent healRequested;
+    Events::UnitHealedEvent healed;
+    Events::UnitAddBuffRequestedEvent addBuffRequested;
+    Events::UnitRemoveBuffRequestedEvent removeBuffRequested;
+    Events::UnitBuffAddedEvent buffAdded;
+    Events::UnitBuffRemovedEvent buffRemoved;
+    Events::UnitAddShieldRequestedEvent addShieldRequested;
+    Events::UnitShieldAddedEvent shieldAdded;
+    Events::UnitShieldRemovedEvent shieldRemoved;
+};
+
+class BattleBench {
+public:
+    static constexpr std::uint32_t kSeed = 20240611;
+    static constexpr int kBattleGroupOrder = 100;  // the battle scene installer's group
+    static constexpr float kFrameTime = 1.0f / 60.0f;  // seconds
+
+    using SpawnArgs = Events::UnitSpawnRequestedEvent::Args;
+    using SystemFactory = std::function<std::shared_ptr<hm::ecs::Initializer>(BattleBench&)>;
+
+    // The battle's systems built so far, in scene order.
+    static std::vector<SystemFactory> UnitSystems();
+
+    struct Options {
+        std::uint32_t seed = kSeed;
+        std::vector<SystemFactory> systems = UnitSystems();
+        // Rows a test needs beside the shipped ones (a champion, an odd behaviour ...), appended
+        // after them; they may reuse the shipped templates ("units/Zombie").
+        std::vector<Units::UnitDef> extraUnitRows{};
+    };
+
+    BattleBench();
+    explicit BattleBench(Options options);
+    ~BattleBench();
+    BattleBench(const BattleBench&) = delete;
+    BattleBench& operator=(const BattleBench&) = delete;
+
+    // ---- Running ----
+    void Step(int frames = 1);
+    long long Frame() const;  // frames run so far
+
+    // ---- Units ----
+    // Raises a spawn request; the unit spawns in the second frame from now.
+    void Request(SpawnArgs args);
+    // Requests one unit of `unitType` at `point` and steps two frames: its id, or the invalid id
+    // when nothing spawned (a bad key, a blocked point ...).
+    EntityID Place(const std::string& unitType, glm::vec3 point, std::optional<glm::quat> rotation = std::nullopt);
+    // Requests every unit and steps two frames: the ids of those that spawned, in request order.
+    std::vector<EntityID> PlaceMany(const std::vector<SpawnArgs>& requests);
+    // Takes the unit out now: its scene object back to its pool, its entity removed. A dead id
+    // does nothing.
+    void Remove(EntityID id);
+
+    // ---- Reading the world ----
+    hm::ecs::World& World() { return *world_; }
+    hm::engine::Engine& GetEngine() { return *engine_; }
+    Units::UnitsModel& UnitTypes() { return *units_; }
+    Units::UnitBuffsModel& BuffTypes() { return *buffs_; }
+    UnitEventSet& EventSet() { return *events_; }
+    FlatField& Field() { return field_; }
+    bool IsAlive(EntityID id) const { return world_->IsAlive(id); }
+    // Null for a dead id or a missing component.
+    template <class T>
+    T* TryGet(EntityID id) {
+        return world_->TryGet<T>(id);
+    }
+    // Throws when the id is dead or the component missing.
+    template <class T>
+    T& Get(EntityID id) {
+        return world_->Get<T>(id);
+    }
+    // Every live unit (entities with UnitComponent), in the world's order.
+    std::vector<EntityID> AllUnits();
+    size_t UnitCount();
+
+    // The first system of type T; throws when the bench has none.
+    template <class T>
+    T& System() {
+        for (const auto& system : systems_)
+            if (auto* found = dynamic_cast<T*>(system.get())) return *found;
+        ThrowNoSystem(typeid(T).name());
+    }
+
+private:
+    [[noreturn]] static void ThrowNoSystem(const char* type);
+
+    struct Services;
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<hm::engine::Engine> engine_;
+    std::unique_ptr<UnitEventSet> events_;
+    FlatField field_;
+    Units::UnitsModel* units_ = nullptr;
+    Units::UnitBuffsModel* buffs_ = nullptr;
+    hm::ecs::World* world_ = nullptr;
+    std::vector<std::shared_ptr<hm::ecs::Initializer>> systems_;
+};
+
+}  // namespace BWK::Hollowmere::ECS::Code::Simulation::Testing
