@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Bench.h"
 #include "foundation/drops/PendingDropListJson.h"
 #include "platform/core/Log.h"
 
@@ -38,16 +39,33 @@ std::vector<PendingDrop> Queue() {
 
 void BM_PendingDropsRoundTrip100(benchmark::State& state) {
     hm::core::Log::SetErrorsOnly(true);
-    const std::vector<PendingDrop> queue = Queue();
+    std::vector<PendingDrop> queue = Queue();
+    hm::bench::Hide(queue);
+    size_t read = 0;
     for (auto _ : state) {
         const std::string text = PendingDropListJson::Serialize(queue);
-        std::vector<PendingDrop> back = PendingDropListJson::Deserialize(text, "PendingDrops");
-        benchmark::DoNotOptimize(back.data());
-        if (back.size() != queue.size()) state.SkipWithError("entries lost in the round trip");
+        const std::vector<PendingDrop> back = PendingDropListJson::Deserialize(text, "PendingDrops");
+        hm::bench::Keep(back);
+        read += back.size();
     }
-    state.counters["entries"] = kEntries;
-    state.counters["bytes"] = static_cast<double>(PendingDropListJson::Serialize(queue).size());
+    hm::bench::Require(state, read == state.iterations() * queue.size(), "entries lost in the round trip");
+    hm::bench::Report(state, "bytes", static_cast<double>(PendingDropListJson::Serialize(queue).size()));
 }
 BENCHMARK(BM_PendingDropsRoundTrip100)->Unit(benchmark::kMillisecond);
+
+// The two halves, shown without a target.
+void BM_PendingDropsWrite100(benchmark::State& state) {
+    std::vector<PendingDrop> queue = Queue();
+    hm::bench::Hide(queue);
+    for (auto _ : state) hm::bench::Keep(PendingDropListJson::Serialize(queue));
+}
+BENCHMARK(BM_PendingDropsWrite100)->Unit(benchmark::kMillisecond);
+
+void BM_PendingDropsRead100(benchmark::State& state) {
+    std::string text = PendingDropListJson::Serialize(Queue());
+    hm::bench::Hide(text);
+    for (auto _ : state) hm::bench::Keep(PendingDropListJson::Deserialize(text, "PendingDrops"));
+}
+BENCHMARK(BM_PendingDropsRead100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
