@@ -28,6 +28,7 @@
 #include "services/advertising/providers/DummyAdvertisingProvider.h"
 #include "services/purchasing/PlatformInAppStore.h"
 #include "services/purchasing/PurchasingModules.h"
+#include "ui/app/drops/DropScreenTypes.h"
 #include "ui/menu/consent/ConsentWidget.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
@@ -46,6 +47,7 @@ void RegisterStartUpTypes() {
     Brindlewick::Modules::Purchasing::RegisterPurchasingModules();
     Velloran::DropSystem::Module::RegisterDropSystemModules();
     BWK::Hollowmere::ECS::Code::Models::RegisterMetaModels();
+    BWK::Hollowmere::UI::Code::RegisterDropScreenTypes();
 }
 
 GameStartUp::GameStartUp(Setup setup)
