@@ -14,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/engine/assets/AssetException.h"
 #include "platform/engine/assets/Assets.h"
+#include "tests/foundation/drops/DropAssetsKit.h"
 #include "tests/foundation/drops/DropTestKit.h"
 #include "tests/support/TempDir.h"
 #include "ui/app/drops/builders/CurrencyDropBuilders.h"
@@ -30,9 +31,7 @@ using Velloran::DropSystem::ScriptableDropDefinition;
 
 // The builders registered as the game's modules register them, and definition assets written to
 // a fresh folder and read through the engine's asset cache.
-struct RewardDropBuilders : ::testing::Test {
-    hm::test::TempDir dir;
-    hm::engine::Assets assets{dir.Path()};
+struct RewardDropBuilders : ::testing::Test, Velloran::DropSystem::Testing::DropAssets {
     Skerrow::Globals::GlobalVariableInt level{{.name = "globals/Level", .customKey = "level"}};
     Skerrow::Globals::GlobalVariableBigDouble rate{{.name = "globals/BloodRate", .customKey = "blood_rate"}};
     Velloran::DropSystem::DropController controller;
@@ -54,21 +53,6 @@ struct RewardDropBuilders : ::testing::Test {
         DropDefinitionTypes::ResetForTests();
         SetBigDoubleVariableResolver(nullptr);
         Skerrow::Globals::GlobalsUpdater::Reset();
-    }
-    void Write(const std::string& name, const std::string& json) {
-        std::filesystem::create_directories((dir.Path() / name).parent_path());
-        std::ofstream(dir.Path() / (name + ".json")) << json;
-    }
-    std::shared_ptr<const ScriptableDropDefinition> Load(const std::string& name) {
-        return assets.Load<ScriptableDropDefinition>(name);
-    }
-    std::string LoadError(const std::string& name) {
-        try {
-            Load(name);
-        } catch (const hm::engine::AssetException& e) {
-            return e.what();
-        }
-        return "<loaded>";
     }
     Drop Build(const std::string& name, std::vector<float> random = {0.5f}) {
         hm::core::ScriptedRandom scripted(std::move(random));
