@@ -91,6 +91,7 @@ GameStartUp::GameStartUp(Setup setup)
                                                                   .assetsDirectory = setup_.assetsDirectory,
                                                                   .appVersion = setup_.appVersion,
                                                                   .prefs = &setup_.engine->Prefs()});
+            publisher_->SetAnalyticsRecord(outside_->Recorder());
         };
         services.rootWidget = [this] {
             return std::make_shared<TemporaryMainMenu>(
@@ -117,6 +118,7 @@ GameStartUp::~GameStartUp() {
     Velloran::Install::MainInstaller::ResetForTests();
     Velloran::Install::MainInstallerPreload::ResetForTests();
     Brindlewick::Modules::Purchasing::PlatformInAppStore::Reset();
+    publisher_->SetAnalyticsRecord(nullptr);
     outside_.reset();
     Quenmark::SDK::ResetForTests();  // the consents read the engine's preferences
     // No advert is left to close it: their coroutines went with the scheduler.

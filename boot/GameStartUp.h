@@ -11,7 +11,8 @@
 // root's loader at the assets folder, configures the local in-app store over
 // <data directory>/store_purchases.json, loads the localization table (tables/Localization),
 // registers the view layer's localization hook and the boot's components, and gives the publisher
-// layer its load-time hooks and native side (`PublisherHost`). It throws when a
+// layer its load-time hooks and native side (`PublisherHost`, which records the kit's events
+// in the analytics file once that is open). It throws when a
 // table or view asset it needs is broken. The local outside services come up once the saved
 // game has loaded (`OutsideServices()` is null before). On a UI panel above the root one it puts
 // the store's purchase dialog and the overlay of the dummy adverts

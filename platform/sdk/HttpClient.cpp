@@ -1,8 +1,10 @@
 #include "platform/sdk/HttpClient.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -26,6 +28,17 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
+// Progress callback: a non-zero return ends the transfer.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+    return cancel->load() ? 1 : 0;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -46,6 +59,32 @@ bool IsSafeHeader(const std::string& name, const std::string& value) {
     for (char c : value)
         if (c == '\r' || c == '\n' || c == '\0') return false;
     return true;
+}
+
+std::optional<HttpUrlParts> ParseHttpUrl(const std::string& url) {
+    InitCurlOnce();
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), &curl_url_cleanup);
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+    auto part = [&handle](CURLUPart which) -> std::optional<std::string> {
+        char* text = nullptr;
+        if (curl_url_get(handle.get(), which, &text, 0) != CURLUE_OK || !text) return std::nullopt;
+        std::string copy(text);
+        curl_free(text);
+        return copy;
+    };
+    const std::optional<std::string> scheme = part(CURLUPART_SCHEME);
+    const std::optional<std::string> host = part(CURLUPART_HOST);
+    if (!scheme || !host || host->empty()) return std::nullopt;
+    HttpUrlParts parts{Lower(*scheme), Lower(*host)};
+    if (parts.scheme != "http" && parts.scheme != "https") return std::nullopt;
+    return parts;
+}
+
+bool IsLoopbackHost(const std::string& host) {
+    if (host == "localhost" || host == "[::1]") return true;
+    in_addr address{};
+    if (inet_pton(AF_INET, host.c_str(), &address) != 1) return false;
+    return (ntohl(address.s_addr) >> 24) == 127;
 }
 
 // -------------------------------------------------------------------------------------------
@@ -97,7 +136,16 @@ HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &OnData);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    if (request.method == HttpMethod::Post) {
+    // The library's defaults, stated: a certificate that does not check out ends the transfer.
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (request.cancel) {
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    }
+    if (request.method == HttpMethod::Post || !request.body.empty()) {
+        if (request.method == HttpMethod::Get) curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "GET");
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
@@ -112,6 +160,7 @@ HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
         std::string reason = errorText[0] ? errorText : curl_easy_strerror(result);
         if (result == CURLE_OPERATION_TIMEDOUT)
             reason = "Timed out after " + std::to_string(timeoutMs) + " ms: " + reason;
+        if (result == CURLE_ABORTED_BY_CALLBACK) reason = "Cancelled";
         return Refused(std::move(reason));
     }
     long status = 0;

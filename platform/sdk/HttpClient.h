@@ -9,14 +9,20 @@
 // from outside cannot add headers. Replies are outside input: the body is bounded and returned
 // as bytes; callers parse it strictly.
 //
-// `Send` blocks until the answer or the time-out; call it off the main thread (a job) when the
-// frame must not wait. `CurlHttpClient` may be used from several threads at once.
+// `Send` blocks until the answer, the time-out or the request's cancel flag; call it off the main
+// thread (a job) when the frame must not wait. `CurlHttpClient` may be used from several threads
+// at once; it always verifies the peer's certificate and host name for https.
 // `FakeHttpClient` answers from a script and records the requests.
+//
+// `ParseHttpUrl` splits a URL as the transfer library reads it, so a policy checked on its parts
+// (`IsLoopbackHost`) holds for the host that is actually contacted.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,8 +35,10 @@ struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     std::string url{};
     std::vector<std::pair<std::string, std::string>> headers{};
-    std::string body{};                    // sent with POST
+    std::string body{};                    // sent with POST, and with GET when not empty
     std::chrono::milliseconds timeout{0};  // 0: the client's default
+    // Set (from any thread) to end the transfer early with an error; not owned, may be null.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct HttpResponse {
@@ -89,5 +97,15 @@ private:
 
 // Whether a header name or value may be sent (no line breaks, names without ':' or spaces).
 bool IsSafeHeader(const std::string& name, const std::string& value);
+
+struct HttpUrlParts {
+    std::string scheme;  // lower case: "http", "https"
+    std::string host;    // lower case; an IPv6 address in brackets ("[::1]")
+};
+
+// The scheme and host of an absolute http or https URL; none for anything else or a malformed URL.
+std::optional<HttpUrlParts> ParseHttpUrl(const std::string& url);
+// "localhost", an address in 127.0.0.0/8 or [::1]: this device only.
+bool IsLoopbackHost(const std::string& host);
 
 }  // namespace hm::sdk

@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/sdk/NativeDevice.h"
 #include "publisher/core/PublisherLoadHooks.h"
+#include "publisher/core/events/RecordingTracker.h"
 #include "publisher/core/native/NativeAlertDialog.h"
 #include "publisher/core/native/NativeUtils.h"
 
@@ -20,9 +21,22 @@ PublisherHost::PublisherHost(Setup setup) {
         .alerts = dialog_.get()});
     NativeUtils::SetDevice(device_.get());
     RegisterPublisherLoadHooks(setup.engine->StartUpHooks());
+    // Before the first scene, as trackers start: the kit's first events come after it, and the
+    // consents it waits for are read only once the run's preferences are in place.
+    setup.engine->StartUpHooks().Add(hm::engine::LoadHookPhase::BeforeFirstScene, "RecordingTracker.Create", [this] {
+        tracker_ = BaseTracker::Create<RecordingTracker>();
+        if (recordGiven_) tracker_->SetRecord(record_);
+    });
+}
+
+void PublisherHost::SetAnalyticsRecord(hm::sdk::IAnalyticsTransport* record) {
+    record_ = record;
+    recordGiven_ = true;
+    if (tracker_) tracker_->SetRecord(record);
 }
 
 PublisherHost::~PublisherHost() {
+    tracker_.reset();
     if (NativeUtils::Device() == device_.get()) NativeUtils::SetDevice(nullptr);
     // The dialog goes first: its open alerts vanish unanswered, so nothing calls into the device.
     dialog_.reset();

@@ -1,14 +1,17 @@
 #pragma once
-// What the desktop app gives the publisher layer: its load-time hooks, and a stand-in for the
+// What the desktop app gives the publisher layer: its load-time hooks, a stand-in for the
 // phone's native side (device facts, an advertising id of ours, the alert as a dialog on a UI
-// panel) behind `NativeUtils`.
+// panel) behind `NativeUtils`, and the tracker that records the kit's events (RecordingTracker).
 //
 //   PublisherHost publisher({.engine = &engine, .alertPanel = &overlays,
 //                            .alertView = views.Get(NativeAlertDialog::kTemplateName),
 //                            .dataDirectory = dataDir, .appVersion = HM_VERSION});
+//   publisher.SetAnalyticsRecord(outside.Recorder());   // once the analytics file is open
+//   publisher.SetAnalyticsRecord(nullptr);              // before it closes
 //
-// Make it before the engine runs its first frame (the hooks need that); destroying it detaches
-// the native side. One at a time; the engine, panel and template must outlive it.
+// Make it before the engine runs its first frame (the hooks need that; the tracker is made by one
+// before the first scene); destroying it detaches the native side. One at a time; the engine, panel and template must
+// outlive it.
 
 #include <filesystem>
 #include <memory>
@@ -22,11 +25,13 @@ class Engine;
 }
 namespace hm::sdk {
 class DesktopNativeDevice;
-}
+class IAnalyticsTransport;
+}  // namespace hm::sdk
 
 namespace Quenmark {
 
 class NativeAlertDialog;
+class RecordingTracker;
 
 class PublisherHost {
 public:
@@ -47,9 +52,16 @@ public:
     NativeAlertDialog& AlertDialog() { return *dialog_; }
     hm::sdk::DesktopNativeDevice& Device() { return *device_; }
 
+    // Where the kit's events are recorded (not owned); null: nowhere (from now on). The events of
+    // the start wait until the first call.
+    void SetAnalyticsRecord(hm::sdk::IAnalyticsTransport* record);
+
 private:
     std::unique_ptr<NativeAlertDialog> dialog_;
     std::unique_ptr<hm::sdk::DesktopNativeDevice> device_;
+    std::shared_ptr<RecordingTracker> tracker_;  // made by a load-time hook
+    hm::sdk::IAnalyticsTransport* record_ = nullptr;
+    bool recordGiven_ = false;
 };
 
 }  // namespace Quenmark

@@ -1,8 +1,11 @@
 #include "publisher/core/PublisherLoadHooks.h"
 
+#include "publisher/SDK.h"
 #include "publisher/core/native/MainThreadDispatcher.h"
 #include "publisher/core/native/NativeAlertMessages.h"
 #include "publisher/core/native/VantorThread.h"
+#include "publisher/core/registration/RuntimeInitPrioritizer.h"
+#include "publisher/core/time/TimeKeeper.h"
 
 namespace Quenmark {
 
@@ -14,6 +17,9 @@ std::vector<PublisherLoadHook> PublisherLoadHooks() {
         {Phase::AfterFirstScene, "NativeAlertMessages.CheckForInstance",
          [] { NativeAlertMessages::CheckForInstance(); }},
         {Phase::AfterFirstScene, "MainThreadDispatcher.Setup", [] { MainThreadDispatcher::Setup(); }},
+        {Phase::AfterFirstScene, "SDK.StartSDK", [] { SDK::StartSDK(); }},
+        {Phase::AfterFirstScene, "RuntimeInitPrioritizer.Setup", [] { RuntimeInitPrioritizer::Setup(); }},
+        {Phase::AfterFirstScene, "TimeKeeper.Reset", [] { TimeKeeper::Reset(); }},
     };
 }
 

@@ -4,7 +4,8 @@
 //   RegisterPublisherLoadHooks(engine.StartUpHooks());   // before the first frame
 //
 // Before the first scene: the main thread's context is captured. After it: the main-thread
-// context is kept, the alert receiver "QuenmarkSDK" and the main-thread dispatcher are made.
+// context is kept, the alert receiver "QuenmarkSDK" and the main-thread dispatcher are made,
+// the kit starts (SDK.StartSDK), the start-up prioritizer is made and server time is asked for.
 // Within a phase they may run in any order.
 
 #include <functional>

@@ -13,6 +13,7 @@
 #include "platform/engine/prefs/Preferences.h"
 #include "platform/sdk/AnalyticsRecorder.h"
 #include "services/analytics/record/AnalyticsRecordAdapter.h"
+#include "tests/support/PublisherWebServer.h"
 #include "tests/support/TempDir.h"
 
 namespace hm::app {
@@ -49,6 +50,7 @@ protected:
     };
 
     Result RunApp(long long frames, const std::string& script = {}) {
+        test::WritePublisherHostsOverride(dataDir, publisherServices.Url());
         Options options;
         options.headless = true;
         options.frames = frames;
@@ -85,6 +87,7 @@ protected:
 
     test::TempDir dir{"hm-run"};
     fs::path dataDir = dir / "data";
+    test::PublisherWebServer publisherServices;  // the publisher's web services, on loopback
 
 private:
     int scripts_ = 0;

@@ -18,6 +18,7 @@
 #include "platform/engine/prefs/Preferences.h"
 #include "platform/sdk/AnalyticsRecorder.h"
 #include "platform/sdk/GamesService.h"
+#include "tests/support/PublisherWebServer.h"
 #include "tests/support/TempDir.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
@@ -58,6 +59,7 @@ public:
     fs::path Analytics() const { return data / hm::sdk::kAnalyticsFileName; }
 
     Result Play() {
+        hm::test::WritePublisherHostsOverride(data, publisherServices.Url());
         hm::app::Options options;
         options.headless = true;
         options.frames = 400;
@@ -110,6 +112,7 @@ public:
 
     hm::test::TempDir dir{"hm-damaged"};
     fs::path data = dir / "data";
+    hm::test::PublisherWebServer publisherServices;  // the publisher's web services, on loopback
 };
 
 TEST_F(DamagedDataFolder, EachDamageBootsToTheMenuAndKeepsWhatCouldBeKept) {

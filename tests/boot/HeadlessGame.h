@@ -1,7 +1,8 @@
 #pragma once
 // The whole headless game as app/Run makes it (engine, runtime, start-up), over a data folder the
 // test owns, with a recording screen for the player's clicks. Real time comes from a manual
-// clock that each frame advances by `realStep`.
+// clock that each frame advances by `realStep`. The publisher's web services are ours, on
+// loopback (`publisherServices`): each boot points the data folder's hosts at them.
 //
 //   HeadlessGame game(data.Path());
 //   game.Boot({.consentAnswered = true});
@@ -23,6 +24,7 @@
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/ui/backends/RecordingBackend.h"
 #include "publisher/SDK.h"
+#include "tests/support/PublisherWebServer.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy::Testing {
 
@@ -50,6 +52,7 @@ public:
         hm::engine::EngineOptions options;
         options.assetsDir = boot.sceneAssets;
         options.application.persistentDataPath = dataDir;
+        hm::test::WritePublisherHostsOverride(dataDir, publisherServices.Url());
         engine = std::make_unique<hm::engine::Engine>(std::move(options), std::make_unique<hm::engine::HeadlessBackend>());
         if (boot.consentAnswered)
             for (const char* key : {Quenmark::SDK::kDataConsentKey, Quenmark::SDK::kAge13OrAboveConsentKey,
@@ -97,6 +100,7 @@ public:
 
     std::filesystem::path dataDir;  // read at each Boot
     hm::core::ManualClock realClock;
+    hm::test::PublisherWebServer publisherServices;
     std::unique_ptr<hm::engine::Engine> engine;
     std::unique_ptr<hm::app::GameRuntime> runtime;
     std::unique_ptr<hm::ui::RecordingBackend> screen;

@@ -24,6 +24,7 @@
 #include "foundation/savegame/SaveGameUtils.h"
 #include "platform/engine/prefs/Preferences.h"
 #include "publisher/SDK.h"
+#include "tests/support/PublisherWebServer.h"
 #include "tests/support/TempDir.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
@@ -49,6 +50,7 @@ class QuitSignal : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         fs::create_directories(data);
+        hm::test::WritePublisherHostsOverride(data, publisherServices.Url());
         // A player who answered the consent screen before: the run goes straight to the menu.
         hm::engine::Preferences prefs(data / "prefs.sqlite");
         for (const char* key : {Quenmark::SDK::kDataConsentKey, Quenmark::SDK::kAge13OrAboveConsentKey,
@@ -130,6 +132,7 @@ protected:
 
     hm::test::TempDir dir{"hm-signal"};
     fs::path data = dir / "data";
+    hm::test::PublisherWebServer publisherServices;  // the publisher's web services, on loopback
     std::string output_;
     pid_t child_ = -1;
 

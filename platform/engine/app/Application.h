@@ -2,8 +2,9 @@
 // Facts about the running application and its life events.
 //
 // - Facts: version, platform, identifier, installer and install mode, graphics device, device
-//   model, the system language (an English name such as "English" or "German"), the engine's own
-//   version, the build's id and the persistent data folder (where preferences and saved data live).
+//   model and name ("desktop" for both on a desktop, never the machine's name), the system
+//   language (an English name such as "English" or "German"), the engine's own version, the
+//   build's id and the persistent data folder (where preferences and saved data live).
 // - Events: `Paused(true/false)` when the app goes to the background and returns (the desktop
 //   window is minimised / restored), `FocusChanged(bool)`, and `Quitting` once before the engine
 //   shuts down. Subscribers that throw are logged; the others still run.
@@ -28,6 +29,7 @@ struct ApplicationFacts {
     std::string installMode = "DeveloperBuild";
     std::string graphicsDeviceVersion{};
     std::string deviceModel = "desktop";
+    std::string deviceName = "desktop";
     std::string systemLanguage = "English";
     std::string engineVersion = "1.0.0";
     std::string buildGuid{};
@@ -48,6 +50,7 @@ public:
     const std::string& InstallMode() const { return facts_.installMode; }
     const std::string& GraphicsDeviceVersion() const { return facts_.graphicsDeviceVersion; }
     const std::string& DeviceModel() const { return facts_.deviceModel; }
+    const std::string& DeviceName() const { return facts_.deviceName; }
     const std::string& SystemLanguage() const { return facts_.systemLanguage; }
     const std::string& EngineVersion() const { return facts_.engineVersion; }
     const std::string& BuildGuid() const { return facts_.buildGuid; }

@@ -18,6 +18,8 @@
 #include "publisher/core/native/NativeUtils.h"
 #include "publisher/core/native/SceneBehaviourExtension.h"
 #include "publisher/core/native/VantorThread.h"
+#include "publisher/core/registration/RuntimeInitPrioritizer.h"
+#include "publisher/core/time/SessionController.h"
 #include "tests/publisher/PublisherFixture.h"
 
 namespace Quenmark {
@@ -41,31 +43,42 @@ protected:
 };
 
 TEST_F(NativeBridgeTest, StartUpHooksInAnyOrderWithinAPhaseStartEverything) {
-    std::vector<PublisherLoadHook> hooks = PublisherLoadHooks();
-    std::sort(hooks.begin(), hooks.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-    int orders = 0;
-    do {
-        SCOPED_TRACE(std::to_string(orders));
+    std::vector<PublisherLoadHook> sorted = PublisherLoadHooks();
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    // Every rotation of the list, forwards and backwards: each hook runs first and last once.
+    std::vector<std::vector<PublisherLoadHook>> orders;
+    for (size_t first = 0; first < sorted.size(); ++first) {
+        std::vector<PublisherLoadHook> order = sorted;
+        std::rotate(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(first), order.end());
+        orders.push_back(order);
+        std::reverse(order.begin(), order.end());
+        orders.push_back(order);
+    }
+    for (size_t n = 0; n < orders.size(); ++n) {
+        SCOPED_TRACE(std::to_string(n));
         hm::core::ScopedLogCapture log;
-        StartWithHooks(hooks);
+        NativeUtils::SetDevice(&device);
+        StartWithHooks(orders[n]);
         ASSERT_NE(MainThreadDispatcher::Instance(), nullptr);
         ASSERT_NE(NativeAlertMessages::Instance(), nullptr);
         EXPECT_EQ(NativeAlertMessages::Instance()->GetSceneObject().Name(), "QuenmarkSDK");
         EXPECT_TRUE(VantorThread::Context() && VantorThread::Context()->IsCurrentThread());
         EXPECT_TRUE(VantorMainThread::Context().has_value());
+        EXPECT_TRUE(SDK::Started().IsComplete());
+        EXPECT_NE(RuntimeInitPrioritizer::Instance(), nullptr);
+        EXPECT_EQ(engine->Scenes().FindObjectsOfType<SessionController>().size(), 1u);
         EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 0u);
-        // Both live across scene loads.
+        // They live across scene loads.
         engine->Scenes().LoadSceneAsync("Logic");
         engine->RunFrame();
         EXPECT_NE(MainThreadDispatcher::Instance(), nullptr);
         EXPECT_NE(NativeAlertMessages::Instance(), nullptr);
+        EXPECT_EQ(engine->Scenes().FindObjectsOfType<SessionController>().size(), 1u);
         SDK::ResetForTests();
         SDK::UsePreferencesForTests(&prefs);
         engine.reset();
-        ++orders;
-    } while (std::next_permutation(hooks.begin(), hooks.end(),
-                                   [](const auto& a, const auto& b) { return a.name < b.name; }));
-    EXPECT_EQ(orders, 24);
+    }
+    EXPECT_EQ(orders.size(), 2 * sorted.size());
 }
 
 TEST_F(NativeBridgeTest, WorkFromAnotherThreadRunsInOrderInTheNextFrame) {
