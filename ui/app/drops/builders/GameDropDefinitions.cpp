@@ -7,6 +7,7 @@
 #include "foundation/drops/DropDefinitionTypes.h"
 #include "ui/app/drops/builders/CurrencyDropDefinitions.h"
 #include "ui/app/drops/builders/ManualChestDropDefinition.h"
+#include "ui/app/drops/builders/MegaKnightCollectionDropBuilder.h"
 
 namespace BWK::Hollowmere::UI::Code::DropBuilders {
 
@@ -28,6 +29,7 @@ void RegisterGameDropDefinitions() {
     DropDefinitionTypes::RegisterAsset<LinearCurrencyDropBigDoubleDefinition>("LinearCurrencyDropBigDoubleDefinition");
     DropDefinitionTypes::RegisterAsset<BigDoubleVariableCurrencyDropDefinition>("BigDoubleVariableCurrencyDropDefinition");
     DropDefinitionTypes::RegisterAsset<ManualChestDropDefinition>("ManualChestDropDefinition");
+    DropDefinitionTypes::RegisterAsset<MegaKnightCollectionDropDefinition>("MegaKnightCollectionDropDefinition");
 }
 
 void SetBigDoubleVariableResolver(BigDoubleVariableResolver resolver) { Resolver() = std::move(resolver); }

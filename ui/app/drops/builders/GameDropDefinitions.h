@@ -24,7 +24,7 @@ namespace BWK::Hollowmere::UI::Code::DropBuilders {
 using BigDoubleVariableResolver = std::function<Skerrow::Globals::GlobalVariableBigDouble*(const std::string& name)>;
 
 // "HardCurrencyDropDefinition", "LinearCurrencyDropDefinition", "LinearCurrencyDropBigDoubleDefinition",
-// "BigDoubleVariableCurrencyDropDefinition", "ManualChestDropDefinition",
+// "BigDoubleVariableCurrencyDropDefinition", "ManualChestDropDefinition", "MegaKnightCollectionDropDefinition",
 // "WoodChestZombieCardDropDefinition" (assets) and "ZombieCardDropDefinition" (inline).
 void RegisterGameDropDefinitions();
 

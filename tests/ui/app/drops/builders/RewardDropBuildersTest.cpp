@@ -20,6 +20,7 @@
 #include "ui/app/drops/builders/CurrencyDropBuilders.h"
 #include "ui/app/drops/builders/GameDropDefinitions.h"
 #include "ui/app/drops/builders/ManualChestDropBuilder.h"
+#include "ui/app/drops/builders/MegaKnightCollectionDropBuilder.h"
 
 namespace BWK::Hollowmere::UI::Code::DropBuilders {
 namespace {
@@ -147,6 +148,43 @@ TEST_F(RewardDropBuilders, AManualChestHoldsTheDropsOfTheDefinitionsThatHaveOne)
     EXPECT_EQ(Build("drops/One"), gems) << "one drop combined stays itself";
     EXPECT_FALSE(controller.HasDrop(Load("drops/Empty").get()));
     EXPECT_THROW(controller.BuildDrop(Load("drops/Empty").get()), Velloran::DropSystem::NoDropException);
+}
+
+// The champion as the collection builder sees it.
+struct ChampionStub final : IMegaKnightDropSource {
+    std::int32_t rowRank = 1;
+    std::int32_t rank = 1;
+    std::vector<InventoryItem> items;
+    std::int32_t ChampionRowRank() const override { return rowRank; }
+    std::int32_t MegaKnightRank() const override { return rank; }
+    std::vector<InventoryItem> InventoryItems() const override { return items; }
+};
+
+TEST_F(RewardDropBuilders, AChampionCollectionIsSevenChestsOfOneCardPerItemAndRank) {
+    ChampionStub champion;
+    for (int i = 0; i < 6; ++i) champion.items.push_back({.key = "Iron_" + std::to_string(i), .category = i, .collection = "Iron"});
+    champion.items.push_back({.key = "Gold_Helmet", .category = 0, .collection = "Gold"});
+    controller.RegisterBuilder(std::make_shared<MegaKnightCollectionDropBuilder>(champion));
+    Write("drops/IronSet", R"({"kind": "dropDefinition", "type": "MegaKnightCollectionDropDefinition", "collectionKey": "Iron"})");
+
+    const Drop set = Build("drops/IronSet");
+    EXPECT_TRUE(set.ItemTypeIs("chest"));
+    EXPECT_EQ(set.ItemKey(), "Iron");
+    ASSERT_EQ(set.LootBoxDrops().size(), 7u);
+    for (int rank = 1; rank <= 7; ++rank) {
+        const Drop& chest = set.LootBoxDrops()[static_cast<size_t>(rank - 1)];
+        EXPECT_TRUE(chest.ItemTypeIs("chest"));
+        EXPECT_EQ(chest.ItemKey(), "Iron");
+        ASSERT_EQ(chest.LootBoxDrops().size(), 6u) << "rank " << rank;
+        EXPECT_EQ(chest.LootBoxDrops()[2], Drop::Int("mega_knight_card", "Iron_2$" + std::to_string(rank), 1));
+    }
+
+    champion.rank = 0;  // body parts wait for the champion's first rank
+    champion.items.push_back({.key = "Iron_Banner", .category = 9, .collection = "Iron"});
+    EXPECT_EQ(Build("drops/IronSet").LootBoxDrops()[0].LootBoxDrops(),
+              std::vector<Drop>{Drop::Int("mega_knight_card", "Iron_Banner$1", 1)});
+    champion.rowRank = 0;
+    EXPECT_FALSE(controller.HasDrop(Load("drops/IronSet").get())) << "no collection while the champion is locked";
 }
 
 }  // namespace
