@@ -6,6 +6,7 @@
 #include "boot/PreloaderErrorText.h"
 #include "boot/TemporaryCityLoader.h"
 #include "boot/TemporaryMainMenu.h"
+#include "foundation/FoundationComponents.h"
 #include "data/localization/BindingsLocalizationProvider.h"
 #include "data/tabrel/TabrelJson.h"
 #include "foundation/drops/module/DropSystemModule.h"
@@ -78,6 +79,7 @@ GameStartUp::GameStartUp(Setup setup)
 
     hm::engine::ComponentRegistry& components = setup_.engine->Components();
     components.Register<FadingGroup>("FadingGroup");
+    BWK::Foundation::RegisterFoundationComponents(components);
     // Only a stopped boot makes one; its panel lies above every other.
     components.Register(PreloaderErrorText::kTypeName,
                         [this] { return std::make_unique<PreloaderErrorText>(setup_.ui->AddPanel(), errorView_); });

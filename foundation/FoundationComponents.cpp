@@ -1,5 +1,6 @@
 #include "foundation/FoundationComponents.h"
 
+#include "foundation/ecs/SceneInstaller.h"
 #include "foundation/meshanimation/MeshAnimator.h"
 #include "foundation/presentation/CustomEnvironmentLightning.h"
 #include "foundation/presentation/DebugWorldGizmos.h"
@@ -23,6 +24,7 @@ void RegisterFoundationComponents(hm::engine::ComponentRegistry& registry) {
     registry.Register<BWK::Hollowmere::Scripts::MusicSwitcher>("MusicSwitcher");
     registry.Register<PlaySoundOnChestOpen>("PlaySoundOnChestOpen");
     registry.Register<BWK::Hollowmere::Scripts::DebugWorldGizmos>("DebugWorldGizmos");
+    registry.Register<Skerrow::ECS::SceneInstaller>(Skerrow::ECS::SceneInstaller::kTypeName);
 }
 
 }  // namespace BWK::Foundation

@@ -9,7 +9,7 @@ namespace BWK::Foundation {
 
 // RectFilter, SafeAreaFilter, MeshAnimator, CustomEnvironmentLightning, ObliqueCamera,
 // EnsureSceneObjectInactive, PersistentSceneObject, MusicSwitcher, PlaySoundOnChestOpen,
-// DebugWorldGizmos.
+// DebugWorldGizmos, SceneInstaller.
 void RegisterFoundationComponents(hm::engine::ComponentRegistry& registry);
 
 }  // namespace BWK::Foundation

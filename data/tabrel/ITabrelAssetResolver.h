@@ -6,6 +6,10 @@
 
 #include "data/tabrel/IVariantNameSource.h"
 
+namespace Velloran::Install {
+class ScriptableAsset;
+}
+
 namespace Skerrow::TabrelEditorV2 {
 
 class TabrelTableBase;
@@ -17,6 +21,14 @@ public:
     virtual TabrelTableBase* FindTable(std::string_view assetName) const = 0;
     // The string global variable of that name, or null when there is none.
     virtual const IVariantNameSource* FindVariantGlobal(std::string_view assetName) const = 0;
+
+    // Rows may name other assets (a global variable, an expression context). A resolver that
+    // answers these says so; one that does not (a stand-alone table, read for its shape) leaves
+    // such fields empty, and whoever uses the row reports the empty field.
+    virtual bool ResolvesAssets() const { return false; }
+    // The asset of that name; throws (naming it) when there is none. Only asked when
+    // `ResolvesAssets()`.
+    virtual Velloran::Install::ScriptableAsset& FindAsset(std::string_view assetName) const;
 };
 
 // For a table that stands alone: knows no other table and no global.

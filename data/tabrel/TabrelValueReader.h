@@ -265,6 +265,43 @@ struct TabrelValueReader<std::vector<T>> {
     }
 };
 
+// std::vector<bool> hands out no references to its elements: each one is read into the node
+// and appended when the next begins, or when the list ends.
+template <>
+struct TabrelValueReader<std::vector<bool>> {
+    class Node final : public TabrelNode {
+    public:
+        explicit Node(std::vector<bool>& list) : list_(list) {}
+        TabrelSlot Element(size_t, TabrelReadContext&) override {
+            Flush();
+            pending_ = true;
+            return TabrelSlotFor(value_);
+        }
+        void End(TabrelReadContext&) override { Flush(); }
+
+    private:
+        void Flush() {
+            if (pending_) list_.push_back(value_);
+            pending_ = false;
+        }
+        std::vector<bool>& list_;
+        bool value_ = false;
+        bool pending_ = false;
+    };
+
+    static const std::string& Expected() {
+        static const std::string what = "a list";
+        return what;
+    }
+    static TabrelSlot Slot(std::vector<bool>& field) {
+        return TabrelSlot{&field, &Expected(), nullptr, nullptr, [](void* target) -> std::unique_ptr<TabrelNode> {
+                              auto& list = *static_cast<std::vector<bool>*>(target);
+                              list.clear();
+                              return std::make_unique<Node>(list);
+                          }};
+    }
+};
+
 // A record: every member of the JSON object must name one of its declared fields; fields the
 // object leaves out keep their values.
 template <TabrelRecord T>

@@ -7,6 +7,7 @@ namespace {
 
 struct PreloadState {
     ScriptableAssetSource source;
+    std::shared_ptr<ScriptableAssetSet> assets;
     std::shared_ptr<ScriptableCompositionRoot> root;
 };
 
@@ -24,8 +25,8 @@ std::shared_ptr<ScriptableCompositionRoot> MainInstallerPreload::LoadComposition
     ScriptableAssetSource source = state.source;
     if (!source)
         if (hm::engine::Engine* engine = hm::engine::Engine::Current()) source = EngineAssetSource(engine->GetAssets());
-    std::shared_ptr<ScriptableAssetSet> assets = ScriptableAssetSet::Create(std::move(source));
-    state.root = assets->TryLoad<ScriptableCompositionRoot>(COMPOSITION_ROOT_PATH);
+    state.assets = ScriptableAssetSet::Create(std::move(source));
+    state.root = state.assets->TryLoad<ScriptableCompositionRoot>(COMPOSITION_ROOT_PATH);
     return state.root;
 }
 
@@ -36,6 +37,8 @@ hm::tasks::Task<> MainInstallerPreload::LoadCompositionRootAsync() {
 }
 
 std::shared_ptr<ScriptableCompositionRoot> MainInstallerPreload::CompositionRoot() { return State().root; }
+
+std::shared_ptr<ScriptableAssetSet> MainInstallerPreload::Assets() { return State().assets; }
 
 void MainInstallerPreload::SetCompositionRoot(std::shared_ptr<ScriptableCompositionRoot> root) {
     State().root = std::move(root);

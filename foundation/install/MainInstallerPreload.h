@@ -27,6 +27,9 @@ public:
     static hm::tasks::Task<> LoadCompositionRootAsync();
     static std::shared_ptr<ScriptableCompositionRoot> LoadCompositionRoot();
     static std::shared_ptr<ScriptableCompositionRoot> CompositionRoot();
+    // The asset set the root was loaded from (modules, models, globals, systems): scene
+    // installers find their systems in it. Null until a load.
+    static std::shared_ptr<ScriptableAssetSet> Assets();
 
     // Puts a root built in code (or elsewhere) in place; for tests and tools.
     static void SetCompositionRoot(std::shared_ptr<ScriptableCompositionRoot> root);

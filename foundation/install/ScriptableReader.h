@@ -79,6 +79,12 @@ public:
         return result;
     }
 
+    // The asset of that name in this reader's set, for names met inside a field this asset parses
+    // itself (a table's rows). No such asset: error naming `fieldPath` and the name.
+    ScriptableAsset* ResolveName(std::string_view fieldPath, const std::string& name) const {
+        return Resolve(fieldPath, nlohmann::json(name));
+    }
+
     [[noreturn]] void Fail(std::string_view key, const std::string& message) const;
     [[noreturn]] void FailHere(const std::string& message) const;
     std::string FieldPath(std::string_view key) const;

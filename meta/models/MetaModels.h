@@ -13,9 +13,11 @@
 
 namespace BWK::Hollowmere::ECS::Code::Models {
 
-// The table models ("UnitsModel", "UnitGroupsModel", "UnitBuffsModel") and their tables as
-// scriptable assets ("UnitDataTable", "UnitGroupsDataTable", "UnitBuffDataTable"). Call once at
-// start-up, before the composition root is loaded.
+// The meta layer's scriptable assets under their class names: the table models and their tables
+// (units, groups, buffs, currencies, hard currencies, tuning, flags, chances, drops, locations),
+// the initializers and systems that scene installers list, the economy's events, the expression
+// context rows name, and the hard-currency drop definition. Call once at start-up, before the
+// composition root is loaded.
 void RegisterMetaModels();
 
 // The same tables for the stand-alone table loader (TabrelTableSet).

@@ -18,6 +18,8 @@ using Velloran::Install::ScriptableReader;
 // asset set (which fails for a missing asset).
 class ResolvedReferences final : public Skerrow::TabrelEditorV2::ITabrelAssetResolver {
 public:
+    explicit ResolvedReferences(const ScriptableReader& reader) : reader_(reader) {}
+
     std::map<std::string, TabrelTableBase*, std::less<>> tables;
     std::string globalName;
     const IVariantNameSource* global = nullptr;
@@ -29,6 +31,14 @@ public:
     const IVariantNameSource* FindVariantGlobal(std::string_view assetName) const override {
         return assetName == globalName ? global : nullptr;
     }
+    // Names inside rows (global variables, expression contexts), through the asset set.
+    bool ResolvesAssets() const override { return true; }
+    Velloran::Install::ScriptableAsset& FindAsset(std::string_view assetName) const override {
+        return *reader_.ResolveName("items", std::string(assetName));
+    }
+
+private:
+    const ScriptableReader& reader_;
 };
 
 TabrelTableBase* ResolveTable(const ScriptableReader& reader, std::string_view key) {
@@ -59,7 +69,7 @@ void ScriptableTabrelTableBase::ReadTable(Velloran::Install::ScriptableReader& r
                                           void (*read)(TabrelTableBase&, const nlohmann::json&,
                                                        const Skerrow::TabrelEditorV2::ITabrelAssetResolver&),
                                           TabrelTableBase& table) {
-    ResolvedReferences references;
+    ResolvedReferences references(reader);
     if (IsName(reader, "baseTable")) {
         references.tables[reader.Json()["baseTable"].get<std::string>()] = ResolveTable(reader, "baseTable");
     }

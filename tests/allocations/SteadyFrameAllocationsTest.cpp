@@ -10,6 +10,7 @@
 
 #include "platform/core/Signal.h"
 #include "tests/allocations/BoostsFrame.h"
+#include "tests/allocations/CurrencyFrame.h"
 #include "tests/allocations/EcsSteadyFrame.h"
 #include "tests/allocations/FsmFrame.h"
 #include "tests/allocations/GlobalsFrame.h"
@@ -102,6 +103,15 @@ TEST(SteadyFrameAllocations, WarmReadsOfEveryUnitModelGetter) {
     float sum = 0;
     EXPECT_EQ(AllocationsOf([&] { sum = battle.WarmFrame(); }), 0);
     EXPECT_GT(sum, 0.0f);
+}
+
+TEST(SteadyFrameAllocations, CurrencyAddsAndTheirPopUpRecords) {
+    frames::CurrencyFrame economy;
+    const auto pooled = BWK::Hollowmere::ECS::Code::Currencies::CurrencyModel::DelayedVisualizationPoolSize();
+    EXPECT_EQ(AllocationsOf([&] { economy.Frame(); }), 0);
+    EXPECT_EQ(BWK::Hollowmere::ECS::Code::Currencies::CurrencyModel::DelayedVisualizationPoolSize(), pooled)
+        << "the records were reused";
+    EXPECT_GT(economy.currencies->Get("Brains").Amount(), Skerrow::Numeric::BigDouble::Zero);
 }
 
 TEST(SteadyFrameAllocations, StateMachineExecute) {

@@ -88,7 +88,7 @@ protected:
         hooks.push_back({hm::engine::LoadHookPhase::AfterFirstScene, "MainThreadDispatcher.Setup",
                          [] { MainThreadDispatcher::Setup(); }});
         for (const PublisherLoadHook& hook : hooks) engine->StartUpHooks().Add(hook.phase, hook.name, hook.run);
-        engine->Scenes().LoadSceneAsync("Logic");
+        engine->Scenes().LoadSceneAsync("City_Standard");
         Frame();
     }
 

@@ -17,7 +17,7 @@
 #include "foundation/install/ModuleRegistry.h"
 #include "foundation/install/ScriptableAssetSet.h"
 #include "meta/models/MetaModels.h"
-#include "tests/meta/models/ModelTestKit.h"
+#include "tests/meta/models/ShippedModelsKit.h"
 
 namespace BWK::Hollowmere::ECS::Code::Units {
 namespace {
@@ -43,32 +43,15 @@ TEST(ShippedTables, EveryTableLoadsWithoutWarnings) {
     EXPECT_EQ(set.Count(), files);
 }
 
-class ShippedModels : public testing::ModelTest {
+class ShippedModels : public testing::ShippedModelsTest {
 protected:
     void SetUp() override {
-        ModelTest::SetUp();
-        Skerrow::Globals::RegisterScriptableGlobalVariables();
-        Models::RegisterMetaModels();
-        assets_ = Velloran::Install::ScriptableAssetSet::Create(Velloran::Install::FolderAssetSource(kAssets));
-        // The models in the order the model module lists them, as it builds them.
-        const nlohmann::json module = ReadJson(kAssets / "modules" / "ScriptableModels.json");
-        for (const std::string name : module["models"]) {
-            auto model = assets_->TryLoad<Brindlewick::Modules::ScriptableModels::ScriptableModel>(name);
-            ASSERT_NE(model, nullptr) << name;
-            model->Initialize();
-        }
-        units = assets_->TryLoad<UnitsModel>("models/Units").get();
-        buffs = assets_->TryLoad<UnitBuffsModel>("models/UnitBuffs").get();
-        groups = assets_->TryLoad<UnitGroupsModel>("models/UnitGroups").get();
-        ASSERT_TRUE(units && buffs && groups);
-    }
-    void TearDown() override {
-        assets_.reset();
-        Velloran::Install::ModuleRegistry::ResetForTests();
-        ModelTest::TearDown();
+        ShippedModelsTest::SetUp();
+        units = &Asset<UnitsModel>("models/Units");
+        buffs = &Asset<UnitBuffsModel>("models/UnitBuffs");
+        groups = &Asset<UnitGroupsModel>("models/UnitGroups");
     }
 
-    std::shared_ptr<Velloran::Install::ScriptableAssetSet> assets_;
     UnitsModel* units = nullptr;
     UnitBuffsModel* buffs = nullptr;
     UnitGroupsModel* groups = nullptr;
