@@ -16,6 +16,7 @@
 #include "meta/world/Flags.h"
 #include "meta/world/LocationDefInitializer.h"
 #include "meta/world/TREVariables.h"
+#include "meta/progression/ZombieCardsModel.h"
 
 namespace BWK::Hollowmere::ECS::Code::Models {
 
@@ -70,6 +71,9 @@ void RegisterMetaModels() {
     // What rows name
     ::Code::RegisterScriptableExpressionContexts();
     Velloran::DropSystem::DropDefinitionTypes::RegisterAsset<HardCurrencyDropDefinition>("HardCurrencyDropDefinition");
+    RegisterScriptableTable<ZombieCollection::ZombieCardsDataTable>("ZombieCardsDataTable");
+    RegisterScriptableTable<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable");
+    ModuleRegistry::Register<ZombieCollection::ZombieCardsModel>("ZombieCardsModel");
 }
 
 void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {
@@ -83,6 +87,8 @@ void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {
     types.Add<ChanceDataTable>("ChanceDataTable");
     types.Add<DropDataTable>("DropDataTable");
     types.Add<LocationDataTable>("LocationDataTable");
+    types.Add<ZombieCollection::ZombieCardsDataTable>("ZombieCardsDataTable");
+    types.Add<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable");
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Models

@@ -1,0 +1,155 @@
+// The shipped zombie cards: the card and rarity tables build through the model module's assets,
+// every zombie has its card, every formula a card or rarity row holds evaluates at every rank,
+// and a new player starts with a revealed basic Zombie in the deck.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/globals/ScriptableGlobalVariable.h"
+#include "foundation/install/ModuleRegistry.h"
+#include "foundation/install/ScriptableAssetSet.h"
+#include "foundation/scriptablemodels/ScriptableModel.h"
+#include "foundation/styles/StyleAsset.h"
+#include "meta/models/MetaModels.h"
+#include "meta/progression/ZombieCardBoostsInitializer.h"
+#include "platform/engine/assets/Assets.h"
+#include "tests/meta/progression/CardTestKit.h"
+
+namespace BWK::Hollowmere::ECS::Code::ZombieCollection {
+namespace {
+
+const std::filesystem::path kAssets = HM_ASSETS_DIR;
+
+// The models in the order the model module lists them, as it builds them.
+class ShippedCards : public testing::ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        Skerrow::Globals::RegisterScriptableGlobalVariables();
+        Models::RegisterMetaModels();
+        assets_ = Velloran::Install::ScriptableAssetSet::Create(Velloran::Install::FolderAssetSource(kAssets));
+        std::ifstream in(kAssets / "modules" / "ScriptableModels.json");
+        const nlohmann::json module = nlohmann::json::parse(in);
+        for (const std::string name : module["models"]) {
+            auto model = assets_->TryLoad<Brindlewick::Modules::ScriptableModels::ScriptableModel>(name);
+            ASSERT_NE(model, nullptr) << name;
+            model->Initialize();
+        }
+        units = Shipped<Units::UnitsModel>("models/Units");
+        buffs = Shipped<Units::UnitBuffsModel>("models/UnitBuffs");
+        cards = Shipped<ZombieCardsModel>("models/ZombieCards");
+        ASSERT_TRUE(units && buffs && cards);
+    }
+    void TearDown() override {
+        assets_.reset();
+        Velloran::Install::ModuleRegistry::ResetForTests();
+        ModelTest::TearDown();
+    }
+    template <class T>
+    T* Shipped(const std::string& name) {
+        return assets_->TryLoad<T>(name).get();
+    }
+
+    std::shared_ptr<Velloran::Install::ScriptableAssetSet> assets_;
+    Units::UnitsModel* units = nullptr;
+    Units::UnitBuffsModel* buffs = nullptr;
+    ZombieCardsModel* cards = nullptr;
+};
+
+TEST_F(ShippedCards, EveryZombieHasACardAndEveryCardAZombie) {
+    ASSERT_TRUE(cards->Has("Zombie")) << "tap-to-spawn falls back to the Zombie card";
+    std::set<std::string> cardKeys(cards->Keys().begin(), cards->Keys().end());
+    for (const Units::UnitModel* unit : units->Values())
+        EXPECT_EQ(cardKeys.contains(unit->Key()), unit->Category() == "zombie") << unit->Key();
+    std::set<ZombieCardRarity> rarities;
+    std::set<std::string> savedKeys;
+    for (const ZombieCardModel* card : cards->Values()) {
+        EXPECT_TRUE(units->Has(card->Key())) << card->Key();
+        EXPECT_GT(card->EnergyCost().ToDoubleUnsafe(), 0) << card->Key();
+        EXPECT_GE(card->RequiredLevel(), 1) << card->Key();
+        EXPECT_FALSE(card->Icon().empty()) << card->Key();
+        EXPECT_TRUE(card->VisibleInCollection()) << card->Key();
+        rarities.insert(card->Rarity());
+        for (const auto& saved : {card->Def().rank, card->Def().points})
+            EXPECT_TRUE(savedKeys.insert(saved->Key()).second) << card->Key() << ": saved key " << saved->Key();
+    }
+    EXPECT_EQ(rarities.size(), cards->Values().size()) << "one card per rarity, Common first";
+    EXPECT_EQ(cards->Get("Zombie").Rarity(), ZombieCardRarity::Common);
+    EXPECT_EQ(log->Count(hm::core::LogLevel::Error) + log->Count(hm::core::LogLevel::Warning), 0u);
+}
+
+TEST_F(ShippedCards, EveryRarityAndFormulaEvaluatesAtEveryRank) {
+    const auto* asset = Shipped<Models::ScriptableTabrelTable<ZombieCardRarityDataTable>>("tables/ZombieCardRarities");
+    ASSERT_NE(asset, nullptr);
+    const ZombieCardRarityDataTable& rarityTable = asset->Table();
+    ASSERT_EQ(rarityTable.Items().size(), 7u);
+    for (const auto& [name, rarity] : Skerrow::TabrelEditorV2::TabrelEnumNames<ZombieCardRarity>::values) {
+        ZombieCardRarityDef row;
+        ASSERT_TRUE(rarityTable.SelfApi().TryGetValue(name, row)) << name;
+        EXPECT_GE(row.baseRank, 1) << name;
+        EXPECT_GT(row.maxRank, row.baseRank) << name;
+        std::int32_t previous = 0;
+        for (std::int32_t step = 0; step < row.maxRank - row.baseRank; ++step) {
+            const std::int32_t price = (*row.points)[step];
+            EXPECT_GT(price, previous) << name << " step " << step << " costs more than the one before";
+            previous = price;
+        }
+    }
+    for (const ZombieCardModel* card : cards->Values()) {
+        const ZombieCardDef& def = card->Def();
+        std::size_t valid = 0;
+        const auto evaluate = [&](const char* field, const auto& list) {
+            if (!list->IsValid()) return;
+            ++valid;
+            for (std::int32_t rank = 0; rank <= card->MaxRank(); ++rank) {
+                try {
+                    (void)(*list)[rank];
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << card->Key() << "." << field << " at rank " << rank << ": " << e.what();
+                }
+            }
+        };
+#define HM_EVALUATE(kind, field, property) evaluate(#field, def.field);
+        HM_ZOMBIE_CARD_BOOST_LISTS(HM_EVALUATE)
+#undef HM_EVALUATE
+        EXPECT_GE(valid, 3u) << card->Key() << " boosts its zombie and the deck";
+    }
+}
+
+TEST_F(ShippedCards, ANewPlayerStartsWithTheBasicZombieInTheDeck) {
+    ASSERT_EQ(cards->Deck().size(), 1u);
+    ZombieCardModel* zombie = cards->Deck()[0];
+    ASSERT_NE(zombie, nullptr);
+    EXPECT_EQ(zombie->Key(), "Zombie");
+    EXPECT_TRUE(zombie->Revealed());
+    EXPECT_TRUE(zombie->UnlockedInDeck());
+    EXPECT_EQ(cards->CardsRevealed(), 1);
+    EXPECT_EQ(cards->CardsCanBeAddedToDeck(), 0);
+    for (const ZombieCardModel* card : cards->Values())
+        EXPECT_EQ(card->Revealed(), card == zombie) << card->Key() << " is found in play";
+
+    // The cards' boosts register over the shipped units and buffs, and raise the starter zombie.
+    const float before = units->Get("Zombie").Health();
+    testing::FakeCurrencies currencies;
+    ZombieCardBoostsInitializer initializer(*units, *cards, ZombieCardBoostsInitializer::IndexIn(currencies), *buffs);
+    ASSERT_NO_THROW(initializer.OnAwake());
+    EXPECT_GT(units->Get("Zombie").Health(), before);
+    EXPECT_GT(Boosts::RegisteredBoostCount(), 0u);
+}
+
+TEST(ShippedCardLooks, EveryRarityHasAColour) {
+    hm::engine::Assets assets(HM_ASSETS_DIR);
+    const auto colours =
+        assets.Load<Velloran::StyleComponents::StyleAssets::ColorStyleAsset>("styles/ZombieCardRarityColors");
+    EXPECT_EQ(colours->StyleNames(), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(colours->StyleValues().size(), 7u);
+}
+
+}  // namespace
+}  // namespace BWK::Hollowmere::ECS::Code::ZombieCollection
