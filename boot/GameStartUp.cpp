@@ -17,6 +17,7 @@
 #include "foundation/install/ScriptableAssetSet.h"
 #include "foundation/styles/TMPTimeTextStyle.h"
 #include "meta/models/MetaModels.h"
+#include "meta/rewards/GameDropDefinitions.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/tasks/Scheduler.h"
@@ -62,6 +63,9 @@ GameStartUp::GameStartUp(Setup setup)
     BindingsLocalizationProvider::Setup();
     RegisterStartUpTypes();
     Velloran::Install::MainInstallerPreload::SetAssetSource(Velloran::Install::FolderAssetSource(setup_.assetsDirectory));
+    // Drop definitions name the global variables they read ("n": "globals/LocationIndex").
+    BWK::Hollowmere::ECS::Code::Rewards::ResolveDropVariablesIn(
+        [] { return Velloran::Install::MainInstallerPreload::Assets().get(); });
     namespace Widgets = BWK::Hollowmere::UI::Code::Widgets;
     hm::ui::ViewPanel& overlays = setup_.ui->AddPanel();
     confirmDialog_ = std::make_unique<Widgets::PurchaseConfirmDialog>(

@@ -1,11 +1,9 @@
 #include "meta/models/MetaModels.h"
 
 #include "data/global_expressions/ScriptableGlobalsExpressionContext.h"
-#include "foundation/drops/DropDefinitionTypes.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
 #include "meta/economy/CurrencySystems.h"
-#include "meta/economy/HardCurrencyDropDefinition.h"
 #include "meta/economy/HardCurrencyModel.h"
 #include "meta/models/ScriptableTabrelTable.h"
 #include "meta/models/units/UnitBuffModel.h"
@@ -17,6 +15,7 @@
 #include "meta/world/LocationDefInitializer.h"
 #include "meta/world/TREVariables.h"
 #include "meta/progression/ZombieCardsModel.h"
+#include "meta/rewards/GameDropDefinitions.h"
 
 namespace BWK::Hollowmere::ECS::Code::Models {
 
@@ -70,7 +69,7 @@ void RegisterMetaModels() {
     RegisterScriptableGlobalEvent<RankUpEvent>("RankUpEvent");
     // What rows name
     ::Code::RegisterScriptableExpressionContexts();
-    Velloran::DropSystem::DropDefinitionTypes::RegisterAsset<HardCurrencyDropDefinition>("HardCurrencyDropDefinition");
+    Rewards::RegisterGameDropDefinitions();
     RegisterScriptableTable<ZombieCollection::ZombieCardsDataTable>("ZombieCardsDataTable");
     RegisterScriptableTable<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable");
     ModuleRegistry::Register<ZombieCollection::ZombieCardsModel>("ZombieCardsModel");

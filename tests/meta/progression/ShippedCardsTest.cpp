@@ -3,60 +3,35 @@
 // and a new player starts with a revealed basic Zombie in the deck.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "foundation/globals/ScriptableGlobalVariable.h"
-#include "foundation/install/ModuleRegistry.h"
-#include "foundation/install/ScriptableAssetSet.h"
-#include "foundation/scriptablemodels/ScriptableModel.h"
 #include "foundation/styles/StyleAsset.h"
-#include "meta/models/MetaModels.h"
 #include "meta/progression/ZombieCardBoostsInitializer.h"
 #include "platform/engine/assets/Assets.h"
+#include "tests/meta/models/ShippedModelsKit.h"
 #include "tests/meta/progression/CardTestKit.h"
 
 namespace BWK::Hollowmere::ECS::Code::ZombieCollection {
 namespace {
 
-const std::filesystem::path kAssets = HM_ASSETS_DIR;
-
 // The models in the order the model module lists them, as it builds them.
-class ShippedCards : public testing::ModelTest {
+class ShippedCards : public testing::ShippedModelsTest {
 protected:
     void SetUp() override {
-        ModelTest::SetUp();
-        Skerrow::Globals::RegisterScriptableGlobalVariables();
-        Models::RegisterMetaModels();
-        assets_ = Velloran::Install::ScriptableAssetSet::Create(Velloran::Install::FolderAssetSource(kAssets));
-        std::ifstream in(kAssets / "modules" / "ScriptableModels.json");
-        const nlohmann::json module = nlohmann::json::parse(in);
-        for (const std::string name : module["models"]) {
-            auto model = assets_->TryLoad<Brindlewick::Modules::ScriptableModels::ScriptableModel>(name);
-            ASSERT_NE(model, nullptr) << name;
-            model->Initialize();
-        }
+        ShippedModelsTest::SetUp();
+        if (HasFatalFailure()) return;
         units = Shipped<Units::UnitsModel>("models/Units");
         buffs = Shipped<Units::UnitBuffsModel>("models/UnitBuffs");
         cards = Shipped<ZombieCardsModel>("models/ZombieCards");
         ASSERT_TRUE(units && buffs && cards);
     }
-    void TearDown() override {
-        assets_.reset();
-        Velloran::Install::ModuleRegistry::ResetForTests();
-        ModelTest::TearDown();
-    }
     template <class T>
     T* Shipped(const std::string& name) {
-        return assets_->TryLoad<T>(name).get();
+        return &Asset<T>(name);
     }
 
-    std::shared_ptr<Velloran::Install::ScriptableAssetSet> assets_;
     Units::UnitsModel* units = nullptr;
     Units::UnitBuffsModel* buffs = nullptr;
     ZombieCardsModel* cards = nullptr;

@@ -2,12 +2,10 @@
 
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "meta/chests/OpenChestEvent.h"
-#include "ui/app/drops/builders/GameDropDefinitions.h"
 
 namespace BWK::Hollowmere::UI::Code {
 
 void RegisterDropScreenTypes() {
-    DropBuilders::RegisterGameDropDefinitions();
     Skerrow::Globals::RegisterScriptableGlobalEvent<ECS::Code::Chests::OpenChestEvent>("OpenChestEvent");
 }
 

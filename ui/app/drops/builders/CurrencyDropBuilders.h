@@ -1,5 +1,6 @@
 #pragma once
-// Builders of the currency and gem definitions (CurrencyDropDefinitions.h). Each always has a drop.
+// Builders of the currency definitions (meta/rewards/CurrencyDropDefinitions.h) and of the economy's gem
+// definition (meta/economy/HardCurrencyDropDefinition.h). Each always has a drop.
 //
 //   HardCurrencyDropBuilder                "hard_currency", key, the integer amount
 //   LinearCurrencyDropBuilder (and the     "currency", key, base + step x n + floor(-R/S + (2R/S) u) x S,
@@ -12,9 +13,15 @@
 
 #include "ui/app/drops/DropItemTypes.h"
 #include "foundation/drops/DropBuilder.h"
-#include "ui/app/drops/builders/CurrencyDropDefinitions.h"
+#include "meta/economy/HardCurrencyDropDefinition.h"
+#include "meta/rewards/CurrencyDropDefinitions.h"
 
 namespace BWK::Hollowmere::UI::Code::DropBuilders {
+
+using HardCurrencyDropDefinition = ECS::Code::Currencies::HardCurrencyDropDefinition;
+using ECS::Code::Rewards::BigDoubleVariableCurrencyDropDefinition;
+using ECS::Code::Rewards::LinearCurrencyDropBigDoubleDefinition;
+using ECS::Code::Rewards::LinearCurrencyDropDefinition;
 
 class HardCurrencyDropBuilder final : public Velloran::DropSystem::DropBuilder<HardCurrencyDropDefinition> {
 protected:

@@ -7,9 +7,12 @@
 #include "ui/app/drops/DropItemTypes.h"
 #include "foundation/drops/DropBuilder.h"
 #include "foundation/drops/DropController.h"
-#include "ui/app/drops/builders/ManualChestDropDefinition.h"
+#include "meta/rewards/ManualChestDropDefinition.h"
 
 namespace BWK::Hollowmere::UI::Code::DropBuilders {
+
+using ECS::Code::Rewards::DropType;
+using ECS::Code::Rewards::ManualChestDropDefinition;
 
 class ManualChestDropBuilder final : public Velloran::DropSystem::DropBuilder<ManualChestDropDefinition> {
 public:

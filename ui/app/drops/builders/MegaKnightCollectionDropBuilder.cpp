@@ -1,6 +1,5 @@
 #include "ui/app/drops/builders/MegaKnightCollectionDropBuilder.h"
 
-#include "platform/engine/assets/AssetReader.h"
 #include "ui/app/drops/DropItemTypes.h"
 #include "ui/app/drops/handlers/MegaKnightCardDropHandler.h"
 
@@ -15,13 +14,6 @@ constexpr std::int32_t kFirstBodyPart = 0;  // Helmet
 constexpr std::int32_t kLastBodyPart = 5;   // Shoes
 
 }  // namespace
-
-std::shared_ptr<MegaKnightCollectionDropDefinition> MegaKnightCollectionDropDefinition::Read(
-    const hm::engine::AssetReader& reader) {
-    auto definition = std::make_shared<MegaKnightCollectionDropDefinition>();
-    definition->collectionKey = reader.String("collectionKey");
-    return definition;
-}
 
 bool IMegaKnightDropSource::IsDroppable(std::int32_t category) const {
     if (category < kFirstBodyPart || category > kLastBodyPart) return true;

@@ -3,7 +3,7 @@
 // "chest" loot box (keyed by the collection) holding one "mega_knight_card" per droppable item of
 // the collection at that rank ("key$rank", amount 1), all inside one outer "chest" of the same key.
 //
-//   {"kind": "dropDefinition", "type": "MegaKnightCollectionDropDefinition", "collectionKey": "Iron"}
+// The definition is meta/rewards/MegaKnightCollectionDropDefinition.h.
 //
 // What it needs of the champion is the small `IMegaKnightDropSource` (the champion's inventory
 // model provides it): whether the champion is unlocked (its row's rank is not 0: otherwise there
@@ -17,18 +17,11 @@
 #include <vector>
 
 #include "foundation/drops/DropBuilder.h"
-#include "foundation/drops/ScriptableDropDefinition.h"
+#include "meta/rewards/MegaKnightCollectionDropDefinition.h"
 
 namespace BWK::Hollowmere::UI::Code::DropBuilders {
 
-class MegaKnightCollectionDropDefinition : public Velloran::DropSystem::ScriptableDropDefinition {
-public:
-    static constexpr std::int32_t COLLECTION_COUNT = 7;  // ranks in a collection
-
-    std::string collectionKey;
-
-    static std::shared_ptr<MegaKnightCollectionDropDefinition> Read(const hm::engine::AssetReader& reader);
-};
+using MegaKnightCollectionDropDefinition = ECS::Code::Rewards::MegaKnightCollectionDropDefinition;
 
 class IMegaKnightDropSource {
 public:

@@ -17,14 +17,16 @@
 #include "tests/foundation/drops/DropAssetsKit.h"
 #include "tests/foundation/drops/DropTestKit.h"
 #include "tests/support/TempDir.h"
+#include "meta/rewards/GameDropDefinitions.h"
 #include "ui/app/drops/builders/CurrencyDropBuilders.h"
-#include "ui/app/drops/builders/GameDropDefinitions.h"
 #include "ui/app/drops/builders/ManualChestDropBuilder.h"
 #include "ui/app/drops/builders/MegaKnightCollectionDropBuilder.h"
 
 namespace BWK::Hollowmere::UI::Code::DropBuilders {
 namespace {
 
+using ECS::Code::Rewards::RegisterGameDropDefinitions;
+using ECS::Code::Rewards::SetBigDoubleVariableResolver;
 using Skerrow::Numeric::BigDouble;
 using Velloran::DropSystem::Drop;
 using Velloran::DropSystem::DropDefinitionTypes;

@@ -14,7 +14,7 @@
 
 #include "foundation/drops/ScriptableDropDefinition.h"
 
-namespace BWK::Hollowmere::UI::Code::DropBuilders {
+namespace BWK::Hollowmere::ECS::Code::Rewards {
 
 enum class DropType : std::int32_t { Chest = 0, Combine = 1 };
 
@@ -28,4 +28,4 @@ public:
     static std::shared_ptr<ManualChestDropDefinition> Read(const hm::engine::AssetReader& reader);
 };
 
-}  // namespace BWK::Hollowmere::UI::Code::DropBuilders
+}  // namespace BWK::Hollowmere::ECS::Code::Rewards

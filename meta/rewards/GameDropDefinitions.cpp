@@ -1,15 +1,20 @@
-#include "ui/app/drops/builders/GameDropDefinitions.h"
+#include "meta/rewards/GameDropDefinitions.h"
 
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "foundation/drops/DropDefinitionTypes.h"
-#include "ui/app/drops/builders/CurrencyDropDefinitions.h"
-#include "ui/app/drops/builders/ManualChestDropDefinition.h"
-#include "ui/app/drops/builders/MegaKnightCollectionDropBuilder.h"
+#include "foundation/globals/GlobalVariables.h"
+#include "foundation/globals/ScriptableGlobalVariable.h"
+#include "foundation/install/ScriptableAssetSet.h"
+#include "meta/economy/HardCurrencyDropDefinition.h"
+#include "meta/rewards/CurrencyDropDefinitions.h"
+#include "meta/rewards/ManualChestDropDefinition.h"
+#include "meta/rewards/MegaKnightCollectionDropDefinition.h"
+#include "meta/rewards/ZombieCardDropDefinitions.h"
 
-namespace BWK::Hollowmere::UI::Code::DropBuilders {
+namespace BWK::Hollowmere::ECS::Code::Rewards {
 
 using Skerrow::Numeric::BigDouble;
 using Velloran::DropSystem::DropDefinitionTypes;
@@ -24,15 +29,32 @@ BigDoubleVariableResolver& Resolver() {
 }  // namespace
 
 void RegisterGameDropDefinitions() {
-    DropDefinitionTypes::RegisterAsset<HardCurrencyDropDefinition>("HardCurrencyDropDefinition");
+    DropDefinitionTypes::RegisterAsset<Currencies::HardCurrencyDropDefinition>("HardCurrencyDropDefinition");
     DropDefinitionTypes::RegisterAsset<LinearCurrencyDropDefinition>("LinearCurrencyDropDefinition");
     DropDefinitionTypes::RegisterAsset<LinearCurrencyDropBigDoubleDefinition>("LinearCurrencyDropBigDoubleDefinition");
     DropDefinitionTypes::RegisterAsset<BigDoubleVariableCurrencyDropDefinition>("BigDoubleVariableCurrencyDropDefinition");
     DropDefinitionTypes::RegisterAsset<ManualChestDropDefinition>("ManualChestDropDefinition");
     DropDefinitionTypes::RegisterAsset<MegaKnightCollectionDropDefinition>("MegaKnightCollectionDropDefinition");
+    DropDefinitionTypes::RegisterAsset<WoodChestZombieCardDropDefinition>("WoodChestZombieCardDropDefinition");
+    DropDefinitionTypes::RegisterInline<ZombieCardDropDefinition>("ZombieCardDropDefinition");
 }
 
 void SetBigDoubleVariableResolver(BigDoubleVariableResolver resolver) { Resolver() = std::move(resolver); }
+
+void ResolveDropVariablesIn(std::function<Velloran::Install::ScriptableAssetSet*()> assets) {
+    // The set owns the variables for the run; the definitions keep plain pointers to them.
+    DropDefinitionTypes::SetIntVariableResolver([assets](const std::string& name) -> Skerrow::Globals::GlobalVariableInt* {
+        Velloran::Install::ScriptableAssetSet* set = assets ? assets() : nullptr;
+        auto asset = set ? set->TryLoad<Skerrow::Globals::ScriptableGlobal<Skerrow::Globals::GlobalVariableInt>>(name) : nullptr;
+        return asset ? &asset->Global() : nullptr;
+    });
+    SetBigDoubleVariableResolver([assets](const std::string& name) -> Skerrow::Globals::GlobalVariableBigDouble* {
+        Velloran::Install::ScriptableAssetSet* set = assets ? assets() : nullptr;
+        auto asset =
+            set ? set->TryLoad<Skerrow::Globals::ScriptableGlobal<Skerrow::Globals::GlobalVariableBigDouble>>(name) : nullptr;
+        return asset ? &asset->Global() : nullptr;
+    });
+}
 
 Skerrow::Globals::GlobalVariableBigDouble* ReadBigDoubleVariable(const hm::engine::AssetReader& reader,
                                                                  std::string_view key) {
@@ -55,4 +77,4 @@ BigDouble ReadBigDouble(const hm::engine::AssetReader& reader, std::string_view 
     reader.Fail(key, "expected a number or the text of a big number (\"1.5E+20\")");
 }
 
-}  // namespace BWK::Hollowmere::UI::Code::DropBuilders
+}  // namespace BWK::Hollowmere::ECS::Code::Rewards

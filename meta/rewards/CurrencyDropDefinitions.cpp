@@ -1,10 +1,10 @@
-#include "ui/app/drops/builders/CurrencyDropDefinitions.h"
+#include "meta/rewards/CurrencyDropDefinitions.h"
 
 #include "foundation/drops/DropDefinitionTypes.h"
 #include "foundation/globals/GlobalVariables.h"
-#include "ui/app/drops/builders/GameDropDefinitions.h"
+#include "meta/rewards/GameDropDefinitions.h"
 
-namespace BWK::Hollowmere::UI::Code::DropBuilders {
+namespace BWK::Hollowmere::ECS::Code::Rewards {
 
 using Skerrow::Numeric::BigDouble;
 using Velloran::DropSystem::DropDefinitionTypes;
@@ -21,13 +21,6 @@ void ReadLinearFields(TDefinition& definition, const hm::engine::AssetReader& re
 }
 
 }  // namespace
-
-std::shared_ptr<HardCurrencyDropDefinition> HardCurrencyDropDefinition::Read(const hm::engine::AssetReader& reader) {
-    auto definition = std::make_shared<HardCurrencyDropDefinition>();
-    definition->hardCurrencyKey = reader.String("hardCurrencyKey");
-    definition->amount = reader.Int("amount");
-    return definition;
-}
 
 template <class TVariable>
 void LinearCurrencyDropDefinitionOf<TVariable>::OnValidate() {
@@ -74,4 +67,4 @@ std::shared_ptr<BigDoubleVariableCurrencyDropDefinition> BigDoubleVariableCurren
     return definition;
 }
 
-}  // namespace BWK::Hollowmere::UI::Code::DropBuilders
+}  // namespace BWK::Hollowmere::ECS::Code::Rewards

@@ -1,8 +1,8 @@
-#include "ui/app/drops/builders/ManualChestDropDefinition.h"
+#include "meta/rewards/ManualChestDropDefinition.h"
 
 #include "foundation/drops/DropDefinitionTypes.h"
 
-namespace BWK::Hollowmere::UI::Code::DropBuilders {
+namespace BWK::Hollowmere::ECS::Code::Rewards {
 
 std::shared_ptr<ManualChestDropDefinition> ManualChestDropDefinition::Read(const hm::engine::AssetReader& reader) {
     auto definition = std::make_shared<ManualChestDropDefinition>();
@@ -17,4 +17,4 @@ std::shared_ptr<ManualChestDropDefinition> ManualChestDropDefinition::Read(const
     return definition;
 }
 
-}  // namespace BWK::Hollowmere::UI::Code::DropBuilders
+}  // namespace BWK::Hollowmere::ECS::Code::Rewards

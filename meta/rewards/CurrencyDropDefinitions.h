@@ -1,7 +1,7 @@
 #pragma once
-// The drop definitions of currencies and gems, each an asset of its own (assets/drops/):
+// The drop definitions of currencies, each an asset of its own (assets/drops/); gems are the
+// economy's HardCurrencyDropDefinition (meta/economy):
 //
-//   {"kind": "dropDefinition", "type": "HardCurrencyDropDefinition", "hardCurrencyKey": "Gems", "amount": 25}
 //   {"kind": "dropDefinition", "type": "LinearCurrencyDropDefinition", "currencyKey": "Bones",
 //    "baseAmount": 100, "stepAmount": 10, "n": "globals/LocationCurrentIndex",
 //    "randomAmountRange": 20, "randomAmountRound": 5}
@@ -13,7 +13,6 @@
 // editor does: a negative range becomes 0, a rounding step below 1 becomes 1, a negative
 // coefficient 0. The variables are resolved by name (GameDropDefinitions.h) and live for the run.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,15 +24,7 @@ class GlobalVariableInt;
 class GlobalVariableBigDouble;
 }  // namespace Skerrow::Globals
 
-namespace BWK::Hollowmere::UI::Code::DropBuilders {
-
-class HardCurrencyDropDefinition : public Velloran::DropSystem::ScriptableDropDefinition {
-public:
-    std::string hardCurrencyKey;
-    std::int32_t amount = 0;
-
-    static std::shared_ptr<HardCurrencyDropDefinition> Read(const hm::engine::AssetReader& reader);
-};
+namespace BWK::Hollowmere::ECS::Code::Rewards {
 
 // base + step x n + a random multiple of `randomAmountRound` within +-`randomAmountRange`.
 template <class TVariable>
@@ -79,4 +70,4 @@ public:
     static std::shared_ptr<BigDoubleVariableCurrencyDropDefinition> Read(const hm::engine::AssetReader& reader);
 };
 
-}  // namespace BWK::Hollowmere::UI::Code::DropBuilders
+}  // namespace BWK::Hollowmere::ECS::Code::Rewards
