@@ -9,13 +9,14 @@
 #include "meta/models/units/UnitBuffModel.h"
 #include "meta/models/units/UnitGroupsModel.h"
 #include "meta/models/units/UnitsModel.h"
+#include "meta/progression/ZombieCardBoostsInitializer.h"
+#include "meta/progression/ZombieCardsModel.h"
+#include "meta/rewards/GameDropDefinitions.h"
 #include "meta/world/Chances.h"
 #include "meta/world/Drops.h"
 #include "meta/world/Flags.h"
 #include "meta/world/LocationDefInitializer.h"
 #include "meta/world/TREVariables.h"
-#include "meta/progression/ZombieCardsModel.h"
-#include "meta/rewards/GameDropDefinitions.h"
 
 namespace BWK::Hollowmere::ECS::Code::Models {
 
@@ -48,6 +49,8 @@ void RegisterMetaModels() {
     RegisterScriptableTable<ChanceDataTable>("ChanceDataTable");
     RegisterScriptableTable<DropDataTable>("DropDataTable");
     RegisterScriptableTable<LocationDataTable>("LocationDataTable");
+    RegisterScriptableTable<ZombieCollection::ZombieCardsDataTable>("ZombieCardsDataTable");
+    RegisterScriptableTable<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable");
     // Table models
     ModuleRegistry::Register<UnitsModel>("UnitsModel");
     ModuleRegistry::Register<UnitGroupsModel>("UnitGroupsModel");
@@ -57,9 +60,11 @@ void RegisterMetaModels() {
     ModuleRegistry::Register<FlagsModel>("FlagsModel");
     ModuleRegistry::Register<ChancesModel>("ChancesModel");
     ModuleRegistry::Register<DropsModel>("DropsModel");
+    ModuleRegistry::Register<ZombieCollection::ZombieCardsModel>("ZombieCardsModel");
     // Initializers and systems of the scene installers
     ModuleRegistry::Register<TREVariablesInitializer>("TREVariablesInitializer");
     ModuleRegistry::Register<LocationDefInitializer>("LocationDefInitializer");
+    ModuleRegistry::Register<ZombieCollection::ZombieCardBoostsInitializer>("ZombieCardBoostsInitializer");
     ModuleRegistry::Register<CurrencyAddSystem>("CurrencyAddSystem");
     ModuleRegistry::Register<EnergyRefillSystem>("EnergyRefillSystem");
     ModuleRegistry::Register<RefillMaxEnergyOnLocationLoadedSystem>("RefillMaxEnergyOnLocationLoadedSystem");
@@ -70,9 +75,6 @@ void RegisterMetaModels() {
     // What rows name
     ::Code::RegisterScriptableExpressionContexts();
     Rewards::RegisterGameDropDefinitions();
-    RegisterScriptableTable<ZombieCollection::ZombieCardsDataTable>("ZombieCardsDataTable");
-    RegisterScriptableTable<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable");
-    ModuleRegistry::Register<ZombieCollection::ZombieCardsModel>("ZombieCardsModel");
 }
 
 void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {

@@ -6,6 +6,9 @@
 #include "boosts/BigDoubleBoost.h"
 #include "boosts/FloatBoost.h"
 #include "boosts/markers/BoostMarkers.h"
+#include "foundation/install/ScriptableReader.h"
+#include "meta/economy/CurrenciesModel.h"
+#include "platform/core/Exceptions.h"
 #include "platform/reactive/Atom.h"
 #include "platform/reactive/Computed.h"
 
@@ -68,14 +71,34 @@ struct CardBoosts {
 
 ZombieCardBoostsInitializer::ZombieCardBoostsInitializer(Units::UnitsModel& units, ZombieCardsModel& cards,
                                                          CurrencyIndex currencies, Units::UnitBuffsModel& buffs)
-    : units_(units), cards_(cards), currencies_(std::move(currencies)), buffs_(buffs) {}
+    : units_(&units), cards_(&cards), currencies_(std::move(currencies)), buffs_(&buffs) {}
+
+namespace {
+template <class T>
+T& Require(const Velloran::Install::ScriptableReader& reader, std::string_view key) {
+    T* model = reader.Reference<T>(key);
+    if (model == nullptr) reader.Fail(key, "needs a model asset");
+    return *model;
+}
+}  // namespace
+
+void ZombieCardBoostsInitializer::ReadFields(Velloran::Install::ScriptableReader& reader) {
+    units_ = &Require<Units::UnitsModel>(reader, "units");
+    cards_ = &Require<ZombieCardsModel>(reader, "zombieCards");
+    currencies_ = IndexIn(Require<Currencies::CurrenciesModel>(reader, "currencies"));
+    buffs_ = &Require<Units::UnitBuffsModel>(reader, "buffs");
+}
 
 void ZombieCardBoostsInitializer::OnAwake() {
-    for (ZombieCardModel* card : cards_.Values()) Init(*card);
+    if (units_ == nullptr || cards_ == nullptr || buffs_ == nullptr || !currencies_)
+        throw hm::core::InvalidOperationException("ZombieCardBoostsInitializer has no models");
+    if (registered_) return;
+    registered_ = true;
+    for (ZombieCardModel* card : cards_->Values()) Init(*card);
 }
 
 void ZombieCardBoostsInitializer::Init(ZombieCardModel& card) {
-    const UnitModel& own = units_.Get(card.Key());
+    const UnitModel& own = units_->Get(card.Key());
     const CardRank rank = card.RankAtom();
     // Outside the deck the rank is not read, so a rank-up of a card outside the deck leaves
     // every in-deck boost alone.
@@ -91,8 +114,8 @@ void ZombieCardBoostsInitializer::Init(ZombieCardModel& card) {
     const std::int32_t self = own.Index();
 
     // ---- All-zombie in-deck ----
-    for (const ZombieCardModel* other : cards_.Values()) {
-        const UnitModel& unit = units_.Get(other->Key());
+    for (const ZombieCardModel* other : cards_->Values()) {
+        const UnitModel& unit = units_->Get(other->Key());
         if (unit.Category() != kZombieCategory) continue;
         const std::int32_t at = unit.Index();
         b.ByDeck<UnitRangeAttackResistAdditiveBoostMarker>(at, d.boostInDeckAllZombieRangedDamageResist);
@@ -155,7 +178,7 @@ void ZombieCardBoostsInitializer::Init(ZombieCardModel& card) {
 
     // ---- The unit left behind on death ----
     UnitModel* target = nullptr;
-    if (units_.TryGet(own.SpawnUnitOnDead(), target)) {
+    if (units_->TryGet(own.SpawnUnitOnDead(), target)) {
         b.ShareOf<UnitHealthAdditiveBoostMarker>(target->Index(), own, &UnitModel::Health,
                                                  d.boostSpawnedUnitOnDeadHealth);
         b.ShareOf<UnitDamageAdditiveBoostMarker>(target->Index(), own, &UnitModel::Damage,
@@ -167,43 +190,43 @@ void ZombieCardBoostsInitializer::Init(ZombieCardModel& card) {
     CardBoosts::Level<CurrencyRatePercentBoostMarker>(currencies_("Brains"), inDeck, d.boostInDeckBrainsRatePercent);
 
     // ---- The summoned unit ----
-    if (units_.TryGet(own.SummonType(), target)) {
+    if (units_->TryGet(own.SummonType(), target)) {
         b.ShareOf<UnitDamageAdditiveBoostMarker>(target->Index(), own, &UnitModel::Damage, d.boostSummonUnitDamage);
         b.ShareOf<UnitHealthAdditiveBoostMarker>(target->Index(), own, &UnitModel::Health, d.boostSummonUnitHealth);
     }
 
     // ---- Buffs ----
     Units::UnitBuffModel* buff = nullptr;
-    if (buffs_.TryGet(own.BuffSelfOnKill(), buff)) {
+    if (buffs_->TryGet(own.BuffSelfOnKill(), buff)) {
         b.ByRank<UnitBuffUnitDamageAdditiveBoostMarker>(buff->Index(), d.boostBuffSelfOnKillDamage);
         b.ByRank<UnitBuffUnitHealthAdditiveBoostMarker>(buff->Index(), d.boostBuffSelfOnKillHealth);
         b.ByRank<UnitBuffUnitSpeedAdditiveBoostMarker>(buff->Index(), d.boostBuffSelfOnKillSpeed);
         b.ByRank<UnitBuffHealPercentOnBuffAddedAdditiveBoostMarker>(buff->Index(), d.boostBuffSelfOnKillHealPercent);
     }
-    if (buffs_.TryGet(own.BuffSelfOnAttack(), buff)) {
+    if (buffs_->TryGet(own.BuffSelfOnAttack(), buff)) {
         b.ByRank<UnitBuffUnitHealthAdditiveBoostMarker>(buff->Index(), d.boostBuffSelfOnAttackHealth);
         b.ByRank<UnitBuffUnitDamageAdditiveBoostMarker>(buff->Index(), d.boostBuffSelfOnAttackDamage);
     }
-    if (buffs_.TryGet(own.BuffAssociate(), buff)) {
+    if (buffs_->TryGet(own.BuffAssociate(), buff)) {
         b.ByDeck<UnitBuffUnitDamageAdditiveBoostMarker>(buff->Index(), d.boostBuffAssociateDamagePercent);
         b.ByDeck<UnitBuffUnitAttackSpeedAdditiveBoostMarker>(buff->Index(), d.boostBuffAssociateAttackSpeedPercent);
         b.ByDeck<UnitBuffAllResistsAdditiveBoostMarker>(buff->Index(), d.boostBuffAssociateAllResists);
     }
-    if (buffs_.TryGet(own.BuffAssociateOnAttack(), buff)) {
+    if (buffs_->TryGet(own.BuffAssociateOnAttack(), buff)) {
         b.ByDeck<UnitBuffUnitDamageAdditiveBoostMarker>(buff->Index(), d.boostBuffAssociateOnAttackDamagePercent);
         b.ByDeck<UnitBuffAllResistsAdditiveBoostMarker>(buff->Index(), d.boostBuffAssociateOnAttackAllResists);
     }
-    if (buffs_.TryGet(own.BuffRandomAssociate(), buff)) {
+    if (buffs_->TryGet(own.BuffRandomAssociate(), buff)) {
         b.ByRank<UnitBuffBloodRateAdditiveBoostMarker>(buff->Index(), d.boostBuffRandomAssociateBloodRate);
     }
-    if (buffs_.TryGet(own.BuffOnDamage(), buff)) {
+    if (buffs_->TryGet(own.BuffOnDamage(), buff)) {
         b.ByRank<UnitBuffBloodRateAdditiveBoostMarker>(buff->Index(), d.boostBuffOnAttackBloodRate);
         b.ByRank<UnitBuffTakingExtraDamageAdditiveBoostMarker>(buff->Index(),
                                                                d.boostBuffOnAttackTakingExtraDamagePercent);
         b.ShareOf<UnitBuffDamagePerSecondAdditiveBoostMarker>(buff->Index(), own, &UnitModel::Damage,
                                                               d.boostBuffOnAttackDamagePerSecondByDamage);
     }
-    if (buffs_.TryGet(own.InitialBuff(), buff)) {
+    if (buffs_->TryGet(own.InitialBuff(), buff)) {
         b.ByRank<UnitBuffUnitSpeedAdditiveBoostMarker>(buff->Index(), d.boostInitialBuffSpeedPercent);
         b.ShareOf<UnitBuffDamagePerSecondAdditiveBoostMarker>(buff->Index(), own, &UnitModel::Health,
                                                               d.boostInitialBuffDamagePerSecondByHealth);

@@ -4,8 +4,13 @@
 // and the buffs it applies; while the card is in the deck its rank also raises every zombie, the
 // energy and brains income, and changes the energy cost of every zombie card.
 //
+//   assets/systems/ZombieCardBoostsInitializer.json (listed by the logic scene's installer):
+//   {"type": "ZombieCardBoostsInitializer", "units": "models/Units", "zombieCards": "models/ZombieCards",
+//    "currencies": "models/Currencies", "buffs": "models/UnitBuffs"}
 //   ZombieCardBoostsInitializer boosts(units, cards, ZombieCardBoostsInitializer::IndexIn(currencies), buffs);
-//   group.Add(boosts);          // OnAwake registers every card's boosts, in table order
+//
+// OnAwake registers every card's boosts, in table order. Registrations outlive the world, so an
+// initializer that awakes again (its scene enabled anew) registers nothing more.
 //
 // Two levels per card, reactive for the run: the card rank (the saved rank itself) and the
 // in-deck rank (the rank while the card is in the deck, else 0). Level-form boosts give 0 at a
@@ -42,6 +47,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/install/ScriptableAsset.h"
 #include "meta/models/units/UnitBuffModel.h"
 #include "meta/models/units/UnitsModel.h"
 #include "meta/progression/ZombieCardsModel.h"
@@ -49,7 +55,7 @@
 
 namespace BWK::Hollowmere::ECS::Code::ZombieCollection {
 
-class ZombieCardBoostsInitializer final : public hm::ecs::Initializer {
+class ZombieCardBoostsInitializer final : public Velloran::Install::ScriptableAsset, public hm::ecs::Initializer {
 public:
     static constexpr const char* kTypeName = "BWK.Hollowmere.ECS.Code.ZombieCollection.ZombieCardBoostsInitializer";
 
@@ -63,10 +69,15 @@ public:
         return [&currencies](const std::string& key) { return currencies.Get(key).Index(); };
     }
 
-    // The models must be initialized before OnAwake and outlive every boost (the run).
+    ZombieCardBoostsInitializer() = default;
+    // Built in code. The models must be initialized before OnAwake and outlive every boost (the run).
     ZombieCardBoostsInitializer(Units::UnitsModel& units, ZombieCardsModel& cards, CurrencyIndex currencies,
                                 Units::UnitBuffsModel& buffs);
 
+    // Every field names its model asset; the currencies are a "CurrenciesModel".
+    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
+    // Throws InvalidOperationException when a model is missing (an initializer built by default
+    // and never read).
     void OnAwake() override;
     // Registers one card's boosts.
     void Init(ZombieCardModel& card);
@@ -76,10 +87,11 @@ public:
     std::size_t InDeckRankComputations() const { return *inDeckRankComputations_; }
 
 private:
-    Units::UnitsModel& units_;
-    ZombieCardsModel& cards_;
+    Units::UnitsModel* units_ = nullptr;
+    ZombieCardsModel* cards_ = nullptr;
     CurrencyIndex currencies_;
-    Units::UnitBuffsModel& buffs_;
+    Units::UnitBuffsModel* buffs_ = nullptr;
+    bool registered_ = false;
     std::shared_ptr<std::size_t> inDeckRankComputations_ = std::make_shared<std::size_t>(0);
 };
 

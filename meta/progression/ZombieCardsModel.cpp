@@ -5,6 +5,7 @@
 
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/MainInstaller.h"
+#include "meta/world/TREVariables.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/reactive/UntrackedScope.h"
@@ -48,6 +49,12 @@ void ZombieCardsModel::ReadFields(Velloran::Install::ScriptableReader& reader) {
     zombieCardsDeck_ = &Skerrow::Globals::ScriptableGlobalVariable<Skerrow::Globals::GlobalVariableListString>::Read(
         reader, "zombieCardsDeck");
     locationIndex_ = &Skerrow::Globals::ScriptableGlobalVariableInt::Read(reader, "locationIndex");
+    // The row the logic scene's singleton copies; rows never change, so the table answers the same.
+    auto tuning = Models::ReadTableProperty<TREVariables::TREVariablesDataTable>(reader, "tuningDataTable");
+    useZombieCollection_ = [tuning = std::move(tuning)] {
+        const auto& rows = tuning.Value()->VariantApi().Items();
+        return rows.size() == 1 && rows[0].useZombieCollection;
+    };
 }
 
 std::unique_ptr<ZombieCardModel> ZombieCardsModel::CreateModel(const ZombieCardDef& row, std::int32_t index) {

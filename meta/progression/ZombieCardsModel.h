@@ -6,7 +6,11 @@
 //   {"type": "ZombieCardsModel",
 //    "dataTable": {"defaultValue": "tables/ZombieCards", "variant": "globals/AbVariant", "variants": []},
 //    "rarityDataTable": {"defaultValue": "tables/ZombieCardRarities", "variant": "globals/AbVariant", "variants": []},
+//    "tuningDataTable": {"defaultValue": "tables/TREVariables", "variant": "globals/AbVariant", "variants": []},
 //    "zombieCardsDeck": "globals/ZombieCardsDeck", "locationIndex": "globals/LocationIndex"}
+//
+// The collection switch is the tuning row's `useZombieCollection`, read from its table at every
+// `UnlockedInDeck` (off unless the table holds exactly one row, as the row's singleton demands).
 //
 // The deck is the saved list of card keys `zombieCardsDeck`, in slot order; an empty entry is an
 // empty slot, and removing a card empties its slot without moving the others. `Deck` maps the
@@ -75,7 +79,8 @@ public:
     // ---- Services ----
     // Where the card events go; null (the default) is the analytics module's hub.
     void SetAnalytics(Brindlewick::Modules::Analytics::IAnalytics* analytics) { analytics_ = analytics; }
-    // The tuning row's `useZombieCollection` switch, read at every `UnlockedInDeck`; off until set.
+    // The collection switch, read at every `UnlockedInDeck`; the asset reads the tuning row's, a
+    // model built in code is off until this is set.
     void SetCollectionSwitch(std::function<bool()> useZombieCollection) {
         useZombieCollection_ = std::move(useZombieCollection);
     }

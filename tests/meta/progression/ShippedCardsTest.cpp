@@ -3,9 +3,12 @@
 // and a new player starts with a revealed basic Zombie in the deck.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "foundation/styles/StyleAsset.h"
 #include "meta/progression/ZombieCardBoostsInitializer.h"
@@ -16,24 +19,16 @@
 namespace BWK::Hollowmere::ECS::Code::ZombieCollection {
 namespace {
 
-// The models in the order the model module lists them, as it builds them.
 class ShippedCards : public testing::ShippedModelsTest {
 protected:
     void SetUp() override {
         ShippedModelsTest::SetUp();
         if (HasFatalFailure()) return;
-        units = Shipped<Units::UnitsModel>("models/Units");
-        buffs = Shipped<Units::UnitBuffsModel>("models/UnitBuffs");
-        cards = Shipped<ZombieCardsModel>("models/ZombieCards");
-        ASSERT_TRUE(units && buffs && cards);
-    }
-    template <class T>
-    T* Shipped(const std::string& name) {
-        return &Asset<T>(name);
+        units = &Asset<Units::UnitsModel>("models/Units");
+        cards = &Asset<ZombieCardsModel>("models/ZombieCards");
     }
 
     Units::UnitsModel* units = nullptr;
-    Units::UnitBuffsModel* buffs = nullptr;
     ZombieCardsModel* cards = nullptr;
 };
 
@@ -60,9 +55,8 @@ TEST_F(ShippedCards, EveryZombieHasACardAndEveryCardAZombie) {
 }
 
 TEST_F(ShippedCards, EveryRarityAndFormulaEvaluatesAtEveryRank) {
-    const auto* asset = Shipped<Models::ScriptableTabrelTable<ZombieCardRarityDataTable>>("tables/ZombieCardRarities");
-    ASSERT_NE(asset, nullptr);
-    const ZombieCardRarityDataTable& rarityTable = asset->Table();
+    const ZombieCardRarityDataTable& rarityTable =
+        Asset<Models::ScriptableTabrelTable<ZombieCardRarityDataTable>>("tables/ZombieCardRarities").Table();
     ASSERT_EQ(rarityTable.Items().size(), 7u);
     for (const auto& [name, rarity] : Skerrow::TabrelEditorV2::TabrelEnumNames<ZombieCardRarity>::values) {
         ZombieCardRarityDef row;
@@ -109,13 +103,26 @@ TEST_F(ShippedCards, ANewPlayerStartsWithTheBasicZombieInTheDeck) {
     for (const ZombieCardModel* card : cards->Values())
         EXPECT_EQ(card->Revealed(), card == zombie) << card->Key() << " is found in play";
 
-    // The cards' boosts register over the shipped units and buffs, and raise the starter zombie.
+    // The collection is on: every card can be taken into battle.
+    EXPECT_TRUE(cards->UseZombieCollection());
+    for (const ZombieCardModel* card : cards->Values()) EXPECT_TRUE(card->UnlockedInDeck()) << card->Key();
+}
+
+TEST_F(ShippedCards, TheLogicSceneRegistersTheCardBoostsOnce) {
+    const nlohmann::json logic = testing::ReadShippedJson("scenes/Logic");
+    const nlohmann::json& initializers = logic["objects"][0]["components"][1]["initializers"];
+    ASSERT_NE(std::find(initializers.begin(), initializers.end(), "systems/ZombieCardBoostsInitializer"),
+              initializers.end());
+
+    auto& initializer = Asset<ZombieCardBoostsInitializer>("systems/ZombieCardBoostsInitializer");
     const float before = units->Get("Zombie").Health();
-    testing::FakeCurrencies currencies;
-    ZombieCardBoostsInitializer initializer(*units, *cards, ZombieCardBoostsInitializer::IndexIn(currencies), *buffs);
     ASSERT_NO_THROW(initializer.OnAwake());
-    EXPECT_GT(units->Get("Zombie").Health(), before);
-    EXPECT_GT(Boosts::RegisteredBoostCount(), 0u);
+    EXPECT_GT(units->Get("Zombie").Health(), before) << "the starter card's rank raises its zombie";
+    const std::size_t registered = Boosts::RegisteredBoostCount();
+    EXPECT_GT(registered, 0u);
+    initializer.OnAwake();  // the scene enabled again
+    EXPECT_EQ(Boosts::RegisteredBoostCount(), registered);
+    EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 0u);
 }
 
 TEST(ShippedCardLooks, EveryRarityHasAColour) {
