@@ -22,6 +22,7 @@
 #include "foundation/preload/PreloadUIModule.h"
 #include "foundation/styles/TMPTimeTextStyle.h"
 #include "meta/models/MetaModels.h"
+#include "meta/rewards/GameDropDefinitions.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/engine/scene/SceneManager.h"
@@ -39,6 +40,7 @@
 #include "services/advertising/providers/DummyAdvertisingProvider.h"
 #include "services/purchasing/PlatformInAppStore.h"
 #include "services/purchasing/PurchasingModules.h"
+#include "ui/app/drops/DropScreenTypes.h"
 #include "ui/menu/consent/ConsentWidget.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
@@ -49,11 +51,6 @@ using BWK::Foundation::Scripts::Styles::LocalizationDataTable;
 using Velloran::Install::MainInstallerPreload;
 
 // A drop selector's variable is the global-variable asset of that name.
-Skerrow::Globals::GlobalVariableInt* IntVariableAsset(const std::string& name) {
-    auto asset = MainInstallerPreload::AssetSet().TryLoad<Skerrow::Globals::ScriptableGlobalVariableInt>(name);
-    return asset ? &asset->Global() : nullptr;
-}
-
 // The local store's listing stands in for a store console's: each product of the table at its
 // list price, under its Android id. A table that cannot be read leaves the listing empty (the
 // purchasing module reports the table itself).
@@ -85,6 +82,7 @@ void RegisterStartUpTypes() {
     Velloran::DropSystem::Module::RegisterDropSystemModules();
     BWK::Hollowmere::ECS::Code::Models::RegisterMetaModels();
     BWK::Hollowmere::ECS::Code::Simulation::RegisterBattleAssets();
+    BWK::Hollowmere::UI::Code::RegisterDropScreenTypes();
 }
 
 GameStartUp::GameStartUp(Setup setup)
@@ -105,7 +103,8 @@ GameStartUp::GameStartUp(Setup setup)
         throw hm::core::InvalidOperationException("No localization table '" + std::string(kLocalizationTable) +
                                                   "' in " + setup_.assetsDirectory.string());
     BindingsLocalizationProvider::Setup();
-    Velloran::DropSystem::DropDefinitionTypes::SetIntVariableResolver(IntVariableAsset);
+    // Drop definitions name the global variables they read ("n": "globals/LocationIndex").
+    BWK::Hollowmere::ECS::Code::Rewards::ResolveDropVariablesIn([] { return &MainInstallerPreload::AssetSet(); });
     Skerrow::Globals::SetSceneGlobalSource([](const std::string& name) { return MainInstallerPreload::AssetSet().Resolve(name); });
     namespace Widgets = BWK::Hollowmere::UI::Code::Widgets;
     hm::ui::ViewPanel& overlays = setup_.ui->AddPanel();

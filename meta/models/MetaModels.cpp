@@ -7,7 +7,6 @@
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
 #include "meta/economy/CurrencySystems.h"
-#include "meta/economy/HardCurrencyDropDefinition.h"
 #include "meta/economy/HardCurrencyModel.h"
 #include "meta/economy/store/CurrenciesStoreDefInitializer.h"
 #include "meta/economy/store/CurrenciesStoreNotifySystem.h"
@@ -18,6 +17,7 @@
 #include "meta/progression/ZombieCardsModel.h"
 #include "meta/world/AdvertSupportSystems.h"
 #include "meta/world/BattleSupportSystems.h"
+#include "meta/rewards/GameDropDefinitions.h"
 #include "meta/world/Chances.h"
 #include "meta/world/Cheats.h"
 #include "meta/world/Drops.h"
@@ -116,7 +116,7 @@ void RegisterMetaModels() {
     RegisterScriptableGlobalEvent<RankUpEvent>("RankUpEvent");
     // What rows name
     ::Code::RegisterScriptableExpressionContexts();
-    Velloran::DropSystem::DropDefinitionTypes::RegisterAsset<HardCurrencyDropDefinition>("HardCurrencyDropDefinition");
+    Rewards::RegisterGameDropDefinitions();
 }
 
 void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {

@@ -19,6 +19,9 @@
 #include "meta/economy/HardCurrencyDropDefinition.h"
 #include "meta/economy/HardCurrencyModel.h"
 #include "meta/models/units/UnitsModel.h"
+#include "meta/rewards/CurrencyDropDefinitions.h"
+#include "meta/rewards/ManualChestDropDefinition.h"
+#include "meta/rewards/ZombieCardDropDefinitions.h"
 #include "meta/world/Chances.h"
 #include "meta/world/CoreConstants.h"
 #include "meta/world/Flags.h"
@@ -136,19 +139,41 @@ TEST_F(ShippedWorld, NewEnemiesArriveOneLevelAtATimeAndEveryDefenderComes) {
         EXPECT_TRUE(met.contains(std::string(field.unit))) << field.unit << " is boosted but never met";
 }
 
-TEST_F(ShippedWorld, EveryChestTheCampaignNamesIsADropRowOfGems) {
+TEST_F(ShippedWorld, EveryChestTheCampaignNamesIsAChestOfGemsCurrencyAndCards) {
     auto& drops = Asset<Drops::DropsModel>("models/Drops");
     int chests = 0;
+    std::int32_t lastGems = 0;
     for (int level = 0; level < kLevels; ++level) {
         Campaign().currentIndex->SetValue(level);
         std::string key;
         if (!Campaign().TryGetDrop(key)) continue;
         ++chests;
-        ASSERT_TRUE(drops.Has(key)) << key;
-        const auto* gems = dynamic_cast<const Currencies::HardCurrencyDropDefinition*>(&drops.Get(key).Definition());
-        ASSERT_NE(gems, nullptr) << key;
-        EXPECT_EQ(gems->hardCurrencyKey, CoreConstants::HardCurrencies::GEMS);
-        EXPECT_GT(gems->amount, 0);
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(drops.Has(key));
+        const auto* chest = dynamic_cast<const Rewards::ManualChestDropDefinition*>(&drops.Get(key).Definition());
+        ASSERT_NE(chest, nullptr);
+        EXPECT_EQ(chest->dropType, Rewards::DropType::Chest);
+        EXPECT_FALSE(chest->chestKey.empty());
+        std::int32_t gems = 0;
+        bool cards = false, currency = false;
+        for (const auto& inner : chest->drops) {
+            ASSERT_NE(inner, nullptr);
+            if (const auto* hard = dynamic_cast<const Currencies::HardCurrencyDropDefinition*>(inner.get())) {
+                EXPECT_EQ(hard->hardCurrencyKey, CoreConstants::HardCurrencies::GEMS);
+                gems += hard->amount;
+            }
+            cards |= dynamic_cast<const Rewards::WoodChestZombieCardDropDefinition*>(inner.get()) != nullptr;
+            if (const auto* linear = dynamic_cast<const Rewards::LinearCurrencyDropDefinition*>(inner.get())) {
+                currency = true;
+                EXPECT_TRUE(Currencies().Has(linear->currencyKey)) << linear->currencyKey;
+                ASSERT_NE(linear->n, nullptr);
+                EXPECT_EQ(linear->n, Campaign().currentIndex) << "the amount grows with the level";
+            }
+        }
+        EXPECT_GT(gems, lastGems) << "a later chest holds more gems";
+        lastGems = gems;
+        EXPECT_TRUE(cards);
+        EXPECT_TRUE(currency);
     }
     EXPECT_GE(chests, 3);
     EXPECT_EQ(static_cast<size_t>(chests), drops.Keys().size()) << "no drop row is left unnamed";
