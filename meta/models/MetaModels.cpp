@@ -4,9 +4,14 @@
 #include "foundation/drops/DropDefinitionTypes.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
+#include "meta/economy/ConstructionContext.h"
+#include "meta/economy/ConstructionSystems.h"
+#include "meta/economy/ConstructionsModel.h"
 #include "meta/economy/CurrencySystems.h"
 #include "meta/economy/HardCurrencyDropDefinition.h"
 #include "meta/economy/HardCurrencyModel.h"
+#include "meta/economy/OfflineRewardDefInitializer.h"
+#include "meta/economy/OfflineRewardSystems.h"
 #include "meta/models/ScriptableTabrelTable.h"
 #include "meta/models/units/UnitBuffModel.h"
 #include "meta/models/units/UnitGroupsModel.h"
@@ -35,6 +40,8 @@ using BWK::Hollowmere::ECS::Code::TREVariables::TREVariablesDataTable;
 using BWK::Hollowmere::ECS::Code::TREVariables::TREVariablesInitializer;
 using Skerrow::Globals::RegisterScriptableGlobalEvent;
 using Velloran::Install::ModuleRegistry;
+using namespace BWK::Hollowmere::ECS::Code::Construction;
+using namespace BWK::Hollowmere::ECS::Code::OfflineBank;
 
 void RegisterMetaModels() {
     // Tables
@@ -48,6 +55,8 @@ void RegisterMetaModels() {
     RegisterScriptableTable<ChanceDataTable>("ChanceDataTable");
     RegisterScriptableTable<DropDataTable>("DropDataTable");
     RegisterScriptableTable<LocationDataTable>("LocationDataTable");
+    RegisterScriptableTable<ConstructionDataTable>("ConstructionDataTable");
+    RegisterScriptableTable<OfflineBankDataTable>("OfflineBankDataTable");
     // Table models
     ModuleRegistry::Register<UnitsModel>("UnitsModel");
     ModuleRegistry::Register<UnitGroupsModel>("UnitGroupsModel");
@@ -57,16 +66,26 @@ void RegisterMetaModels() {
     ModuleRegistry::Register<FlagsModel>("FlagsModel");
     ModuleRegistry::Register<ChancesModel>("ChancesModel");
     ModuleRegistry::Register<DropsModel>("DropsModel");
+    ModuleRegistry::Register<ConstructionsModel>("ConstructionsModel");
+    ModuleRegistry::Register<ConstructionContext>("ConstructionContext");
     // Initializers and systems of the scene installers
     ModuleRegistry::Register<TREVariablesInitializer>("TREVariablesInitializer");
     ModuleRegistry::Register<LocationDefInitializer>("LocationDefInitializer");
     ModuleRegistry::Register<CurrencyAddSystem>("CurrencyAddSystem");
     ModuleRegistry::Register<EnergyRefillSystem>("EnergyRefillSystem");
     ModuleRegistry::Register<RefillMaxEnergyOnLocationLoadedSystem>("RefillMaxEnergyOnLocationLoadedSystem");
+    ModuleRegistry::Register<ConstructionBuildingSystem>("ConstructionBuildingSystem");
+    ModuleRegistry::Register<ConstructionGameNotificationSystem>("ConstructionGameNotificationSystem");
+    ModuleRegistry::Register<BotUpgradeConstructionSystem>("BotUpgradeConstructionSystem");
+    ModuleRegistry::Register<OfflineRewardDefInitializer>("OfflineRewardDefInitializer");
+    ModuleRegistry::Register<OfflineRewardComputeSystem>("OfflineRewardComputeSystem");
+    ModuleRegistry::Register<OfflineRewardSystem>("OfflineRewardSystem");
     // Events
     RegisterScriptableGlobalEvent<CurrencyAddEvent>("CurrencyAddEvent");
     RegisterScriptableGlobalEvent<LocationLoadedEvent>("LocationLoadedEvent");
     RegisterScriptableGlobalEvent<RankUpEvent>("RankUpEvent");
+    RegisterScriptableGlobalEvent<ConstructionStartedEvent>("ConstructionStartedEvent");
+    RegisterScriptableGlobalEvent<ConstructionCompletedEvent>("ConstructionCompletedEvent");
     // What rows name
     ::Code::RegisterScriptableExpressionContexts();
     Velloran::DropSystem::DropDefinitionTypes::RegisterAsset<HardCurrencyDropDefinition>("HardCurrencyDropDefinition");
@@ -83,6 +102,8 @@ void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {
     types.Add<ChanceDataTable>("ChanceDataTable");
     types.Add<DropDataTable>("DropDataTable");
     types.Add<LocationDataTable>("LocationDataTable");
+    types.Add<ConstructionDataTable>("ConstructionDataTable");
+    types.Add<OfflineBankDataTable>("OfflineBankDataTable");
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Models
