@@ -3,6 +3,8 @@
 #include "battle/field/animation/AnimatorLayer.h"
 #include "battle/field/champion/MegaKnightControl.h"
 #include "battle/units/components/UnitControl.h"
+#include "battle/units/grid/QuadrantRebuilder.h"
+#include "battle/units/grid/SpecialFlowFieldTarget.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation {
 
@@ -15,6 +17,8 @@ void RegisterBattleComponents(hm::engine::ComponentRegistry& registry) {
     registry.Register<AnimatorLayer>("AnimatorLayer");
     registry.Register<MeshAnimatorLayer>("MeshAnimatorLayer");
     registry.Register<MegaKnightControl>("MegaKnightControl");
+    registry.Register<QuadrantRebuilder>("QuadrantRebuilder");
+    registry.Register<SpecialFlowFieldTargetProvider>("SpecialFlowFieldTargetProvider");
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Simulation

@@ -8,7 +8,8 @@
 namespace BWK::Hollowmere::ECS::Code::Simulation {
 
 // UnitControl, UnitStatusControl, UnitReloadingBar, ExtraUnitFeature, AttackEffectPoint,
-// AnimatorLayer, MeshAnimatorLayer, MegaKnightControl.
+// AnimatorLayer, MeshAnimatorLayer, MegaKnightControl, QuadrantRebuilder,
+// SpecialFlowFieldTargetProvider.
 void RegisterBattleComponents(hm::engine::ComponentRegistry& registry);
 
 }  // namespace BWK::Hollowmere::ECS::Code::Simulation

@@ -1,12 +1,14 @@
 #pragma once
 // A unit's entry in the spatial grid: what the grid's last step found for it. All zero at spawn;
-// the grid writes it (one frame behind its jobs), movement and the state systems read it.
+// the grid writes it (one frame behind its jobs, see QuadrantSystem.h), movement and the state
+// systems read it. The grid never writes `specialFlowField`; patrol and escape do.
 
 #include <cstdint>
+#include <memory>
 
 #include <glm/glm.hpp>
 
-#include "battle/units/grid/FlowFieldDynamicData.h"
+#include "battle/units/grid/SpecialFlowField.h"
 #include "platform/ecs/Entity.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Components {
@@ -15,9 +17,10 @@ struct QuadrantEntityComponent {
     glm::vec3 selfPosition{0.0f};        // the unit's position at the grid step, y = 0
     glm::vec3 separationVector{0.0f};    // push away from close units of its side
     glm::vec3 cohesionVector{0.0f};      // towards the mean position of its side nearby
-    // The grid's array of 3600 cells of a special field the unit follows, or null. Owned by the
-    // grid; the component never frees it.
-    Systems::FlowFieldDynamicData* specialFlowField = nullptr;
+    // The special field the unit follows (one of QuadrantSystem::TryGetSpecialFlowFields), or
+    // null: then it follows its enemies' field. Shared with the grid, so a rebuild never leaves
+    // it dangling (see SpecialFlowField.h).
+    std::shared_ptr<const Systems::SpecialFlowField> specialFlowField{};
     hm::ecs::Entity closestEntity{};     // the closest enemy; null when none
     glm::vec3 closestEntityPosition{0.0f};
     float closestEntityWalkDistanceSqr = 0.0f;  // squared (walking) distance to it

@@ -6,6 +6,8 @@
 #include "battle/BattleComponents.h"
 #include "battle/units/components/TransformComponent.h"
 #include "battle/units/components/UnitComponent.h"
+#include "battle/units/grid/QuadrantLateSystem.h"
+#include "battle/units/grid/QuadrantSystem.h"
 #include "battle/units/rules/TransformSystems.h"
 #include "battle/units/rules/UnitComputeSystem.h"
 #include "battle/units/rules/UnitSpawnSystem.h"
@@ -27,11 +29,14 @@
 #include "platform/ecs/Runner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessBackend.h"
+#include "platform/engine/physics/BoxCollider.h"
 #include "platform/reactive/Runtime.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 
 using hm::engine::FramePhase;
+using Systems::QuadrantLateSystem;
+using Systems::QuadrantSystem;
 using Systems::Units::ApplyTransformSystem;
 using Systems::Units::SyncTransformsSystem;
 using Systems::Units::UnitComputeSystem;
@@ -92,6 +97,12 @@ std::vector<BattleBench::SystemFactory> BattleBench::UnitSystems() {
         },
         [](BattleBench& bench) { return std::make_shared<UnitComputeSystem>(UnitComputeSystem::Setup{&bench.UnitTypes()}); },
         [](BattleBench&) { return std::make_shared<SyncTransformsSystem>(); },
+        [](BattleBench&) {
+            return std::make_shared<QuadrantSystem>(QuadrantSystem::Setup{.staticColliderLayerMask = 1 << kWallLayer});
+        },
+        [](BattleBench& bench) {
+            return std::make_shared<QuadrantLateSystem>(QuadrantLateSystem::Setup{&bench.System<QuadrantSystem>()});
+        },
         [](BattleBench&) { return std::make_shared<ApplyTransformSystem>(); },
     };
 }
@@ -206,6 +217,16 @@ void BattleBench::Remove(EntityID id) {
         if (hm::engine::SceneObject* object = transform->sceneObject.Get())
             Velloran::Pools::SceneObjectPool::Destroy(*object);
     world_->DestroyEntity(id);
+}
+
+hm::engine::SceneObject& BattleBench::AddWall(glm::vec3 center, glm::vec3 size) {
+    hm::engine::SceneObject& wall = engine_->Scenes().CreateObject("Wall");
+    wall.SetLayer(kWallLayer);
+    wall.GetTransform().SetPosition({center.x, 0.0f, center.z});
+    auto& box = wall.AddComponent<hm::engine::BoxCollider>();
+    box.SetCenter({0.0f, size.y * 0.5f, 0.0f});
+    box.SetSize(size);
+    return wall;
 }
 
 std::vector<EntityID> BattleBench::AllUnits() {

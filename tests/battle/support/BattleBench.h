@@ -22,17 +22,24 @@
 //
 // Systems. `Options::systems` lists factories, each making one system over the bench, in the
 // order of the battle's scene installer: update systems run in that order every frame, fixed
-// systems every physics step. `UnitSystems()` is that list for what is built so far (spawn,
-// parameters, transform sync; transform apply on the physics step). A later issue inserts its
-// systems there, at their place in the scene, or a test builds its own list:
+// systems every physics step, late systems in the after-frame phase. `UnitSystems()` is that list
+// for what is built so far (spawn, parameters, transform sync, the spatial grid; the grid's
+// after-frame step; transform apply on the physics step). A later issue inserts its systems
+// there, at their place in the scene, or a test builds its own list:
 //
 //   auto systems = BattleBench::UnitSystems();
-//   systems.insert(systems.begin() + 1, [](BattleBench& b) { return std::make_shared<QuadrantSystem>(...); });
+//   systems.insert(systems.begin() + BattleBench::kAfterGrid, [](BattleBench& b) { return ...; });
 //   BattleBench bench({.systems = systems});
 //   QuadrantSystem& grid = bench.System<QuadrantSystem>();
 //
-// Once the spatial grid runs on the bench, let it answer the spawn's walkability questions:
+// The spatial grid (QuadrantSystem after the transform sync, QuadrantLateSystem in the
+// after-frame phase) is among them. The spawn still asks the flat field, so that a test can block
+// ground by hand; let the grid answer instead with
 // `bench.Field().AnswerWith(&bench.System<QuadrantSystem>())`.
+//
+// Walls. `AddWall(center, size)` stands a static box on the ground on `kWallLayer`, the layer the
+// grid's static field samples. The grid samples the physics once, when it is created at the
+// first Step, so walls go up before that.
 //
 // Frames and events. An event raised during frame N (or between frames, before the next Step)
 // is read by systems during frame N + 1. `Place` raises a spawn request and steps two frames, so
@@ -43,6 +50,7 @@
 // One bench at a time: it uses the engine's single instance, the default world and the global
 // event dispatcher, and resets them when it goes. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,10 +64,12 @@
 #include "battle/units/components/UnitEvents.h"
 #include "battle/units/grid/IWalkableArea.h"
 #include "meta/models/units/UnitDef.h"
+#include "platform/ecs/System.h"
 #include "platform/ecs/World.h"
 
 namespace hm::engine {
 class Engine;
+class SceneObject;
 }
 namespace BWK::Hollowmere::ECS::Code::Units {
 class UnitsModel;
@@ -97,6 +107,16 @@ private:
     mutable glm::vec3 lastQuestion_{0.0f};
 };
 
+// A test's callback run every frame at its place among the systems (to look at the grid's
+// results right after its step, say). Empty: does nothing.
+class FrameProbe final : public hm::ecs::UpdateSystem {
+public:
+    std::function<void()> onUpdate;
+    void OnUpdate(float) override {
+        if (onUpdate) onUpdate();
+    }
+};
+
 // Every unit event, one of each.
 struct UnitEventSet {
     Events::UnitSpawnRequestedEvent spawnRequested;
@@ -127,6 +147,8 @@ public:
     static constexpr std::uint32_t kSeed = 20240611;
     static constexpr int kBattleGroupOrder = 100;  // the battle scene installer's group
     static constexpr float kFrameTime = 1.0f / 60.0f;  // seconds
+    static constexpr int kWallLayer = 8;                // the static colliders that block walking
+    static constexpr std::ptrdiff_t kAfterGrid = 4;     // the index in UnitSystems() just after the grid
 
     using SpawnArgs = Events::UnitSpawnRequestedEvent::Args;
     using SystemFactory = std::function<std::shared_ptr<hm::ecs::Initializer>(BattleBench&)>;
@@ -163,6 +185,9 @@ public:
     // Takes the unit out now: its scene object back to its pool, its entity removed. A dead id
     // does nothing.
     void Remove(EntityID id);
+    // A static box standing on the ground: `center` of its footprint (y ignored), `size` in world
+    // units, on kWallLayer.
+    hm::engine::SceneObject& AddWall(glm::vec3 center, glm::vec3 size);
 
     // ---- Reading the world ----
     hm::ecs::World& World() { return *world_; }

@@ -1,56 +1,22 @@
 // A steady battle frame allocates nothing: once the units stand on the field, the unit systems,
-// the physics steps and the frame-end event delivery run without a single operator new. This file
-// replaces the global allocation functions of the battle test program with counting ones; only
-// allocations inside a counting scope are counted.
+// the spatial grid and its jobs, the physics steps and the frame-end event delivery run without a
+// single operator new, on any thread. This file replaces the global allocation functions of the
+// battle test program with counting ones (tests/support/AllocationCounter.h).
+#include "tests/support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "battle/units/components/QuadrantEntityComponent.h"
 #include "battle/units/components/TransformComponent.h"
 #include "battle/units/components/UnitComponent.h"
+#include "battle/units/grid/QuadrantSystem.h"
+#include "battle/units/grid/SpecialFlowFieldTarget.h"
 #include "meta/models/units/UnitsModel.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/jobs/JobScheduler.h"
 #include "tests/battle/support/BattleBench.h"
-
-namespace {
-
-thread_local bool g_counting = false;
-thread_local long g_allocations = 0;
-
-void* CountedAllocate(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-// Counts the allocations made on this thread while it lives.
-class AllocationCount {
-public:
-    AllocationCount() {
-        g_allocations = 0;
-        g_counting = true;
-    }
-    ~AllocationCount() { g_counting = false; }
-    long Value() const { return g_allocations; }
-};
-
-}  // namespace
-
-// Every unaligned form, so that no block is freed by another family than the one that made it.
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_counting) ++g_allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 namespace {
@@ -76,15 +42,62 @@ TEST(UnitsSteadyFrame, AFrameOfStandingAndWalkingUnitsAllocatesNothing) {
     }
     bench.Step(30);  // spawn events delivered, bodies settled, buffers at their steady size
 
-    long allocations = 0;
-    {
-        AllocationCount count;
-        bench.Step(30);
-        allocations = count.Value();
-    }
+    const long long before = hm::test::Allocations();
+    bench.Step(30);
+    const long long allocations = hm::test::Allocations() - before;
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(bench.UnitCount(), ids.size());
     EXPECT_GT(bench.Get<TransformComponent>(ids[0]).position.x, requests[0].spawnPoint.x + 0.1f) << "the frames ran";
+}
+
+// The grid at 1,000 units on eight worker threads, with walls, a special field that some units
+// follow, and range queries after every grid step.
+TEST(UnitsSteadyFrame, AGridStepWithRangeQueriesAndSpecialFieldsAllocatesNothing) {
+    hm::jobs::ScopedThreadCount threads(8);
+    auto probe = std::make_shared<FrameProbe>();
+    std::vector<BattleBench::SystemFactory> systems = BattleBench::UnitSystems();
+    systems.insert(systems.begin() + BattleBench::kAfterGrid, [probe](BattleBench&) { return probe; });
+    BattleBench bench({.systems = systems});
+    bench.AddWall({5.0f, 0.0f, 0.0f}, {2.0f, 3.0f, 30.0f});
+    hm::engine::SceneObject& point = bench.GetEngine().Scenes().CreateObject("PatrolPoint");
+    point.GetTransform().SetPosition({-40.0f, 0.0f, 30.0f});
+    bench.World().CreateEntity().Add<SpecialFlowFieldTargetComponent>(
+        SpecialFlowFieldTargetComponent{.point = &point, .category = "patrols_point"});
+
+    std::vector<BattleBench::SpawnArgs> requests;
+    for (int i = 0; i < 1000; ++i)
+        requests.push_back({.unitType = i % 2 == 0 ? "Zombie" : "Police",
+                            .spawnPoint = {static_cast<float>(i % 40) * 2.0f - 40.0f + (i % 2 == 0 ? 0.0f : 1.0f), 0.0f,
+                                           static_cast<float>(i / 40) * 2.0f - 25.0f}});
+    const std::vector<EntityID> ids = bench.PlaceMany(requests);
+    ASSERT_EQ(ids.size(), requests.size());
+
+    Systems::QuadrantSystem& grid = bench.System<Systems::QuadrantSystem>();
+    const Systems::QuadrantSystem::SpecialFlowFieldList* patrols = nullptr;
+    ASSERT_TRUE(grid.TryGetSpecialFlowFields("patrols_point", patrols));
+    ASSERT_EQ(patrols->size(), 1u);
+    for (size_t i = 1; i < ids.size(); i += 8)
+        bench.Get<QuadrantEntityComponent>(ids[i]).specialFlowField = patrols->front();
+    for (size_t i = 0; i < ids.size(); i += 3) bench.Get<TransformComponent>(ids[i]).velocity = {0.2f, 0.0f, 0.1f};
+    long long found = 0;
+    probe->onUpdate = [&] {
+        for (size_t i = 0; i < ids.size(); i += 25) {
+            const glm::vec3 at = bench.Get<QuadrantEntityComponent>(ids[i]).selfPosition;
+            for (const Systems::EntityData& unit : grid.GetEnemiesInRange(at, 5.0f, i % 2 == 0, 0))
+                found += unit.entityID.index > 0;
+            found += grid.HasEnemiesInRange(at, 2.5f, i % 2 == 0);
+            for (const Systems::EntityData& unit : grid.GetAssociateInRange(at, 3.0f, i % 2 == 0, 4))
+                found += unit.entityID.index > 0;
+        }
+    };
+    bench.Step(30);
+
+    const long long before = hm::test::Allocations();
+    bench.Step(30);
+    const long long allocations = hm::test::Allocations() - before;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(found, 0) << "the queries ran and found units";
+    EXPECT_GT(bench.Get<QuadrantEntityComponent>(ids[1]).potential, 0) << "the patrol field reached a follower";
 }
 
 }  // namespace
