@@ -18,6 +18,7 @@
 #include "meta/economy/HardCurrencyModel.h"
 #include "platform/core/DateTime.h"
 #include "platform/ecs/World.h"
+#include "tests/meta/economy/EconomyTestKit.h"
 #include "tests/meta/models/ModelTestKit.h"
 #include "tests/services/support/ModuleRun.h"
 
@@ -75,21 +76,13 @@ protected:
     // A saved variable of the row under `key`, at its type's default.
     template <class TVariable>
     static std::shared_ptr<TVariable> Saved(std::string key) {
-        using TData = std::remove_cvref_t<decltype(std::declval<TVariable&>().Value())>;
-        auto variable = std::make_shared<TVariable>();
-        variable->SetKey(std::move(key));
-        variable->SetDefaultText(TVariable::TextOf(TData{}));
-        return variable;
+        return SavedOf<TVariable>(std::move(key));
     }
 
     // A variable of the run (never saved) holding `value`.
     template <class TVariable, class TValue>
     TVariable& Variable(std::string name, TValue value) {
-        auto variable = std::make_unique<TVariable>(
-            typename TVariable::Setup{.name = std::move(name), .customKey = "", .defaultValue = value});
-        TVariable& kept = *variable;
-        owned_.push_back(std::move(variable));
-        return kept;
+        return variables_.Make<TVariable>(std::move(name), value);
     }
 
     Currencies::CurrencyDef Currency(std::string key, double amount) {
@@ -170,7 +163,7 @@ protected:
     hm::ecs::World world;
 
 private:
-    std::vector<std::unique_ptr<Skerrow::Globals::BaseGlobal>> owned_;
+    RunVariables variables_;
     std::unique_ptr<Currencies::CurrencyDataTable> currencyTable_;
     std::unique_ptr<Currencies::CurrenciesModel> currencies_;
     std::unique_ptr<Currencies::HardCurrencyDataTable> hardTable_;

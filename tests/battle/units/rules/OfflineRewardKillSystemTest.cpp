@@ -9,6 +9,7 @@
 #include "meta/economy/OfflineRewardDefInitializer.h"
 #include "meta/economy/OfflineRewardSystems.h"
 #include "tests/battle/support/BattleBench.h"
+#include "tests/meta/economy/EconomyTestKit.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 namespace {
@@ -16,25 +17,18 @@ namespace {
 using OfflineBank::OfflineRewardDefComponent;
 using OfflineBank::OfflineRewardSystem;
 
-template <class TVariable>
-std::shared_ptr<TVariable> Saved(std::string key) {
-    using TData = std::remove_cvref_t<decltype(std::declval<TVariable&>().Value())>;
-    auto variable = std::make_shared<TVariable>();
-    variable->SetKey(std::move(key));
-    variable->SetDefaultText(TVariable::TextOf(TData{}));
-    return variable;
-}
+using Code::testing::SavedOf;
 
 // The bank rows and the bank's globals, made before the bench that runs them.
 struct Bank {
     Bank() {
         OfflineRewardDefComponent row{.key = "Ransom", .currency = "Brains", .unitKey = "Vip_Person"};
-        row.currentAccumulationRate = Saved<Skerrow::SavedVariableBigDouble>("Ransom.rate");
-        row.currentLimit = Saved<Skerrow::SavedVariableBigDouble>("Ransom.limit");
-        row.offlineTime = Saved<Skerrow::SavedVariableDateTime>("Ransom.offlineTime");
-        row.rewardAmount = Saved<Skerrow::SavedVariableBigDouble>("Ransom.reward");
-        row.bankCount = Saved<Skerrow::SavedVariableInt>("Ransom.count");
-        row.isAvailable = Saved<Skerrow::SavedVariableBool>("Ransom.open");
+        row.currentAccumulationRate = SavedOf<Skerrow::SavedVariableBigDouble>("Ransom.rate");
+        row.currentLimit = SavedOf<Skerrow::SavedVariableBigDouble>("Ransom.limit");
+        row.offlineTime = SavedOf<Skerrow::SavedVariableDateTime>("Ransom.offlineTime");
+        row.rewardAmount = SavedOf<Skerrow::SavedVariableBigDouble>("Ransom.reward");
+        row.bankCount = SavedOf<Skerrow::SavedVariableInt>("Ransom.count");
+        row.isAvailable = SavedOf<Skerrow::SavedVariableBool>("Ransom.open");
         ransom = row;
         table.SetName("OfflineBanks");
         table.MutableItems() = {row};
