@@ -6,10 +6,15 @@
 #include "foundation/drops/GlobalVariableListPendingDrop.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
+#include "meta/economy/ConstructionContext.h"
+#include "meta/economy/ConstructionSystems.h"
+#include "meta/economy/ConstructionsModel.h"
 #include "meta/economy/CurrencySystems.h"
 #include "meta/economy/HardCurrencyModel.h"
 #include "meta/economy/store/CurrenciesStoreDefInitializer.h"
 #include "meta/economy/store/CurrenciesStoreNotifySystem.h"
+#include "meta/economy/OfflineRewardDefInitializer.h"
+#include "meta/economy/OfflineRewardSystems.h"
 #include "meta/models/units/UnitBuffModel.h"
 #include "meta/models/units/UnitGroupsModel.h"
 #include "meta/models/units/UnitsModel.h"
@@ -44,6 +49,8 @@ using BWK::Hollowmere::ECS::Code::TREVariables::TREVariablesDataTable;
 using BWK::Hollowmere::ECS::Code::TREVariables::TREVariablesInitializer;
 using Skerrow::Globals::RegisterScriptableGlobalEvent;
 using Velloran::Install::ModuleRegistry;
+using namespace BWK::Hollowmere::ECS::Code::Construction;
+using namespace BWK::Hollowmere::ECS::Code::OfflineBank;
 
 namespace {
 
@@ -92,6 +99,8 @@ void RegisterMetaModels() {
     TabrelTableAsset<CurrenciesStore::CurrenciesStoreDataTable>::Register("CurrenciesStoreDataTable");
     TabrelTableAsset<ZombieCollection::ZombieCardsDataTable>::Register("ZombieCardsDataTable");
     TabrelTableAsset<ZombieCollection::ZombieCardRarityDataTable>::Register("ZombieCardRarityDataTable");
+    TabrelTableAsset<ConstructionDataTable>::Register("ConstructionDataTable");
+    TabrelTableAsset<OfflineBankDataTable>::Register("OfflineBankDataTable");
     // Table models
     ModuleRegistry::Register<UnitsModel>("UnitsModel");
     ModuleRegistry::Register<UnitGroupsModel>("UnitGroupsModel");
@@ -102,6 +111,8 @@ void RegisterMetaModels() {
     ModuleRegistry::Register<ChancesModel>("ChancesModel");
     ModuleRegistry::Register<DropsModel>("DropsModel");
     ModuleRegistry::Register<ZombieCollection::ZombieCardsModel>("ZombieCardsModel");
+    ModuleRegistry::Register<ConstructionsModel>("ConstructionsModel");
+    ModuleRegistry::Register<ConstructionContext>("ConstructionContext");
     // Initializers and systems of the scene installers
     ModuleRegistry::Register<TREVariablesInitializer>("TREVariablesInitializer");
     ModuleRegistry::Register<LocationDefInitializer>("LocationDefInitializer");
@@ -110,10 +121,18 @@ void RegisterMetaModels() {
     ModuleRegistry::Register<EnergyRefillSystem>("EnergyRefillSystem");
     ModuleRegistry::Register<RefillMaxEnergyOnLocationLoadedSystem>("RefillMaxEnergyOnLocationLoadedSystem");
     RegisterShopAndSupportTypes();
+    ModuleRegistry::Register<ConstructionBuildingSystem>("ConstructionBuildingSystem");
+    ModuleRegistry::Register<ConstructionGameNotificationSystem>("ConstructionGameNotificationSystem");
+    ModuleRegistry::Register<BotUpgradeConstructionSystem>("BotUpgradeConstructionSystem");
+    ModuleRegistry::Register<OfflineRewardDefInitializer>("OfflineRewardDefInitializer");
+    ModuleRegistry::Register<OfflineRewardComputeSystem>("OfflineRewardComputeSystem");
+    ModuleRegistry::Register<OfflineRewardSystem>("OfflineRewardSystem");
     // Events
     RegisterScriptableGlobalEvent<CurrencyAddEvent>("CurrencyAddEvent");
     RegisterScriptableGlobalEvent<LocationLoadedEvent>("LocationLoadedEvent");
     RegisterScriptableGlobalEvent<RankUpEvent>("RankUpEvent");
+    RegisterScriptableGlobalEvent<ConstructionStartedEvent>("ConstructionStartedEvent");
+    RegisterScriptableGlobalEvent<ConstructionCompletedEvent>("ConstructionCompletedEvent");
     // What rows name
     ::Code::RegisterScriptableExpressionContexts();
     Rewards::RegisterGameDropDefinitions();
@@ -133,6 +152,10 @@ void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {
     types.Add<CurrenciesStore::CurrenciesStoreDataTable>("CurrenciesStoreDataTable");
     types.Add<ZombieCollection::ZombieCardsDataTable>("ZombieCardsDataTable");
     types.Add<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable");
+    types.Add<ConstructionDataTable>("ConstructionDataTable");
+    types.Add<OfflineBankDataTable>("OfflineBankDataTable");
+    types.Add<ConstructionDataTable>("ConstructionDataTable");
+    types.Add<OfflineBankDataTable>("OfflineBankDataTable");
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Models

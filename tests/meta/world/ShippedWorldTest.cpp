@@ -14,7 +14,9 @@
 #include "foundation/globals/GlobalsUpdater.h"
 #include "foundation/install/MainInstallerPreload.h"
 #include "data/tabrel/TabrelTableAsset.h"
+#include "meta/economy/ConstructionsModel.h"
 #include "meta/economy/CurrenciesModel.h"
+#include "meta/economy/OfflineRewardDefComponent.h"
 #include "meta/economy/CurrencyAddEvent.h"
 #include "meta/economy/HardCurrencyDropDefinition.h"
 #include "meta/economy/HardCurrencyModel.h"
@@ -313,6 +315,38 @@ TEST_F(ShippedLogicScene, TheTuningRowAndTheLocationsAreInTheWorld) {
     EXPECT_GT(units.Get("Civilian").Health(), civilian) << "the campaign's boosts are registered";
     EXPECT_GT(units.Get("Zombie").Health(), units.Get("Zombie").Def().baseHealth)
         << "the starter card's boosts are registered";
+}
+
+TEST_F(ShippedLogicScene, TheConstructionsReadTheCampaignAndACompletedRankOpensItsBank) {
+    Frame();
+    auto& constructions = Asset<Construction::ConstructionsModel>("models/Constructions");
+    Construction::ConstructionModel& bloodBank = constructions.Get("Blood_Bank");
+    EXPECT_EQ(&bloodBank.Location(), &Skerrow::LookupExtensions::FilterLookup<LocationDefComponent>(
+                                          hm::ecs::World::Default())
+                                          .GetDataRef(CoreConstants::Locations::LOCATION)
+                                          .Value());
+    for (const char* key : {"Energy", "Blood", "Brains", "Bones"}) Currencies().Get(key).SetAmount(BigDouble(100));
+    EXPECT_TRUE(bloodBank.CanBeginConstruction(true)) << "a first building on the first level";
+    EXPECT_TRUE(constructions.Get("Graveyard").IsConstructionLevelLocked()) << "grows with the campaign";
+
+    auto banks = Skerrow::LookupExtensions::FilterLookup<OfflineBank::OfflineRewardDefComponent>(
+        hm::ecs::World::Default());
+    EXPECT_FALSE(banks.GetData("Blood_Bank").isAvailable->Value());
+    auto& completed =
+        Asset<Skerrow::Globals::ScriptableGlobal<Construction::ConstructionCompletedEvent>>(
+            "globals/ConstructionCompletedEvent")
+            .Global();
+    completed.NextFrame({.constructionKey = "Blood_Bank", .constructionLevel = 1});
+    Frame();
+    Frame();
+    EXPECT_TRUE(banks.GetData("Blood_Bank").isAvailable->Value());
+    EXPECT_EQ(banks.GetData("Blood_Bank").bankCount->Value(), 1);
+    EXPECT_EQ(banks.GetData("Blood_Bank").currentAccumulationRate->Value(),
+              banks.GetData("Blood_Bank").baseAccumulationRate);
+    // This scene runs under an empty composition root: the completion's notifications have no
+    // module to cancel with, and say so.
+    ASSERT_EQ(log->Count(hm::core::LogLevel::Error), 1u);
+    EXPECT_TRUE(log->ContainsFragment("[ConstructionGameNotificationSystem] Cannot cancel the build of 'Blood_Bank'"));
 }
 
 TEST_F(ShippedLogicScene, EnergyRefillsFrameByFrameAcrossSceneLoadsAndALoadedLocationFillsIt) {
