@@ -140,6 +140,7 @@ struct UnitEventSet {
     Events::UnitAddShieldRequestedEvent addShieldRequested;
     Events::UnitShieldAddedEvent shieldAdded;
     Events::UnitShieldRemovedEvent shieldRemoved;
+    Events::SpecialEffectRequestedEvent specialEffectRequested;
 };
 
 class BattleBench {
