@@ -24,7 +24,7 @@ namespace {
 using namespace Components;
 
 TEST(UnitsSteadyFrame, AFrameOfStandingAndWalkingUnitsAllocatesNothing) {
-    BattleBench bench;
+    BattleBench bench({.systems = BattleBench::CoreSystems()});
     const std::vector<std::string>& keys = bench.UnitTypes().Keys();
     std::vector<BattleBench::SpawnArgs> requests;
     for (int i = 0; i < 400; ++i)
@@ -50,12 +50,35 @@ TEST(UnitsSteadyFrame, AFrameOfStandingAndWalkingUnitsAllocatesNothing) {
     EXPECT_GT(bench.Get<TransformComponent>(ids[0]).position.x, requests[0].spawnPoint.x + 0.1f) << "the frames ran";
 }
 
+// The whole unit scene (state systems, patrol, both machines, movement on eight worker threads)
+// while two crowds close in on each other and start fighting.
+TEST(UnitsSteadyFrame, AFrameOfTheWholeUnitSceneAllocatesNothing) {
+    hm::jobs::ScopedThreadCount threads(8);
+    BattleBench bench;
+    std::vector<BattleBench::SpawnArgs> requests;
+    for (int i = 0; i < 600; ++i) {
+        const bool zombie = i % 2 == 0;
+        requests.push_back({.unitType = zombie ? "Zombie" : "Police",
+                            .spawnPoint = {static_cast<float>((i / 2) % 15) * 1.5f + (zombie ? -30.0f : 8.0f), 0.0f,
+                                           static_cast<float>((i / 2) / 15) * 1.5f - 15.0f}});
+    }
+    const std::vector<EntityID> ids = bench.PlaceMany(requests);
+    ASSERT_EQ(ids.size(), requests.size());
+    bench.Step(240);  // spawned, searching, buffers and event batches at their steady size
+
+    const long long before = hm::test::Allocations();
+    bench.Step(30);
+    const long long allocations = hm::test::Allocations() - before;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(glm::length(bench.Get<TransformComponent>(ids[0]).velocity), 0.1f) << "the zombies walk";
+}
+
 // The grid at 1,000 units on eight worker threads, with walls, a special field that some units
 // follow, and range queries after every grid step.
 TEST(UnitsSteadyFrame, AGridStepWithRangeQueriesAndSpecialFieldsAllocatesNothing) {
     hm::jobs::ScopedThreadCount threads(8);
     auto probe = std::make_shared<FrameProbe>();
-    std::vector<BattleBench::SystemFactory> systems = BattleBench::UnitSystems();
+    std::vector<BattleBench::SystemFactory> systems = BattleBench::CoreSystems();
     systems.insert(systems.begin() + BattleBench::kAfterGrid, [probe](BattleBench&) { return probe; });
     BattleBench bench({.systems = systems});
     bench.AddWall({5.0f, 0.0f, 0.0f}, {2.0f, 3.0f, 30.0f});
