@@ -5,7 +5,8 @@
 //   table in the same order;
 // - `BoostMarkerTraits<T>::id` and `InfoOf<T>()` for a marker type;
 // - `ForEachBoostMarker(visitor)`, calling `visitor.template operator()<T>()` for each type;
-// - `ResetBoostRegistriesForTests()`, which empties the registry of every catalogue marker.
+// - `ResetBoostRegistriesForTests()`, which empties the registry of every catalogue marker, and
+//   `RegisteredBoostCount()`, the handles of every catalogue registry together.
 // A marker that nothing reads (rule None) has no registry: float and big-number operations on it
 // do not compile.
 
@@ -70,5 +71,6 @@ constexpr void ForEachBoostMarker(TVisitor&& visitor) {
 }
 
 void ResetBoostRegistriesForTests();
+std::size_t RegisteredBoostCount();
 
 }  // namespace BWK::Hollowmere::ECS::Code::Boosts

@@ -11,6 +11,8 @@
 #include "meta/models/units/UnitBuffModel.h"
 #include "meta/models/units/UnitGroupsModel.h"
 #include "meta/models/units/UnitsModel.h"
+#include "meta/progression/ZombieCardBoostsInitializer.h"
+#include "meta/progression/ZombieCardsModel.h"
 #include "meta/world/Chances.h"
 #include "meta/world/Drops.h"
 #include "meta/world/Flags.h"
@@ -48,6 +50,8 @@ void RegisterMetaModels() {
     RegisterScriptableTable<ChanceDataTable>("ChanceDataTable");
     RegisterScriptableTable<DropDataTable>("DropDataTable");
     RegisterScriptableTable<LocationDataTable>("LocationDataTable");
+    RegisterScriptableTable<ZombieCollection::ZombieCardsDataTable>("ZombieCardsDataTable");
+    RegisterScriptableTable<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable");
     // Table models
     ModuleRegistry::Register<UnitsModel>("UnitsModel");
     ModuleRegistry::Register<UnitGroupsModel>("UnitGroupsModel");
@@ -57,9 +61,11 @@ void RegisterMetaModels() {
     ModuleRegistry::Register<FlagsModel>("FlagsModel");
     ModuleRegistry::Register<ChancesModel>("ChancesModel");
     ModuleRegistry::Register<DropsModel>("DropsModel");
+    ModuleRegistry::Register<ZombieCollection::ZombieCardsModel>("ZombieCardsModel");
     // Initializers and systems of the scene installers
     ModuleRegistry::Register<TREVariablesInitializer>("TREVariablesInitializer");
     ModuleRegistry::Register<LocationDefInitializer>("LocationDefInitializer");
+    ModuleRegistry::Register<ZombieCollection::ZombieCardBoostsInitializer>("ZombieCardBoostsInitializer");
     ModuleRegistry::Register<CurrencyAddSystem>("CurrencyAddSystem");
     ModuleRegistry::Register<EnergyRefillSystem>("EnergyRefillSystem");
     ModuleRegistry::Register<RefillMaxEnergyOnLocationLoadedSystem>("RefillMaxEnergyOnLocationLoadedSystem");
@@ -83,6 +89,8 @@ void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {
     types.Add<ChanceDataTable>("ChanceDataTable");
     types.Add<DropDataTable>("DropDataTable");
     types.Add<LocationDataTable>("LocationDataTable");
+    types.Add<ZombieCollection::ZombieCardsDataTable>("ZombieCardsDataTable");
+    types.Add<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable");
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Models

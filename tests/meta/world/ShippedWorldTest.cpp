@@ -286,6 +286,8 @@ TEST_F(ShippedLogicScene, TheTuningRowAndTheLocationsAreInTheWorld) {
     const float civilian = units.Get("Civilian").Health();
     Campaign().currentIndex->SetValue(5);
     EXPECT_GT(units.Get("Civilian").Health(), civilian) << "the campaign's boosts are registered";
+    EXPECT_GT(units.Get("Zombie").Health(), units.Get("Zombie").Def().baseHealth)
+        << "the starter card's boosts are registered";
 }
 
 TEST_F(ShippedLogicScene, EnergyRefillsFrameByFrameAcrossSceneLoadsAndALoadedLocationFillsIt) {
