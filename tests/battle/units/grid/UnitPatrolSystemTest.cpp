@@ -12,6 +12,7 @@
 #include "battle/units/grid/QuadrantSystem.h"
 #include "battle/units/grid/SpecialFlowFieldTarget.h"
 #include "battle/units/states/UnitFsmComponents.h"
+#include "meta/models/units/UnitModel.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/scene/SceneManager.h"

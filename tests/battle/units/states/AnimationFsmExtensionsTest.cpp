@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "meta/models/units/UnitsModel.h"
 #include "tests/battle/support/BattleBench.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
