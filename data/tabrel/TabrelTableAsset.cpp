@@ -81,8 +81,13 @@ void ReadTabrelTableAsset(hm::engine::AssetReader& reader, TabrelTableBase& tabl
 void FailNotThisTable(const hm::engine::AssetReader& reader, std::string_view key,
                       const Velloran::Install::ScriptableAsset& asset, const std::string& expected) {
     const auto* table = dynamic_cast<const ITabrelTableAsset*>(&asset);
-    const std::string kind = table ? "a '" + Velloran::Install::SimpleTypeName(typeid(table->TableBase())) + "' table"
-                                   : "a '" + Velloran::Install::SimpleTypeName(typeid(asset)) + "'";
+    std::string kind;
+    if (table) {
+        const auto& base = table->TableBase();  // clang rejects a call inside typeid
+        kind = "a '" + Velloran::Install::SimpleTypeName(typeid(base)) + "' table";
+    } else {
+        kind = "a '" + Velloran::Install::SimpleTypeName(typeid(asset)) + "'";
+    }
     reader.Fail(key, "asset '" + asset.Name() + "' is " + kind + ", not a '" + expected + "' table");
 }
 
