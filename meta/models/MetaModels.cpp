@@ -154,8 +154,6 @@ void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {
     types.Add<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable");
     types.Add<ConstructionDataTable>("ConstructionDataTable");
     types.Add<OfflineBankDataTable>("OfflineBankDataTable");
-    types.Add<ConstructionDataTable>("ConstructionDataTable");
-    types.Add<OfflineBankDataTable>("OfflineBankDataTable");
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Models

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "data/tabrel/TabrelTableAsset.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/ecs/LookupExtensions.h"
 #include "foundation/ecs/SkerrowExtensions.h"
 #include "foundation/globals/GlobalsUpdater.h"
 #include "foundation/install/MainInstallerPreload.h"
-#include "data/tabrel/TabrelTableAsset.h"
 #include "meta/economy/ConstructionsModel.h"
 #include "meta/economy/CurrenciesModel.h"
-#include "meta/economy/OfflineRewardDefComponent.h"
 #include "meta/economy/CurrencyAddEvent.h"
 #include "meta/economy/HardCurrencyDropDefinition.h"
 #include "meta/economy/HardCurrencyModel.h"
+#include "meta/economy/OfflineRewardDefComponent.h"
 #include "meta/models/units/UnitsModel.h"
 #include "meta/rewards/CurrencyDropDefinitions.h"
 #include "meta/rewards/ManualChestDropDefinition.h"
@@ -59,7 +59,9 @@ class ShippedWorld : public testing::ShippedModelsTest {
 protected:
     const LocationDefComponent& Campaign() {
         const auto& rows =
-            Asset<Skerrow::TabrelEditorV2::TabrelTableAsset<Locations::LocationDataTable>>("tables/Locations").Table().Items();
+            Asset<Skerrow::TabrelEditorV2::TabrelTableAsset<Locations::LocationDataTable>>("tables/Locations")
+                .Table()
+                .Items();
         for (const LocationDefComponent& row : rows)
             if (row.key == CoreConstants::Locations::LOCATION) return row;
         throw std::runtime_error("no campaign row");
@@ -207,9 +209,10 @@ TEST_F(ShippedWorld, TheDefendersGrowSmoothlyLevelByLevel) {
 }
 
 TEST_F(ShippedWorld, ANewPlayerCanRaiseAHordeInTheFirstMinute) {
-    auto tuning = Asset<Skerrow::TabrelEditorV2::TabrelTableAsset<TREVariables::TREVariablesDataTable>>("tables/TREVariables")
-                      .Table()
-                      .Items();
+    auto tuning =
+        Asset<Skerrow::TabrelEditorV2::TabrelTableAsset<TREVariables::TREVariablesDataTable>>("tables/TREVariables")
+            .Table()
+            .Items();
     ASSERT_EQ(tuning.size(), 1u);
     const double cost = tuning[0].srcEnergyForSpawnZombie.ToDoubleUnsafe();
     const Currencies::CurrencyModel& energy = Currencies().Get(Campaign().energyKey);
@@ -228,9 +231,10 @@ TEST_F(ShippedWorld, ANewPlayerCanRaiseAHordeInTheFirstMinute) {
 }
 
 TEST_F(ShippedWorld, TheTuningRowNamesWhatExists) {
-    auto rows = Asset<Skerrow::TabrelEditorV2::TabrelTableAsset<TREVariables::TREVariablesDataTable>>("tables/TREVariables")
-                    .Table()
-                    .Items();
+    auto rows =
+        Asset<Skerrow::TabrelEditorV2::TabrelTableAsset<TREVariables::TREVariablesDataTable>>("tables/TREVariables")
+            .Table()
+            .Items();
     ASSERT_EQ(rows.size(), 1u);
     const TREVariables::TREVariablesComponent& tuning = rows[0];
     for (const auto& variable : tuning.Variables()) EXPECT_NO_THROW(variable->SetValueIfUndefined());
@@ -292,6 +296,15 @@ protected:
         Skerrow::Globals::GlobalsUpdater::ProcessFrameEnd();
     }
     Currencies::CurrencyModel& Energy() { return Currencies().Get("Energy"); }
+    // Errors other than the advert-support systems' own: under an empty root they find no
+    // advertising module, and say so.
+    size_t Errors() const {
+        size_t count = 0;
+        for (const hm::core::LogRecord& record : log->Records())
+            count += record.level == hm::core::LogLevel::Error &&
+                     record.message.find("Module of type 'AdvertisingModule' not installed") == std::string::npos;
+        return count;
+    }
 
     std::unique_ptr<hm::engine::Assets> documents;  // the shipped assets, under an empty root
     hm::test::TempDir dataDir;
@@ -300,7 +313,7 @@ protected:
 
 TEST_F(ShippedLogicScene, TheTuningRowAndTheLocationsAreInTheWorld) {
     Frame();
-    EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 0u) << log->Records().back().message;
+    EXPECT_EQ(Errors(), 0u) << log->Records().back().message;
     auto tuning =
         Skerrow::SkerrowExtensions::FilterSingleton<TREVariables::TREVariablesComponent>(hm::ecs::World::Default());
     ASSERT_TRUE(tuning.IsValid());
@@ -321,21 +334,20 @@ TEST_F(ShippedLogicScene, TheConstructionsReadTheCampaignAndACompletedRankOpensI
     Frame();
     auto& constructions = Asset<Construction::ConstructionsModel>("models/Constructions");
     Construction::ConstructionModel& bloodBank = constructions.Get("Blood_Bank");
-    EXPECT_EQ(&bloodBank.Location(), &Skerrow::LookupExtensions::FilterLookup<LocationDefComponent>(
-                                          hm::ecs::World::Default())
-                                          .GetDataRef(CoreConstants::Locations::LOCATION)
-                                          .Value());
+    EXPECT_EQ(&bloodBank.Location(),
+              &Skerrow::LookupExtensions::FilterLookup<LocationDefComponent>(hm::ecs::World::Default())
+                   .GetDataRef(CoreConstants::Locations::LOCATION)
+                   .Value());
     for (const char* key : {"Energy", "Blood", "Brains", "Bones"}) Currencies().Get(key).SetAmount(BigDouble(100));
     EXPECT_TRUE(bloodBank.CanBeginConstruction(true)) << "a first building on the first level";
     EXPECT_TRUE(constructions.Get("Graveyard").IsConstructionLevelLocked()) << "grows with the campaign";
 
-    auto banks = Skerrow::LookupExtensions::FilterLookup<OfflineBank::OfflineRewardDefComponent>(
-        hm::ecs::World::Default());
+    auto banks =
+        Skerrow::LookupExtensions::FilterLookup<OfflineBank::OfflineRewardDefComponent>(hm::ecs::World::Default());
     EXPECT_FALSE(banks.GetData("Blood_Bank").isAvailable->Value());
-    auto& completed =
-        Asset<Skerrow::Globals::ScriptableGlobal<Construction::ConstructionCompletedEvent>>(
-            "globals/ConstructionCompletedEvent")
-            .Global();
+    auto& completed = Asset<Skerrow::Globals::ScriptableGlobal<Construction::ConstructionCompletedEvent>>(
+                          "globals/ConstructionCompletedEvent")
+                          .Global();
     completed.NextFrame({.constructionKey = "Blood_Bank", .constructionLevel = 1});
     Frame();
     Frame();
@@ -345,7 +357,7 @@ TEST_F(ShippedLogicScene, TheConstructionsReadTheCampaignAndACompletedRankOpensI
               banks.GetData("Blood_Bank").baseAccumulationRate);
     // This scene runs under an empty composition root: the completion's notifications have no
     // module to cancel with, and say so.
-    ASSERT_EQ(log->Count(hm::core::LogLevel::Error), 1u);
+    ASSERT_EQ(Errors(), 1u);
     EXPECT_TRUE(log->ContainsFragment("[ConstructionGameNotificationSystem] Cannot cancel the build of 'Blood_Bank'"));
 }
 
@@ -375,7 +387,7 @@ TEST_F(ShippedLogicScene, EnergyRefillsFrameByFrameAcrossSceneLoadsAndALoadedLoc
     Frame();
     Frame();
     EXPECT_EQ(Currencies().Get("Brains").Amount(), BigDouble(3));
-    EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 0u);
+    EXPECT_EQ(Errors(), 0u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/drops/DropUtils.h"
+#include "foundation/drops/builders/CountedRandomDropBuilderImpl.h"
 #include "meta/economy/CurrenciesModel.h"
 #include "meta/economy/CurrencyAddEvent.h"
 #include "meta/economy/HardCurrencyModel.h"
@@ -15,6 +16,7 @@
 #include "meta/progression/ZombieCardsModel.h"
 #include "meta/world/Drops.h"
 #include "platform/core/Random.h"
+#include "platform/engine/prefs/Preferences.h"
 #include "tests/meta/models/ShippedModelsKit.h"
 #include "ui/app/drops/DropItemTypes.h"
 #include "ui/app/drops/RewardDropRegistration.h"
@@ -36,6 +38,9 @@ protected:
                                                    &Asset<ECS::Code::Currencies::CurrenciesModel>("models/Currencies"));
         RewardDropRegistration::RegisterHardCurrencies(
             dropController, Asset<ECS::Code::Currencies::HardCurrenciesModel>("models/HardCurrencies"));
+        // The store's chest is a counted bag, built by the drop module's own builder in the game.
+        dropController.RegisterBuilder(
+            std::make_shared<Velloran::DropSystem::DropBuilders::CountedRandomDropBuilderImpl>(dropController, &prefs));
         RewardDropRegistration::RegisterChests(dropController);
         RewardDropRegistration::RegisterZombieCards(dropController, cards);
     }
@@ -62,6 +67,7 @@ protected:
     }
 
     ECS::Code::Currencies::CurrencyAddEvent currencyAddEvent{"CurrencyAddEvent"};
+    hm::engine::Preferences prefs{hm::engine::Preferences::kInMemory};  // the counted bag's draws
 };
 
 TEST_F(ShippedRewards, EveryDropDefinitionBuildsARewardThatCanBeCredited) {
