@@ -23,9 +23,10 @@
 // Systems. `Options::systems` lists factories, each making one system over the bench, in the
 // order of the battle's scene installer: update systems run in that order every frame, fixed
 // systems every physics step, late systems in the after-frame phase. `UnitSystems()` is that list
-// for what is built so far (spawn, parameters, transform sync, the spatial grid; the grid's
-// after-frame step; transform apply on the physics step). A later issue inserts its systems
-// there, at their place in the scene, or a test builds its own list:
+// for what is built so far, documented next to it in BattleBench.cpp (spawn, parameters,
+// transform sync, the spatial grid, the unit state systems, the patrol, the two state machines,
+// movement; the grid's after-frame step; transform apply on the physics step). A later issue
+// inserts its systems there, at their place in the scene, or a test builds its own list:
 //
 //   auto systems = BattleBench::UnitSystems();
 //   systems.insert(systems.begin() + BattleBench::kAfterGrid, [](BattleBench& b) { return ...; });
@@ -62,6 +63,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "battle/units/components/UnitEvents.h"
+#include "battle/units/components/WorldContext.h"
 #include "battle/units/grid/IWalkableArea.h"
 #include "meta/models/units/UnitDef.h"
 #include "platform/ecs/System.h"
@@ -140,6 +142,7 @@ struct UnitEventSet {
     Events::UnitAddShieldRequestedEvent addShieldRequested;
     Events::UnitShieldAddedEvent shieldAdded;
     Events::UnitShieldRemovedEvent shieldRemoved;
+    Events::SpecialEffectRequestedEvent specialEffectRequested;
 };
 
 class BattleBench {
@@ -150,11 +153,18 @@ public:
     static constexpr int kWallLayer = 8;                // the static colliders that block walking
     static constexpr std::ptrdiff_t kAfterGrid = 4;     // the index in UnitSystems() just after the grid
 
+    // The layers the bench's unit rules read: walls (kWallLayer) block walking and sight.
+    static WorldContext Context();
+
     using SpawnArgs = Events::UnitSpawnRequestedEvent::Args;
     using SystemFactory = std::function<std::shared_ptr<hm::ecs::Initializer>(BattleBench&)>;
 
     // The battle's systems built so far, in scene order.
     static std::vector<SystemFactory> UnitSystems();
+    // Only spawn, parameters, transform sync and the grid (with its late step and the body
+    // update): nothing steers the units, so a test may drive their transforms by hand. Shares
+    // kAfterGrid with UnitSystems().
+    static std::vector<SystemFactory> CoreSystems();
 
     struct Options {
         std::uint32_t seed = kSeed;
