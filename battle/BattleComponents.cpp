@@ -7,7 +7,7 @@
 #include "battle/field/levelmap/LevelMapSystem.h"
 #include "battle/units/components/UnitControl.h"
 #include "battle/units/grid/QuadrantRebuilder.h"
-#include "battle/units/grid/SpecialFlowFieldTarget.h"
+#include "battle/units/grid/FlowFieldTarget.h"
 #include "foundation/install/ModuleRegistry.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation {

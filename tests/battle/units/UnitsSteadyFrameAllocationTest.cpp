@@ -10,7 +10,7 @@
 #include "battle/units/components/TransformComponent.h"
 #include "battle/units/components/UnitComponent.h"
 #include "battle/units/grid/QuadrantSystem.h"
-#include "battle/units/grid/SpecialFlowFieldTarget.h"
+#include "battle/units/grid/FlowFieldTarget.h"
 #include "meta/models/units/UnitsModel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/scene/SceneManager.h"

@@ -19,7 +19,7 @@
 #include "battle/units/components/UnitComponent.h"
 #include "battle/units/components/UnitMarkers.h"
 #include "battle/units/grid/QuadrantRebuilder.h"
-#include "battle/units/grid/SpecialFlowFieldTarget.h"
+#include "battle/units/grid/FlowFieldTarget.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/Transform.h"

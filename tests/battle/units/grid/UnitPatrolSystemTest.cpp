@@ -10,7 +10,7 @@
 #include "battle/units/components/QuadrantEntityComponent.h"
 #include "battle/units/components/UnitComponent.h"
 #include "battle/units/grid/QuadrantSystem.h"
-#include "battle/units/grid/SpecialFlowFieldTarget.h"
+#include "battle/units/grid/FlowFieldTarget.h"
 #include "battle/units/states/UnitFsmComponents.h"
 #include "meta/models/units/UnitModel.h"
 #include "platform/core/Random.h"

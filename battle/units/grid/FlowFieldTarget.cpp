@@ -1,4 +1,4 @@
-#include "battle/units/grid/SpecialFlowFieldTarget.h"
+#include "battle/units/grid/FlowFieldTarget.h"
 
 #include <algorithm>
 
