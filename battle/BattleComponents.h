@@ -10,11 +10,14 @@ namespace BWK::Hollowmere::ECS::Code::Simulation {
 // UnitControl, UnitStatusControl, UnitReloadingBar, ExtraUnitFeature, AttackEffectPoint,
 // AnimatorLayer, MeshAnimatorLayer, MegaKnightControl, QuadrantRebuilder,
 // SpecialFlowFieldTargetProvider, and the level map's LevelMapPoints, LevelMapPointsProvider,
-// LevelProvider, ColliderButton.
+// LevelProvider, ColliderButton; the city's ConstructionProvider, ConstructionInfo,
+// ConstructionSpawnPointsProvider; the location generator's LocationControl, LocationControlRoot,
+// LocationGeneratorElement, LocationGeneratorElementReference, LocationGeneratorSpawnPoint.
 void RegisterBattleComponents(hm::engine::ComponentRegistry& registry);
 
 // The battle layer's scriptable assets (systems and contexts the scene installers name):
-// LevelMapSystem, LevelMapContext. Once at start-up, before the asset set loads.
+// LevelMapSystem, LevelMapContext, the five construction systems of the city, the event
+// ConstructionSpawnRequestedEvent, LocationGeneratorUnitAsset. Once at start-up, before the asset set loads.
 void RegisterBattleAssets();
 
 }  // namespace BWK::Hollowmere::ECS::Code::Simulation

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "boot/TemporaryCityLoader.h"
+#include "boot/TemporaryLevelLoader.h"
 #include "data/purchasing/ProductDataTable.h"
 #include "data/tabrel/TabrelJson.h"
 #include "foundation/install/MainInstaller.h"
@@ -72,6 +74,36 @@ hm::tasks::Task<> Buy(std::string productId, StatusText status) {
         hm::core::Log::Error(kTag, "Purchase of '" + productId + "' failed: " + error.what());
         status.SetValue(std::string("Purchase failed: ") + error.what());
     }
+}
+
+// "playButton" and "cityButton": the next town in place of the city, and back. `inLevel` is set
+// once the town is built and cleared once the city is back; `busy` keeps a second press out.
+hm::tasks::Task<> PlayLevel(StatusText status, hm::reactive::Atom<bool> inLevel, hm::reactive::Atom<bool> busy) {
+    busy.SetValue(true);
+    status.SetValue("Building the town");
+    try {
+        hm::tasks::Task<TemporaryLevelLoad> load = TemporaryLevelLoader::LoadCurrentLevel();
+        const TemporaryLevelLoad loaded = co_await load;
+        inLevel.SetValue(true);
+        Report(status, loaded.controlRootName + ": built in " + std::to_string(loaded.slices) + " frames");
+    } catch (const std::exception& error) {
+        hm::core::Log::Error(kTag, std::string("The town could not be built: ") + error.what());
+        status.SetValue(std::string("The town could not be built: ") + error.what());
+    }
+    busy.SetValue(false);
+}
+
+hm::tasks::Task<> BackToCity(StatusText status, hm::reactive::Atom<bool> inLevel, hm::reactive::Atom<bool> busy) {
+    busy.SetValue(true);
+    try {
+        co_await TemporaryCityLoader::LoadCity();
+        inLevel.SetValue(false);
+        Report(status, "Back in the city");
+    } catch (const std::exception& error) {
+        hm::core::Log::Error(kTag, std::string("The city could not be loaded: ") + error.what());
+        status.SetValue(std::string("The city could not be loaded: ") + error.what());
+    }
+    busy.SetValue(false);
 }
 
 // The test flow of "testAlertButton": looks for an advert behind the processing popup, then
@@ -158,12 +190,21 @@ public:
     }
 
     void WatchTestAdvert() const { WatchAdvert(status_).Forget(); }
+    bool InLevel() const { return inLevel_.Value(); }
+    void Play() const {
+        if (!busy_.Value() && !inLevel_.Value()) PlayLevel(status_, inLevel_, busy_).Forget();
+    }
+    void GoToCity() const {
+        if (!busy_.Value() && inLevel_.Value()) BackToCity(status_, inLevel_, busy_).Forget();
+    }
     void BuyProduct() const {
         if (OffersProduct()) Buy(Menu().ProductId(), status_).Forget();
     }
 
 private:
     StatusText status_{"TemporaryMainMenu.status", ""};
+    hm::reactive::Atom<bool> inLevel_{"TemporaryMainMenu.inLevel", false};
+    hm::reactive::Atom<bool> busy_{"TemporaryMainMenu.busy", false};
 };
 
 class MenuView final : public hm::ui::ViewOf<MenuState> {
@@ -179,6 +220,12 @@ protected:
             if (const MenuState* state = Current()) state->ShowTestAlert();
         });
         Node("menuStatus", hm::ui::NodeKind::Text);
+        Node("playButton", hm::ui::NodeKind::Button).OnClick().Subscribe([this] {
+            if (const MenuState* state = Current()) state->Play();
+        });
+        Node("cityButton", hm::ui::NodeKind::Button).OnClick().Subscribe([this] {
+            if (const MenuState* state = Current()) state->GoToCity();
+        });
     }
     void Render(MenuState& state) override {
         Context().TrySetString("title", TemporaryMainMenu::kTitle);
@@ -186,6 +233,9 @@ protected:
         Node("buyButton").SetActive(state.OffersProduct());
         if (state.OffersProduct()) Context().TrySetString("buyText", state.BuyText());
         Node("testAlertButton").SetActive(state.OffersTestAlert());
+        Context().TrySetString("levelStatus", state.Status());
+        Node("menuCard").SetActive(!state.InLevel());
+        Node("levelBar").SetActive(state.InLevel());
     }
 };
 
