@@ -85,7 +85,7 @@ hm::tasks::Task<> PlayLevel(StatusText status, hm::reactive::Atom<bool> inLevel,
         hm::tasks::Task<TemporaryLevelLoad> load = TemporaryLevelLoader::LoadCurrentLevel();
         const TemporaryLevelLoad loaded = co_await load;
         inLevel.SetValue(true);
-        Report(status, loaded.controlRootName + ": built in " + std::to_string(loaded.slices) + " frames");
+        Report(status, loaded.controlRootName + ": built in " + std::to_string(loaded.slices) + (loaded.slices == 1 ? " frame" : " frames"));
     } catch (const std::exception& error) {
         hm::core::Log::Error(kTag, std::string("The town could not be built: ") + error.what());
         status.SetValue(std::string("The town could not be built: ") + error.what());

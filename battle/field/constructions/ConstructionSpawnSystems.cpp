@@ -1,6 +1,7 @@
 #include "battle/field/constructions/ConstructionSpawnSystems.h"
 
 #include <deque>
+#include <exception>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -9,6 +10,7 @@
 #include "foundation/install/ScriptableReferences.h"
 #include "foundation/pools/SceneObjectPool.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Engine.h"
@@ -19,6 +21,8 @@
 namespace BWK::Hollowmere::ECS::Code::Construction {
 
 namespace {
+
+constexpr const char* kTag = "ConstructionSpawnSystem";
 
 using Skerrow::Globals::ScriptableGlobal;
 namespace G = Skerrow::Globals;
@@ -97,7 +101,14 @@ void ConstructionSpawnSystem::OnAwake() {
 void ConstructionSpawnSystem::OnUpdate(float) {
     const auto& batch = setup_.constructionSpawnRequestedEvent->BatchedChanges();
     if (batch.empty()) return;
-    for (const ConstructionSpawnRequestedEvent::Args& request : batch) Place(request);
+    for (const ConstructionSpawnRequestedEvent::Args& request : batch) {
+        try {
+            Place(request);
+        } catch (const std::exception& error) {
+            // One broken row must not leave the rest of the city unbuilt.
+            hm::core::Log::Error(kTag, "Construction '" + request.constructionType + "' was not placed: " + error.what());
+        }
+    }
     World().Refresh();
     std::vector<std::string> keys;
     for (hm::ecs::Entity entity : *constructionsFilter_) keys.push_back(entity.Get<ConstructionComponent>().constructionType);
@@ -180,10 +191,12 @@ void ConstructionSelectSystem::OnUpdate(float) {
 
 // ---- Looks ----
 
-void ConstructionLockSystem::ReadFields(hm::engine::AssetReader& reader) { constructions_ = ReadConstructions(reader); }
+void ConstructionEntitiesSystem::ReadFields(hm::engine::AssetReader& reader) {
+    constructions_ = ReadConstructions(reader);
+}
 
-void ConstructionLockSystem::OnAwake() {
-    Require(constructions_ != nullptr, "ConstructionLockSystem");
+void ConstructionEntitiesSystem::OnAwake() {
+    Require(constructions_ != nullptr, Name().empty() ? "A construction system" : Name().c_str());
     constructionsFilter_ = &World().With<ConstructionComponent>().Build();
 }
 
@@ -197,15 +210,6 @@ void ConstructionLockSystem::OnUpdate(float) {
         for (const auto& renderer : component.renderers)
             if (hm::engine::Renderer* r = renderer.Get(); r && r->SharedMaterial() != material) r->SetSharedMaterial(material);
     }
-}
-
-void ConstructionNotificationSystem::ReadFields(hm::engine::AssetReader& reader) {
-    constructions_ = ReadConstructions(reader);
-}
-
-void ConstructionNotificationSystem::OnAwake() {
-    Require(constructions_ != nullptr, "ConstructionNotificationSystem");
-    constructionsFilter_ = &World().With<ConstructionComponent>().Build();
 }
 
 void ConstructionNotificationSystem::OnUpdate(float) {

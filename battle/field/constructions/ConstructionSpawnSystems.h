@@ -17,8 +17,10 @@
 //   ConstructionLockSystem            {"constructions"}: the locked or unlocked material
 //   ConstructionNotificationSystem    {"constructions"}: the badge flag
 //
-// A key missing from the table throws the table model's error (logged by the frame). A row
-// without a template is skipped quietly: its slot stays active and empty. Main thread only.
+// A request that cannot be placed (a key missing from the table, a template without a
+// ConstructionProvider) is logged as "[ConstructionSpawnSystem] Construction '<key>' was not
+// placed: <why>" and the rest of the batch is placed. A row without a template is skipped
+// quietly: its slot stays active and empty. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -111,35 +113,34 @@ private:
     hm::ecs::Filter* selectedFilter_ = nullptr;
 };
 
-class ConstructionLockSystem final : public Velloran::Install::ScriptableAsset, public hm::ecs::UpdateSystem {
+// The base of the per-frame looks of every placed construction: the table model and the filter
+// of construction entities.
+class ConstructionEntitiesSystem : public Velloran::Install::ScriptableAsset, public hm::ecs::UpdateSystem {
 public:
-    ConstructionLockSystem() = default;
-    explicit ConstructionLockSystem(const ConstructionsModel* constructions) : constructions_(constructions) {}
+    ConstructionEntitiesSystem() = default;
+    explicit ConstructionEntitiesSystem(const ConstructionsModel* constructions) : constructions_(constructions) {}
 
     void ReadFields(hm::engine::AssetReader& reader) override;
     void OnAwake() override;
-    void OnUpdate(float deltaTime) override;
 
-private:
+protected:
     const ConstructionsModel* constructions_ = nullptr;
     hm::ecs::Filter* constructionsFilter_ = nullptr;
+};
+
+class ConstructionLockSystem final : public ConstructionEntitiesSystem {
+public:
+    using ConstructionEntitiesSystem::ConstructionEntitiesSystem;
+    void OnUpdate(float deltaTime) override;
 };
 
 // Raises a construction's badge when its next rank may begin (builders aside) and it is not
 // building. The upgrades and gem upgrades that belong to a construction do not raise it yet:
 // their purchase rules come with the upgrade shop.
-class ConstructionNotificationSystem final : public Velloran::Install::ScriptableAsset, public hm::ecs::UpdateSystem {
+class ConstructionNotificationSystem final : public ConstructionEntitiesSystem {
 public:
-    ConstructionNotificationSystem() = default;
-    explicit ConstructionNotificationSystem(const ConstructionsModel* constructions) : constructions_(constructions) {}
-
-    void ReadFields(hm::engine::AssetReader& reader) override;
-    void OnAwake() override;
+    using ConstructionEntitiesSystem::ConstructionEntitiesSystem;
     void OnUpdate(float deltaTime) override;
-
-private:
-    const ConstructionsModel* constructions_ = nullptr;
-    hm::ecs::Filter* constructionsFilter_ = nullptr;
 };
 
 }  // namespace BWK::Hollowmere::ECS::Code::Construction

@@ -148,17 +148,22 @@ TEST_F(ConstructionSpawnTest, TheVisibleConstructionsAreDealtGroupBySlotInTableO
     EXPECT_EQ(PlacedObject("A").GetTransform().Position(), glm::vec3(0, 0, 0));
 }
 
-TEST_F(ConstructionSpawnTest, AHiddenRowHidesItsSlotAndSlotsBeyondTheKeysStayEmpty) {
+TEST_F(ConstructionSpawnTest, AHiddenRowHidesItsSlotAndABrokenRequestLeavesTheOthersPlaced) {
     ConstructionsModel& constructions = Rows();
     Slots("Many", {0, 0, 0}, 5);  // six slots for four keys
     Start(constructions);
     Step(2);
     EXPECT_EQ(activeKeys.Value(), (std::vector<std::string>{"A", "B", "C"}));
     SceneObject& slot = engine->Scenes().CreateObject("Lone Slot");
+    log.Sink().Clear();
+    spawnRequested.NextFrame({.constructionType = "Unknown", .spawnPoint = {}});
     spawnRequested.NextFrame({.constructionType = "Hidden", .spawnPoint = {}, .spawnPointObject = &slot});
+    spawnRequested.NextFrame({.constructionType = "B", .spawnPoint = {20, 0, 0}});
     Step(2);
     EXPECT_FALSE(slot.ActiveSelf());
-    EXPECT_EQ(activeKeys.Value().size(), 3u);
+    EXPECT_EQ(activeKeys.Value().size(), 4u) << "the request after the broken one is placed";
+    EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 1u);
+    EXPECT_TRUE(log->ContainsFragment("[ConstructionSpawnSystem] Construction 'Unknown' was not placed: "));
 }
 
 TEST_F(ConstructionSpawnTest, AReleaseUnder32PixelsFromThePressOpensThePanel) {
