@@ -45,7 +45,12 @@
 // is read by systems during frame N + 1. `Place` raises a spawn request and steps two frames, so
 // the unit exists and its UnitSpawnedEvent is the current batch, read by systems in the next
 // frame. `Remove` takes a unit out at once, as the destroy rule does (its object back to its
-// pool), until that rule is built.
+// pool), without waiting for a destroy request.
+//
+// Combat. UnitSystems() ends with CombatSystems(): the attack rules, bullets, damage, healing,
+// regeneration, the economy reactions and the destruction, then the logic scene's currency
+// system over `Economy()` (shipped currencies, the campaign location, chances shipped or a
+// test's `chanceRows`).
 //
 // One bench at a time: it uses the engine's single instance, the default world and the global
 // event dispatcher, and resets them when it goes. Main thread only.
@@ -61,9 +66,14 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "battle/field/bones/BoneSpawnRequestedEvent.h"
 #include "battle/units/components/UnitEvents.h"
 #include "battle/units/grid/IWalkableArea.h"
+#include "foundation/globals/GlobalVariables.h"
+#include "meta/economy/CurrencyAddEvent.h"
 #include "meta/models/units/UnitDef.h"
+#include "meta/progression/AddMegaKnightPointsEvent.h"
+#include "meta/world/Chances.h"
 #include "platform/ecs/System.h"
 #include "platform/ecs/World.h"
 
@@ -75,6 +85,9 @@ namespace BWK::Hollowmere::ECS::Code::Units {
 class UnitsModel;
 class UnitBuffsModel;
 }  // namespace BWK::Hollowmere::ECS::Code::Units
+namespace BWK::Hollowmere::ECS::Code::Currencies {
+class CurrenciesModel;
+}
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 
@@ -142,6 +155,20 @@ struct UnitEventSet {
     Events::UnitShieldRemovedEvent shieldRemoved;
 };
 
+// What the battle's economy reactions are handed: the shipped currency table, the chance table
+// (shipped, or a test's rows), the campaign location "Location" (blood, brains, bones and energy
+// keys of the shipped row) as the current one, and the events they raise. The bench runs the
+// logic scene's currency system too, so added currency reaches the amounts.
+struct EconomyKit {
+    Currencies::CurrenciesModel* currencies = nullptr;
+    Chances::ChancesModel* chances = nullptr;
+    Skerrow::Globals::GlobalVariableString locationKey{{.name = "LocationKey", .customKey = "", .defaultValue = "Location"}};
+    Skerrow::Globals::GlobalVariableBigDouble globalBrains{{.name = "GlobalBrains", .customKey = ""}};
+    Currencies::CurrencyAddEvent currencyAdd{"CurrencyAddEvent"};
+    Events::BoneSpawnRequestedEvent boneSpawnRequested;
+    Progression::AddMegaKnightPointsEvent addMegaKnightPoints;
+};
+
 class BattleBench {
 public:
     static constexpr std::uint32_t kSeed = 20240611;
@@ -155,6 +182,9 @@ public:
 
     // The battle's systems built so far, in scene order.
     static std::vector<SystemFactory> UnitSystems();
+    // The combat part of UnitSystems() (attacks, damage, bullets, reactions, destruction), which
+    // ends it, followed by the logic scene's currency system.
+    static std::vector<SystemFactory> CombatSystems();
 
     struct Options {
         std::uint32_t seed = kSeed;
@@ -162,6 +192,8 @@ public:
         // Rows a test needs beside the shipped ones (a champion, an odd behaviour ...), appended
         // after them; they may reuse the shipped templates ("units/Zombie").
         std::vector<Units::UnitDef> extraUnitRows{};
+        // Chance rows instead of the shipped ones (a test that needs a chance to pass).
+        std::vector<Chances::ChanceDef> chanceRows{};
     };
 
     BattleBench();
@@ -195,6 +227,7 @@ public:
     Units::UnitsModel& UnitTypes() { return *units_; }
     Units::UnitBuffsModel& BuffTypes() { return *buffs_; }
     UnitEventSet& EventSet() { return *events_; }
+    EconomyKit& Economy() { return *economy_; }
     FlatField& Field() { return field_; }
     bool IsAlive(EntityID id) const { return world_->IsAlive(id); }
     // Null for a dead id or a missing component.
@@ -221,11 +254,13 @@ public:
 
 private:
     [[noreturn]] static void ThrowNoSystem(const char* type);
+    void SetUpEconomy(const std::vector<Chances::ChanceDef>& chanceRows);
 
     struct Services;
     std::unique_ptr<Services> services_;
     std::unique_ptr<hm::engine::Engine> engine_;
     std::unique_ptr<UnitEventSet> events_;
+    std::unique_ptr<EconomyKit> economy_;
     FlatField field_;
     Units::UnitsModel* units_ = nullptr;
     Units::UnitBuffsModel* buffs_ = nullptr;
