@@ -176,6 +176,7 @@ public:
     static constexpr float kFrameTime = 1.0f / 60.0f;  // seconds
     static constexpr int kWallLayer = 8;                // the static colliders that block walking
     static constexpr std::ptrdiff_t kAfterGrid = 4;     // the index in UnitSystems() just after the grid
+    static constexpr size_t kEconomyEntities = 2;       // the campaign location and its lookup, made first
 
     using SpawnArgs = Events::UnitSpawnRequestedEvent::Args;
     using SystemFactory = std::function<std::shared_ptr<hm::ecs::Initializer>(BattleBench&)>;

@@ -15,7 +15,7 @@ Units::UnitDef Row(const char* key, const char* side) {
     row.category = side;
     row.behaviour = std::string(side) == "zombie" ? "zombie" : "human_defender";
     row.prefab = "units/Zombie";
-    row.baseHealth = 1e9f;  // nobody dies: every frame is the same
+    row.baseHealth = 1e7f;  // nobody dies, and a hit of 2 still shows in a float: every frame is the same
     row.attackType = Units::AttackType::Melee;
     return row;
 }
