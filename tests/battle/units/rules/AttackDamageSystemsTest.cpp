@@ -48,7 +48,9 @@ std::vector<Units::UnitDef> Rows() {
 
     Units::UnitDef boomer = CombatRow("Boomer", "zombie");
     boomer.baseDeathDamage = 7;
-    boomer.deathDamageRadius = 3;
+    // The grid scans whole cells within the quantized radius (2 cells of 2.5 for 4), so every
+    // unit below sits in a scanned cell and only the distance test tells in from out.
+    boomer.deathDamageRadius = 4;
     boomer.deathDamageCount = 0;
     boomer.deathAttackType = AttackType::Explosion;
 
@@ -222,7 +224,7 @@ TEST_F(AttackDamageSystems, DeathDamageWithCountZeroHitsEveryEnemyStrictlyInside
     const EntityID near1 = Put("Dummy", {1, 0, 0});
     const EntityID near2 = Put("Dummy", {0, 0, -2});
     const EntityID near3 = Put("Dummy", {-2.8f, 0, 0});
-    Put("Dummy", {3.5f, 0, 0});
+    Put("Dummy", {4.5f, 0, 0});
     LetGridSee();
 
     // Two lethal requests in one batch: one kill.
