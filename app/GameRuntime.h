@@ -32,6 +32,8 @@ public:
     GameRuntime& operator=(const GameRuntime&) = delete;
 
     ui::UiRuntime& Ui() { return ui_; }
+    // The games service of the run (saved games, and the sign-in the back-end login uses).
+    sdk::IGamesService& GamesService() { return gamesService_; }
 
 private:
     void Wire();
@@ -41,7 +43,7 @@ private:
     Brindlewick::Modules::SaveGame::EnginePlayerPrefs prefs_;
     ui::UiRuntime ui_;
     std::unique_ptr<ui::ImGuiBackend> drawing_;
-    std::vector<engine::Connection> connections_;
+    std::vector<core::Connection> connections_;
 };
 
 }  // namespace hm::app

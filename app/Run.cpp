@@ -136,6 +136,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     engine::EngineOptions engineOptions;
     engineOptions.assetsDir = HM_ASSETS_DIR;
     engineOptions.application.version = HM_VERSION;
+    engineOptions.application.versionCode = HM_VERSION_CODE;
     engineOptions.application.persistentDataPath = dataDir;
     engine::Engine engine(std::move(engineOptions), std::move(chosen.backend));
     const bool headless = chosen.headless;
@@ -144,6 +145,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     GameRuntime runtime(engine, dataDir);
     BWK::Hollowmere::Scripts::Legacy::GameStartUp startUp({.engine = &engine,
                                                           .ui = &runtime.Ui(),
+                                                          .gamesService = &runtime.GamesService(),
                                                           .dataDirectory = dataDir,
                                                           .assetsDirectory = HM_ASSETS_DIR,
                                                           .appVersion = HM_VERSION});

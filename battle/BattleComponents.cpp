@@ -2,9 +2,13 @@
 
 #include "battle/field/animation/AnimatorLayer.h"
 #include "battle/field/champion/MegaKnightControl.h"
+#include "battle/field/levelmap/ColliderButton.h"
+#include "battle/field/levelmap/LevelMapComponents.h"
+#include "battle/field/levelmap/LevelMapSystem.h"
 #include "battle/units/components/UnitControl.h"
 #include "battle/units/grid/QuadrantRebuilder.h"
-#include "battle/units/grid/SpecialFlowFieldTarget.h"
+#include "battle/units/grid/FlowFieldTarget.h"
+#include "foundation/install/ModuleRegistry.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation {
 
@@ -19,6 +23,15 @@ void RegisterBattleComponents(hm::engine::ComponentRegistry& registry) {
     registry.Register<MegaKnightControl>("MegaKnightControl");
     registry.Register<QuadrantRebuilder>("QuadrantRebuilder");
     registry.Register<SpecialFlowFieldTargetProvider>("SpecialFlowFieldTargetProvider");
+    registry.Register<LevelMapPoints>("LevelMapPoints");
+    registry.Register<LevelMapPointsProvider>("LevelMapPointsProvider");
+    registry.Register<LevelProvider>("LevelProvider");
+    registry.Register<ColliderButton>("ColliderButton");
+}
+
+void RegisterBattleAssets() {
+    Velloran::Install::ModuleRegistry::Register<LevelMap::LevelMapSystem>("LevelMapSystem");
+    Velloran::Install::ModuleRegistry::Register<LevelMap::LevelMapContext>("LevelMapContext");
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Simulation

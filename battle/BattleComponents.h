@@ -9,7 +9,12 @@ namespace BWK::Hollowmere::ECS::Code::Simulation {
 
 // UnitControl, UnitStatusControl, UnitReloadingBar, ExtraUnitFeature, AttackEffectPoint,
 // AnimatorLayer, MeshAnimatorLayer, MegaKnightControl, QuadrantRebuilder,
-// SpecialFlowFieldTargetProvider.
+// SpecialFlowFieldTargetProvider, and the level map's LevelMapPoints, LevelMapPointsProvider,
+// LevelProvider, ColliderButton.
 void RegisterBattleComponents(hm::engine::ComponentRegistry& registry);
+
+// The battle layer's scriptable assets (systems and contexts the scene installers name):
+// LevelMapSystem, LevelMapContext. Once at start-up, before the asset set loads.
+void RegisterBattleAssets();
 
 }  // namespace BWK::Hollowmere::ECS::Code::Simulation

@@ -146,6 +146,7 @@ hm::tasks::Task<> BootLoader::Run() {
         step_ = "load composition root";
         co_await Velloran::Install::MainInstallerPreload::LoadCompositionRootAsync();
         if (life.IsDisposed()) co_return;
+        if (services_.compositionRootLoaded) services_.compositionRootLoaded();
         step_ = "install modules";
         co_await Velloran::Install::MainInstaller::Instance().InitializationTask();
         if (life.IsDisposed()) co_return;

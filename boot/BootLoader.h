@@ -43,6 +43,8 @@ struct BootServices {
     const BWK::Foundation::Scripts::Styles::LocalizationDataTable* localizationDataTable = nullptr;
     // Called once the saved game has loaded, before anything reads game state.
     std::function<void()> savedGameLoaded{};
+    // Called once the composition root has loaded, before its modules install.
+    std::function<void()> compositionRootLoaded{};
     // The root widget of the app (mounted under the boot component's lifetime).
     std::function<hm::ui::WidgetPtr()> rootWidget{};
     // Loads the city scene; completes once it is in place.

@@ -15,7 +15,7 @@ hm::tasks::Task<> LoadSceneSingle(std::string name) {
     std::shared_ptr<hm::engine::SceneOperation> operation =
         hm::engine::Engine::Instance().Scenes().LoadSceneAsync(name, hm::engine::LoadSceneMode::Single);
     hm::tasks::CompletionSource<> done;
-    hm::engine::Connection connection = operation->OnCompleted([done](hm::engine::SceneOperation&) { done.TrySetResult(); });
+    hm::core::Connection connection = operation->OnCompleted([done](hm::engine::SceneOperation&) { done.TrySetResult(); });
     co_await done.Task();
     if (operation->Failed()) {
         if (operation->Error()) std::rethrow_exception(operation->Error());

@@ -10,6 +10,8 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/prefs/Preferences.h"
+#include "publisher/ads/Ads.h"
+#include "publisher/attribution/CorvellTracker.h"
 #include "publisher/core/config/Config.h"
 #include "publisher/core/device/DeviceInfo.h"
 #include "publisher/core/device/InvariantDateText.h"
@@ -33,6 +35,7 @@
 #include "publisher/core/time/TimeKeeper.h"
 #include "publisher/core/web/DovikCurrencyService.h"
 #include "publisher/core/web/RESTRequest.h"
+#include "publisher/purchasing/Purchaser.h"
 
 namespace Quenmark {
 namespace {
@@ -76,10 +79,13 @@ void ResetKitState() {
     // The requests on the wire end first: nothing may queue a completion after the queue is cleared.
     RESTRequest::ResetForTests();
     // Whatever subscribed to the consents or properties goes before them.
+    Ads::ResetForTests();
     DeviceRegistration::ResetForTests();
     TimeKeeper::ResetForTests();
     DovikCurrencyService::ResetForTests();
     EventsBlacklist::ResetForTests();
+    Purchaser::ResetForTests();
+    CorvellTracker::ResetForTests();
     RuntimeInitPrioritizer::ResetForTests();
     DeviceInfo::ResetForTests();
     EncryptedPlayerPrefs::ResetForTests();

@@ -75,7 +75,7 @@ BattleBench& BattleOf(benchmark::State& state, int count, Layout layout) {
     if (battle.bench && battle.count == count && battle.layout == layout) return *battle.bench;
     delete battle.bench;
     hm::core::Log::SetErrorsOnly(true);
-    battle = {count, layout, new BattleBench()};
+    battle = {count, layout, new BattleBench({.systems = BattleBench::CoreSystems()})};
     const std::vector<BattleBench::SpawnArgs> all = Units(count, layout);
     size_t placed = 0;
     for (size_t first = 0; first < all.size(); first += 1000) {

@@ -2,23 +2,23 @@
 
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 
 namespace Code {
 
 namespace {
 
 template <class TEntry, class TVariable>
-std::vector<TEntry> ReadEntries(const Velloran::Install::ScriptableReader& reader, std::string_view key) {
+std::vector<TEntry> ReadEntries(const hm::engine::AssetReader& reader, std::string_view key) {
     std::vector<TEntry> entries;
-    for (const Velloran::Install::ScriptableReader& entry : reader.Objects(key))
+    for (const hm::engine::AssetReader& entry : reader.Objects(key))
         entries.push_back({entry.String("name"), &Skerrow::Globals::ScriptableGlobal<TVariable>::Read(entry, "value")});
     return entries;
 }
 
 }  // namespace
 
-void ScriptableGlobalsExpressionContext::ReadFields(Velloran::Install::ScriptableReader& reader) {
+void ScriptableGlobalsExpressionContext::ReadFields(hm::engine::AssetReader& reader) {
     using namespace Skerrow::Globals;
     context_->booleans = ReadEntries<GlobalsExpressionContext::BoolEntry, GlobalVariableBool>(reader, "booleans");
     context_->integers = ReadEntries<GlobalsExpressionContext::IntEntry, GlobalVariableInt>(reader, "integers");

@@ -22,7 +22,7 @@ namespace Code {
 class ScriptableGlobalsExpressionContext final : public Velloran::Install::ScriptableAsset {
 public:
     const std::shared_ptr<GlobalsExpressionContext>& Context() const { return context_; }
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
+    void ReadFields(hm::engine::AssetReader& reader) override;
 
 private:
     std::shared_ptr<GlobalsExpressionContext> context_ = std::make_shared<GlobalsExpressionContext>();

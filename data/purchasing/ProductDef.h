@@ -1,5 +1,6 @@
 #pragma once
-// One row of the product table: an in-app product's game id, its store ids, kind and list price.
+// One row of the product table: an in-app product's game id, its store ids, kind, list price and
+// the title the store lists it under.
 
 #include <array>
 #include <cstdint>
@@ -20,6 +21,7 @@ struct ProductDef {
     std::string iosID{};
     ProductType type = ProductType::Consumable;
     int32_t price = 0;  // list price, US cents
+    std::string title{};  // the store catalogue's title (English); empty: the store shows the id
 
     // The list price in US dollars: 499 gives 4.99.
     double PriceUsd() const { return static_cast<double>(price) / 100.0; }
@@ -28,7 +30,7 @@ struct ProductDef {
         using Skerrow::TabrelEditorV2::TabrelField;
         return std::tuple{TabrelField("key", &ProductDef::key), TabrelField("androidID", &ProductDef::androidID),
                           TabrelField("iosID", &ProductDef::iosID), TabrelField("type", &ProductDef::type),
-                          TabrelField("price", &ProductDef::price)};
+                          TabrelField("price", &ProductDef::price), TabrelField("title", &ProductDef::title)};
     }
 };
 

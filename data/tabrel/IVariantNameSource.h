@@ -1,20 +1,11 @@
 #pragma once
-// What a table needs of its variant global: the name of the variant in force right now.
-//
-// The string global variable that the A/B testing module writes implements this; tests use a
-// plain holder. Read afresh on every `VariantApi` call, never cached by the table.
+// The tables' variant global (see foundation/globals/IVariantNameSource.h): in the game, the
+// string global variable a table asset names in "variantName".
 
-#include <optional>
-#include <string>
+#include "foundation/globals/IVariantNameSource.h"
 
 namespace Skerrow::TabrelEditorV2 {
 
-class IVariantNameSource {
-public:
-    virtual ~IVariantNameSource() = default;
-    // The current value; nullopt when the global holds no value at all (which matches no
-    // variant, unlike the empty string).
-    virtual std::optional<std::string> CurrentVariantName() const = 0;
-};
+using Skerrow::Globals::IVariantNameSource;
 
 }  // namespace Skerrow::TabrelEditorV2

@@ -44,12 +44,7 @@ Drop DropController::BuildDrop(const IDropDefinition* definition) {
     return builder.Build(definition);
 }
 
-void DropController::OpenDrop(const Drop& drop, DropSourceType sourceType, const std::optional<std::string>& sourceName,
-                              const std::optional<std::string>& sourceKey) {
-    if (!sourceName) throw hm::core::ArgumentNullException("sourceName");
-    const std::vector<Drop> leaves = DropUtils::GetAllDrops(drop);
-    // Every leaf's handler first: opening half a drop and failing would open that half again when
-    // the caller retries (the unlocking flow keeps a failed entry at the front of the queue).
+std::vector<IDropHandler*> DropController::CheckedHandlers(const std::vector<Drop>& leaves) const {
     std::vector<IDropHandler*> chosen;
     chosen.reserve(leaves.size());
     for (const Drop& leaf : leaves) {
@@ -61,8 +56,21 @@ void DropController::OpenDrop(const Drop& drop, DropSourceType sourceType, const
             }
         }
         if (handler == nullptr) throw hm::core::InvalidOperationException("No DropHandler for " + leaf.ToString());
+        handler->CheckDrop(leaf);
         chosen.push_back(handler);
     }
+    return chosen;
+}
+
+void DropController::CheckDrop(const Drop& drop) const { CheckedHandlers(DropUtils::GetAllDrops(drop)); }
+
+void DropController::OpenDrop(const Drop& drop, DropSourceType sourceType, const std::optional<std::string>& sourceName,
+                              const std::optional<std::string>& sourceKey) {
+    if (!sourceName) throw hm::core::ArgumentNullException("sourceName");
+    const std::vector<Drop> leaves = DropUtils::GetAllDrops(drop);
+    // Every leaf's handler and check first: opening half a drop and failing would open that half
+    // again when the caller retries (the unlocking flow keeps a failed entry at the front of the queue).
+    const std::vector<IDropHandler*> chosen = CheckedHandlers(leaves);
     for (size_t i = 0; i < leaves.size(); ++i) chosen[i]->OpenDrop(leaves[i], sourceType, *sourceName, sourceKey);
 }
 

@@ -7,9 +7,9 @@
 //
 // Building goes to the builder registered for the definition's exact type (no search through base
 // types). Opening gives every leaf of the drop, in order, to the first handler (in registration
-// order) that accepts it. Every leaf must have a handler before any is opened, so a drop that
-// cannot be opened whole is not opened at all and can be retried safely; a handler that throws
-// still leaves the leaves before it opened.
+// order) that accepts it. Every leaf must have a handler, and pass that handler's `CheckDrop`,
+// before any is opened, so a drop that cannot be opened whole is not opened at all and can be
+// retried safely; a handler that throws while opening still leaves the leaves before it opened.
 //
 // Registration happens while modules install; nothing is unregistered. Every failure throws to
 // the caller; the controller never logs. Main thread only.
@@ -45,10 +45,13 @@ public:
     Drop BuildDrop(const IDropDefinition* definition);
 
     // A missing `sourceName`: ArgumentNullException "sourceName", nothing opened. A leaf no handler
-    // accepts: InvalidOperationException "No DropHandler for <leaf text>", nothing opened.
+    // accepts: InvalidOperationException "No DropHandler for <leaf text>", nothing opened; a leaf
+    // its handler's `CheckDrop` refuses: that error, nothing opened.
     void OpenDrop(const Drop& drop, DropSourceType sourceType, const std::optional<std::string>& sourceName,
                   const std::optional<std::string>& sourceKey);
     void OpenDrop(const PendingDrop& pendingDrop);
+    // Throws what `OpenDrop` would throw before opening anything; opens nothing.
+    void CheckDrop(const Drop& drop) const;
 
     const std::vector<std::shared_ptr<IDropHandler>>& Handlers() const { return handlers_; }
     // The builder for exactly that definition type; null when none is registered.
@@ -56,6 +59,8 @@ public:
 
 private:
     IDropBuilder& BuilderFor(const IDropDefinition* definition) const;
+    // The handler of each leaf, each leaf checked by it; throws as `CheckDrop`.
+    std::vector<IDropHandler*> CheckedHandlers(const std::vector<Drop>& leaves) const;
 
     std::vector<std::shared_ptr<IDropHandler>> handlers_;
     std::unordered_map<std::type_index, std::shared_ptr<IDropBuilder>> builders_;

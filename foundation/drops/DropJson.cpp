@@ -1,5 +1,7 @@
 #include "foundation/drops/DropJson.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -90,24 +92,72 @@ Drop ReadDrop(const nlohmann::json& json, const std::string& path, int depth) {
 
 }  // namespace
 
-nlohmann::ordered_json DropJson::Write(const Drop& drop) {
-    nlohmann::ordered_json json;
-    json["itemType"] = drop.itemType_;
-    json["itemKey"] = drop.itemKey_;
-    json["amountType"] = static_cast<std::int32_t>(drop.amountType_);
-    json["intAmount"] = drop.intAmount_;
-    nlohmann::ordered_json amount;
-    amount["N"] = drop.bigDoubleAmount_.numerator;
-    amount["E"] = drop.bigDoubleAmount_.exponent;
-    json["bigDoubleAmount"] = std::move(amount);
-    if (drop.lootBoxDrops_) {
-        nlohmann::ordered_json children = nlohmann::ordered_json::array();
-        for (const Drop& child : *drop.lootBoxDrops_) children.push_back(Write(child));
-        json["lootBoxDrops"] = std::move(children);
-    } else {
-        json["lootBoxDrops"] = nullptr;
+void DropJson::WriteText(std::string_view text, std::string& out) {
+    // Plain text is written as it is; anything to escape or check goes through the library, so
+    // escapes and the replacement of broken UTF-8 stay exactly its own.
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x80 || c == '"' || c == '\\') {
+            out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            return;
+        }
     }
-    return json;
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+void DropJson::WriteNumber(std::int64_t value, std::string& out) {
+    char buffer[24];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end);
+}
+
+void DropJson::WriteNumber(double value, std::string& out) {
+    // The shortest text that reads back as the same double, as the library writes it: fixed
+    // notation with ".0" for whole numbers between 1e-4 and 1e15; anything else (exponents, NaN)
+    // goes through the library itself.
+    const double magnitude = std::fabs(value);
+    if (std::isfinite(value) && (magnitude == 0.0 || (magnitude >= 1e-4 && magnitude < 1e15))) {
+        char buffer[32];
+        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+        const std::string_view digits(buffer, static_cast<size_t>(end - buffer));
+        if (error == std::errc() && digits.find_first_of("eE") == std::string_view::npos) {
+            out += digits;
+            if (digits.find('.') == std::string_view::npos) out += ".0";
+            return;
+        }
+    }
+    out += nlohmann::json(value).dump();
+}
+
+void DropJson::Write(const Drop& drop, std::string& out) {
+    out += R"({"itemType":)";
+    WriteText(drop.itemType_, out);
+    out += R"(,"itemKey":)";
+    WriteText(drop.itemKey_, out);
+    out += R"(,"amountType":)";
+    WriteNumber(static_cast<std::int64_t>(drop.amountType_), out);
+    out += R"(,"intAmount":)";
+    WriteNumber(static_cast<std::int64_t>(drop.intAmount_), out);
+    out += R"(,"bigDoubleAmount":{"N":)";
+    WriteNumber(drop.bigDoubleAmount_.numerator, out);
+    out += R"(,"E":)";
+    WriteNumber(drop.bigDoubleAmount_.exponent, out);
+    out += R"(},"lootBoxDrops":)";
+    if (drop.lootBoxDrops_) {
+        out += '[';
+        bool first = true;
+        for (const Drop& child : *drop.lootBoxDrops_) {
+            if (!first) out += ',';
+            first = false;
+            Write(child, out);
+        }
+        out += ']';
+    } else {
+        out += "null";
+    }
+    out += '}';
 }
 
 Drop DropJson::Read(const nlohmann::json& json, const std::string& path) { return ReadDrop(json, path, 0); }

@@ -11,13 +11,19 @@
 //
 // Each change sets a new list, so change callbacks and reactive readers see it. Auto-save must be
 // on for rewards to survive a restart. Main thread only.
+//
+// As an asset (registered by RegisterDropSystemModules):
+//   assets/globals/PendingDrops.json:
+//   {"type": "GlobalVariableListPendingDrop", "customKey": "pending_drops", "autoSave": true}
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/drops/PendingDrop.h"
+#include "foundation/drops/PendingDropListJson.h"
 #include "foundation/globals/BaseGlobalVariable.h"
+#include "foundation/globals/VariableTextForm.h"
 
 namespace Velloran::DropSystem {
 
@@ -36,3 +42,18 @@ public:
 };
 
 }  // namespace Velloran::DropSystem
+
+namespace Skerrow::Globals {
+
+// The list's text form, for an asset's "defaultValue" (an array of entries).
+template <>
+struct VariableTextForm<std::vector<Velloran::DropSystem::PendingDrop>> {
+    static std::string Serialize(const std::vector<Velloran::DropSystem::PendingDrop>& value) {
+        return Velloran::DropSystem::PendingDropListJson::Serialize(value);
+    }
+    static std::vector<Velloran::DropSystem::PendingDrop> Deserialize(std::string_view text) {
+        return Velloran::DropSystem::PendingDropListJson::Deserialize(text, "defaultValue");
+    }
+};
+
+}  // namespace Skerrow::Globals

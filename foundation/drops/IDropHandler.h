@@ -16,6 +16,10 @@ public:
 
     // Decide with `drop.ItemTypeIs(...)` only, so the answer never depends on game state.
     virtual bool CanOpenDrop(const Drop& drop) = 0;
+    // Throws what `OpenDrop` would throw for this drop before it changed anything (an unknown
+    // key, the wrong amount type, a bad rank), so a drop is checked whole before any of it is
+    // credited. Nothing by default.
+    virtual void CheckDrop(const Drop& drop) const { (void)drop; }
     // `sourceName` says what granted the drop ("store", "unit_drop"); `sourceKey` is the granting
     // item's key, or none.
     virtual void OpenDrop(const Drop& drop, DropSourceType sourceType, const std::string& sourceName,

@@ -56,19 +56,28 @@ PendingDrop ReadEntry(const nlohmann::json& entry) {
 }  // namespace
 
 std::string PendingDropListJson::Serialize(const std::vector<PendingDrop>& list) {
-    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    // Written straight into the text (a save writes the whole queue): no tree of JSON values.
+    // Texts from game data may hold broken UTF-8; a save must not fail on one (DropJson::WriteText).
+    std::string out;
+    out.reserve(64 + list.size() * 512);
+    out += R"({"list":[)";
+    bool first = true;
     for (const PendingDrop& pending : list) {
-        nlohmann::ordered_json entry;
-        entry["dropSourceType"] = static_cast<std::int32_t>(pending.dropSourceType);
-        entry["dropSourceName"] = pending.dropSourceName;
-        entry["dropSourceKey"] = pending.dropSourceKey ? nlohmann::ordered_json(*pending.dropSourceKey) : nullptr;
-        entry["drop"] = DropJson::Write(pending.drop);
-        entries.push_back(std::move(entry));
+        if (!first) out += ',';
+        first = false;
+        out += R"({"dropSourceType":)";
+        DropJson::WriteNumber(static_cast<std::int64_t>(pending.dropSourceType), out);
+        out += R"(,"dropSourceName":)";
+        DropJson::WriteText(pending.dropSourceName, out);
+        out += R"(,"dropSourceKey":)";
+        if (pending.dropSourceKey) DropJson::WriteText(*pending.dropSourceKey, out);
+        else out += "null";
+        out += R"(,"drop":)";
+        DropJson::Write(pending.drop, out);
+        out += '}';
     }
-    nlohmann::ordered_json root;
-    root["list"] = std::move(entries);
-    // Texts from game data may hold broken UTF-8; a save must not fail on one.
-    return root.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    out += "]}";
+    return out;
 }
 
 std::vector<PendingDrop> PendingDropListJson::Deserialize(std::string_view text, std::string_view owner) {

@@ -10,6 +10,9 @@
 namespace Skerrow::Globals {
 namespace {
 
+// Subscribers that throw are logged under this tag and the others still run.
+constexpr const char* kTag = "Globals";
+
 SceneGlobalSource& Source() {
     static SceneGlobalSource source;
     return source;
@@ -33,8 +36,8 @@ void GlobalVariableBoolListener::Load(hm::engine::ComponentReader& reader) {
 
 void GlobalVariableBoolListener::OnEnable() {
     if (!variable) return;
-    subscription_ = variable->Subscribe([this](const bool& value) { Evt.Emit(value); });
-    Evt.Emit(variable->Value());
+    subscription_ = variable->Subscribe([this](const bool& value) { Evt.InvokeIsolated(kTag, value); });
+    Evt.InvokeIsolated(kTag, variable->Value());
 }
 
 void GlobalVariableBoolListener::OnDisable() { subscription_.Dispose(); }

@@ -17,7 +17,7 @@
 
 #include "foundation/globals/GlobalVariables.h"
 #include "foundation/install/ScriptableAsset.h"
-#include "platform/engine/Signal.h"
+#include "platform/core/Signal.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/ComponentRegistry.h"
 
@@ -30,7 +30,7 @@ namespace Skerrow::Globals {
 class GlobalVariableBoolListener : public hm::engine::Component {
 public:
     GlobalVariableBool* variable = nullptr;
-    hm::engine::Signal<bool> Evt;
+    hm::core::Signal<bool> Evt;
 
     void Load(hm::engine::ComponentReader& reader) override;
 

@@ -23,7 +23,7 @@
 #include "foundation/globals/GlobalVariables.h"
 #include "foundation/install/ModuleRegistry.h"
 #include "foundation/install/ScriptableAsset.h"
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 
 namespace Skerrow::Globals {
 
@@ -42,13 +42,13 @@ public:
     TGlobal& Variable() const { return Global(); }
 
     // The global a field of another asset names; a missing or null reference is an asset error.
-    static TGlobal& Read(const Velloran::Install::ScriptableReader& reader, std::string_view key) {
-        auto* asset = reader.Reference<ScriptableGlobal>(key);
+    static TGlobal& Read(const hm::engine::AssetReader& reader, std::string_view key) {
+        auto* asset = Velloran::Install::ReadReference<ScriptableGlobal>(reader, key);
         if (asset == nullptr) reader.Fail(key, "needs a global variable");
         return asset->Global();
     }
 
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override {
+    void ReadFields(hm::engine::AssetReader& reader) override {
         if constexpr (std::is_base_of_v<IGlobalVariable, TGlobal>) {
             using TData = std::decay_t<decltype(std::declval<TGlobal&>().DefaultValue())>;
             typename TGlobal::Setup setup;

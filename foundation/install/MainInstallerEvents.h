@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/engine/Signal.h"
+#include "platform/core/Connection.h"
 #include "platform/engine/scene/Component.h"
 
 namespace Velloran::Install {
@@ -25,8 +25,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    hm::engine::Connection paused_;
-    hm::engine::Connection quitting_;
+    hm::core::Connection paused_;
+    hm::core::Connection quitting_;
 };
 
 }  // namespace Velloran::Install

@@ -1,13 +1,14 @@
 #include "foundation/install/MainInstallerPreload.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/engine/Engine.h"
 
 namespace Velloran::Install {
 namespace {
 
 struct PreloadState {
-    ScriptableAssetSource source;
-    std::shared_ptr<ScriptableAssetSet> assets;
+    hm::engine::Assets* assets = nullptr;
+    std::shared_ptr<ScriptableAssetSet> set;
     std::shared_ptr<ScriptableCompositionRoot> root;
 };
 
@@ -16,17 +17,41 @@ PreloadState& State() {
     return state;
 }
 
+// The run's set; null when there are no assets to read.
+ScriptableAssetSet* FindAssetSet() {
+    PreloadState& state = State();
+    hm::engine::Assets* assets = state.assets;
+    if (assets == nullptr)
+        if (hm::engine::Engine* engine = hm::engine::Engine::Current()) assets = &engine->GetAssets();
+    // A set over the engine's assets goes with that engine.
+    if (state.set && &state.set->Documents() != assets) state.set.reset();
+    if (!state.set && assets != nullptr) state.set = ScriptableAssetSet::Create(*assets);
+    return state.set.get();
+}
+
 }  // namespace
 
-void MainInstallerPreload::SetAssetSource(ScriptableAssetSource source) { State().source = std::move(source); }
+void MainInstallerPreload::SetAssets(hm::engine::Assets* assets) {
+    PreloadState& state = State();
+    state.assets = assets;
+    state.set.reset();
+}
+
+ScriptableAssetSet& MainInstallerPreload::AssetSet() {
+    ScriptableAssetSet* set = FindAssetSet();
+    if (set == nullptr) throw hm::core::InvalidOperationException("[Install] No assets to load scriptable assets from");
+    return *set;
+}
+
+std::shared_ptr<ScriptableAssetSet> MainInstallerPreload::Assets() {
+    FindAssetSet();
+    return State().set;
+}
 
 std::shared_ptr<ScriptableCompositionRoot> MainInstallerPreload::LoadCompositionRoot() {
     PreloadState& state = State();
-    ScriptableAssetSource source = state.source;
-    if (!source)
-        if (hm::engine::Engine* engine = hm::engine::Engine::Current()) source = EngineAssetSource(engine->GetAssets());
-    state.assets = ScriptableAssetSet::Create(std::move(source));
-    state.root = state.assets->TryLoad<ScriptableCompositionRoot>(COMPOSITION_ROOT_PATH);
+    ScriptableAssetSet* set = FindAssetSet();
+    state.root = set ? set->TryLoad<ScriptableCompositionRoot>(COMPOSITION_ROOT_PATH) : nullptr;
     return state.root;
 }
 
@@ -37,8 +62,6 @@ hm::tasks::Task<> MainInstallerPreload::LoadCompositionRootAsync() {
 }
 
 std::shared_ptr<ScriptableCompositionRoot> MainInstallerPreload::CompositionRoot() { return State().root; }
-
-std::shared_ptr<ScriptableAssetSet> MainInstallerPreload::Assets() { return State().assets; }
 
 void MainInstallerPreload::SetCompositionRoot(std::shared_ptr<ScriptableCompositionRoot> root) {
     State().root = std::move(root);

@@ -1,30 +1,28 @@
 #pragma once
 // Loads scriptable assets (ScriptableAsset.h) by name and owns them.
 //
-//   auto set = ScriptableAssetSet::Create(FolderAssetSource(assetsDir));
+//   hm::engine::Assets assets(assetsDir);   // usually the engine's
+//   auto set = ScriptableAssetSet::Create(assets);
 //   std::shared_ptr<ScriptableCompositionRoot> root = set->TryLoad<ScriptableCompositionRoot>("CompositionRoot");
 //
-// An asset is a JSON object whose "type" is a name registered in ModuleRegistry; its name is the
-// source's name for it ("modules/Analytics" is the file modules/Analytics.json of a folder
-// source). Loading an asset loads every asset it refers to, once: two references to one name give
-// one object, and references may form cycles. Pointers returned by Load share ownership of the
-// whole set, so holding the composition root keeps every module alive.
+// The documents come from the engine's assets (so "modules/Analytics" is the file
+// modules/Analytics.json of the assets folder, or a document added in memory) and are read with
+// the engine's asset reader; an asset is a JSON object whose "type" is a name registered in
+// ModuleRegistry. Loading an asset loads every asset it refers to, once: two references to one
+// name give one object, and references may form cycles. Pointers returned by TryLoad share
+// ownership of the whole set, so holding the composition root keeps every module alive.
 //
-// A malformed asset, an unknown type or a broken reference throws ScriptableAssetException naming
-// the asset and field. A failed load adds nothing to the set, so a fixed file loads on the next try.
-// Main thread only.
+// A malformed asset, an unknown type or a broken reference throws hm::engine::AssetException
+// naming the asset and field. A failed load adds nothing to the set, so a fixed file loads on the
+// next try. Main thread only.
 
-#include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "foundation/install/ScriptableAsset.h"
+#include "platform/engine/assets/AssetReader.h"
 
 namespace hm::engine {
 class Assets;
@@ -32,22 +30,13 @@ class Assets;
 
 namespace Velloran::Install {
 
-// The document of an asset name; nullopt when the source has no such asset. May throw
-// ScriptableAssetException for an asset it cannot read.
-using ScriptableAssetSource = std::function<std::optional<nlohmann::json>(const std::string& name)>;
-
-// Reads <root>/<name>.json. Names that could climb out of the root are refused.
-ScriptableAssetSource FolderAssetSource(std::filesystem::path root);
-// Reads documents through the engine's asset cache; `assets` must outlive the source.
-ScriptableAssetSource EngineAssetSource(hm::engine::Assets& assets);
-// Serves documents from memory; for tests and tools.
-ScriptableAssetSource MemoryAssetSource(std::map<std::string, nlohmann::json> documents);
-
-class ScriptableAssetSet : public std::enable_shared_from_this<ScriptableAssetSet> {
+class ScriptableAssetSet final : public hm::engine::IAssetReferenceLoader,
+                                 public std::enable_shared_from_this<ScriptableAssetSet> {
 public:
-    static std::shared_ptr<ScriptableAssetSet> Create(ScriptableAssetSource source);
+    // `assets` must outlive the set.
+    static std::shared_ptr<ScriptableAssetSet> Create(hm::engine::Assets& assets);
 
-    // The asset of that name, loaded on first use; null when the source has none.
+    // The asset of that name, loaded on first use; null when there is no such document.
     std::shared_ptr<ScriptableAsset> TryLoad(const std::string& name);
     // As TryLoad; null too when the asset is not a T.
     template <class T>
@@ -58,16 +47,17 @@ public:
     }
 
     // For readers: the asset of that name, loading it when needed (possibly still reading its
-    // fields, inside a cycle); null when the source has none.
+    // fields, inside a cycle); null when there is no such document.
     ScriptableAsset* Resolve(const std::string& name);
 
-    size_t Count() const { return assets_.size(); }
+    hm::engine::Assets& Documents() const { return assets_; }
+    size_t Count() const { return byName_.size(); }
 
 private:
-    explicit ScriptableAssetSet(ScriptableAssetSource source) : source_(std::move(source)) {}
+    explicit ScriptableAssetSet(hm::engine::Assets& assets) : assets_(assets) {}
 
-    ScriptableAssetSource source_;
-    std::map<std::string, std::unique_ptr<ScriptableAsset>, std::less<>> assets_;
+    hm::engine::Assets& assets_;
+    std::map<std::string, std::unique_ptr<ScriptableAsset>, std::less<>> byName_;
     std::vector<std::string> loadedThisPass_;  // rolled back when a load fails
     int depth_ = 0;
 };

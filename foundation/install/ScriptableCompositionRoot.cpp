@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/install/ScriptableModule.h"
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 
 namespace Velloran::Install {
 
@@ -14,7 +14,7 @@ std::vector<ScriptableModule*> ScriptableCompositionRoot::OrderedModules() const
     return ordered;
 }
 
-void ScriptableCompositionRoot::ReadFields(ScriptableReader& reader) {
+void ScriptableCompositionRoot::ReadFields(hm::engine::AssetReader& reader) {
     const std::string mode = reader.String("initializationMode", "Parallel");
     if (mode == "Parallel") {
         initializationMode_ = InitializationMode::Parallel;
@@ -23,7 +23,7 @@ void ScriptableCompositionRoot::ReadFields(ScriptableReader& reader) {
     } else {
         reader.Fail("initializationMode", "expected \"Parallel\" or \"Sequenced\", not \"" + mode + "\"");
     }
-    modules_ = reader.References<ScriptableModule>("modules");
+    modules_ = ReadReferences<ScriptableModule>(reader, "modules");
     for (size_t i = 0; i < modules_.size(); ++i)
         if (modules_[i] == nullptr) reader.Fail("modules[" + std::to_string(i) + "]", "a module must be named here");
 }

@@ -31,7 +31,7 @@ public:
     // `Modules` by ascending Order; equal orders keep their list order.
     std::vector<ScriptableModule*> OrderedModules() const;
 
-    void ReadFields(ScriptableReader& reader) override;
+    void ReadFields(hm::engine::AssetReader& reader) override;
 
 private:
     InitializationMode initializationMode_ = InitializationMode::Parallel;

@@ -8,7 +8,7 @@
 //       void Install(InstallContext&) override { /* wire; synchronous */ }
 //       hm::tasks::Task<> Initialize(InitializationContext&) override { co_await ...; }
 //   protected:
-//       void ReadSettings(ScriptableReader& reader) override { count_ = reader.Int("count", 3); }
+//       void ReadSettings(hm::engine::AssetReader& reader) override { count_ = reader.Int("count", 3); }
 //   };
 //   ModuleRegistry::Register<MyModule>("MyModule");
 //
@@ -50,10 +50,10 @@ public:
     void SetWaitForInitialization(bool wait) { waitForInitialization_ = wait; }
 
     // Reads "waitForInitialization", then the module's own settings.
-    void ReadFields(ScriptableReader& reader) override;
+    void ReadFields(hm::engine::AssetReader& reader) override;
 
 protected:
-    virtual void ReadSettings(ScriptableReader& reader);
+    virtual void ReadSettings(hm::engine::AssetReader& reader);
 
 private:
     bool waitForInitialization_ = true;

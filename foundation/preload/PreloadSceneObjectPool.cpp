@@ -1,6 +1,6 @@
 #include "foundation/preload/PreloadSceneObjectPool.h"
 
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "foundation/install/Stopwatch.h"
 #include "foundation/pools/SceneObjectPool.h"
 #include "platform/engine/Engine.h"
@@ -51,17 +51,17 @@ hm::tasks::Task<> PreloadSceneObjectPool::Initialize(Velloran::Install::Initiali
     }
 }
 
-void PreloadSceneObjectPool::ReadSettings(Velloran::Install::ScriptableReader& reader) {
+void PreloadSceneObjectPool::ReadSettings(hm::engine::AssetReader& reader) {
     maxPerFrame_ = reader.Int("maxPerFrame", kDefaultMaxPerFrame);
     preloadEntries_.clear();
-    for (const Velloran::Install::ScriptableReader& entry : reader.Objects("preloadEntries")) {
+    for (const hm::engine::AssetReader& entry : reader.Objects("preloadEntries")) {
         PreloadEntry loaded;
         // A null prefab stays empty and fails in the pool, as an unset template would.
         if (!entry.Raw("prefab").is_null()) loaded.prefabName = entry.String("prefab");
         loaded.count = entry.Int("count");
         preloadEntries_.push_back(std::move(loaded));
     }
-    dependencies_ = reader.References<Velloran::Install::ScriptableModule>("dependencies");
+    dependencies_ = Velloran::Install::ReadReferences<Velloran::Install::ScriptableModule>(reader, "dependencies");
     order_ = reader.Int("order", Velloran::Install::ModuleOrder::LowPriority);
 }
 

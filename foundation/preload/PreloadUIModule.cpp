@@ -1,6 +1,6 @@
 #include "foundation/preload/PreloadUIModule.h"
 
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "foundation/install/Stopwatch.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
@@ -35,9 +35,9 @@ hm::tasks::Task<> PreloadUIModule::Initialize(Velloran::Install::InitializationC
                         std::to_string(frames) + " frames)");
 }
 
-void PreloadUIModule::ReadSettings(Velloran::Install::ScriptableReader& reader) {
+void PreloadUIModule::ReadSettings(hm::engine::AssetReader& reader) {
     views_ = reader.Strings("views");
-    dependencies_ = reader.References<Velloran::Install::ScriptableModule>("dependencies");
+    dependencies_ = Velloran::Install::ReadReferences<Velloran::Install::ScriptableModule>(reader, "dependencies");
     order_ = reader.Int("order", Velloran::Install::ModuleOrder::LongBackgroundTask);
 }
 

@@ -46,7 +46,7 @@ public:
     hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext& context) override;
 
 protected:
-    void ReadSettings(Velloran::Install::ScriptableReader& reader) override;
+    void ReadSettings(hm::engine::AssetReader& reader) override;
 
 private:
     std::vector<std::string> views_;

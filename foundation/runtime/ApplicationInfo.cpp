@@ -26,14 +26,12 @@ const std::string& ApplicationInfo::InstallerName() {
 }
 
 int ApplicationInfo::FetchBuildVersionCode() {
-    // Only an Android player has a package manager to ask; everywhere else the lookup fails.
     hm::engine::Engine* engine = hm::engine::Engine::Current();
-    const std::string platform = engine ? engine->GetApplication().Platform() : "none";
-    hm::core::Log::Error(
-        "[ApplicationInfo] Cannot read the build version code: no Android package manager on "
-        "platform '" +
-        platform + "'");
-    return 0;
+    const int code = engine ? engine->GetApplication().VersionCode() : 0;
+    if (code <= 0)
+        hm::core::Log::Error(std::string("[ApplicationInfo] Cannot read the build version code: ") +
+                             (engine ? "the application has none" : "no engine is running"));
+    return code > 0 ? code : 0;
 }
 
 void ApplicationInfo::ResetForTests() { CachedInstallerName().reset(); }

@@ -2,8 +2,9 @@
 // Facts about the running application, read from the engine.
 //
 // `InstallerName` is read once, at its first use, and kept for the run. `FetchBuildVersionCode`
-// asks the Android package manager for the package's version code; where there is none (this
-// desktop build) the failure is logged and the result is 0. Main thread only, with an engine.
+// is the package's version code, which the app hands the engine from its build version (0.1.0
+// is 100, 1.4.2 is 10402); without an engine, or when the app gave none, the failure is logged
+// and the result is 0. Main thread only, with an engine.
 
 #include <string>
 

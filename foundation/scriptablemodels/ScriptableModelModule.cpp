@@ -1,6 +1,6 @@
 #include "foundation/scriptablemodels/ScriptableModelModule.h"
 
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 
 namespace Brindlewick::Modules::ScriptableModels {
 
@@ -20,9 +20,9 @@ void ScriptableModelModule::AfterAllInitialized() {
     for (ScriptableModel* model : models_) model->Initialize();
 }
 
-void ScriptableModelModule::ReadSettings(Velloran::Install::ScriptableReader& reader) {
-    dependencies_ = {reader.Reference<ScriptableModule>("abTestingModule")};
-    models_ = reader.References<ScriptableModel>("models");
+void ScriptableModelModule::ReadSettings(hm::engine::AssetReader& reader) {
+    dependencies_ = {Velloran::Install::ReadReference<ScriptableModule>(reader, "abTestingModule")};
+    models_ = Velloran::Install::ReadReferences<ScriptableModel>(reader, "models");
     for (size_t i = 0; i < models_.size(); ++i)
         if (models_[i] == nullptr) reader.Fail("models[" + std::to_string(i) + "]", "a model must be named here");
     order_ = reader.Int("order", Velloran::Install::ModuleOrder::LowPriority);

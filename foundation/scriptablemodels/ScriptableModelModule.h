@@ -34,7 +34,7 @@ public:
     const std::vector<ScriptableModel*>& Models() const { return models_; }
 
 protected:
-    void ReadSettings(Velloran::Install::ScriptableReader& reader) override;
+    void ReadSettings(hm::engine::AssetReader& reader) override;
 
 private:
     std::vector<Velloran::Install::ScriptableModule*> dependencies_{nullptr};  // {abTestingModule}

@@ -13,8 +13,9 @@
 // transition (in registration order). Filters change only at the world's refresh, so within one
 // Execute everything sees the entities as they were when the owning system started:
 // - enter and exit actions run one Execute after the state was gained or lost, whoever changed it;
-// - every transition whose state and event the entity had fires, even after an earlier one moved
-//   it: an entity with two events for its state ends with both next states;
+// - the first transition (in registration order) whose state and event the entity has fires; a
+//   later one of the same state finds the state gone and waits with its event, so an entity with
+//   two events for its state takes the first and never carries two states;
 // - transitions never chain within one Execute;
 // - an event no transition of the current state names stays until a state that has one.
 // StateProcessed<S> is on an entity exactly while S's enter actions have run and its exit actions
@@ -137,9 +138,10 @@ void Fsm::RegisterTransition(FsmTransition<TEvent, TNextState> transition) {
     hm::ecs::Filter& filter = baseFilter->With<TState, TEvent>().Build();
     transitionRunners.push_back([this, &filter, transition = std::move(transition)] {
         for (hm::ecs::Entity entity : filter) {
-            // A second runner for the same state and event finds the event consumed.
+            // A second runner for the same state and event finds the event consumed; one for
+            // another event of the state finds the state left by an earlier transition.
             TEvent* event = entity.TryGet<TEvent>();
-            if (!event) continue;
+            if (!event || !entity.Has<TState>()) continue;
             TNextState next = transition(*event);
             entity.Remove<TState>();
             entity.Remove<TEvent>();
@@ -156,7 +158,7 @@ void Fsm::RegisterTransition(FsmTransitionCustom<TEvent> transition) {
     transitionRunners.push_back([this, &filter, transition = std::move(transition)] {
         for (hm::ecs::Entity entity : filter) {
             TEvent* event = entity.TryGet<TEvent>();
-            if (!event) continue;
+            if (!event || !entity.Has<TState>()) continue;
             transition(*event, entity);
             entity.Remove<TState>();
             entity.Remove<TEvent>();

@@ -12,7 +12,7 @@
 #include <memory>
 #include <utility>
 
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "meta/economy/CurrencyModel.h"
 #include "meta/economy/IConstructionRanks.h"
 #include "meta/models/VariantTableModel.h"
@@ -32,9 +32,9 @@ public:
     std::unique_ptr<CurrencyModel> CreateModel(const CurrencyDef& row, std::int32_t index) override {
         return std::make_unique<CurrencyModel>(Lifetime(), row, index, constructions_);
     }
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override {
+    void ReadFields(hm::engine::AssetReader& reader) override {
         VariantTableModel::ReadFields(reader);
-        if (auto* asset = reader.OptionalReference<Velloran::Install::ScriptableAsset>("constructions")) {
+        if (auto* asset = Velloran::Install::ReadOptionalReference<Velloran::Install::ScriptableAsset>(reader, "constructions")) {
             constructions_ = dynamic_cast<const IConstructionRanks*>(asset);
             if (constructions_ == nullptr)
                 reader.Fail("constructions", "asset '" + asset->Name() + "' has no construction ranks");

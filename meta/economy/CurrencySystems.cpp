@@ -3,7 +3,7 @@
 #include "foundation/ecs/LookupExtensions.h"
 #include "foundation/globals/GlobalsExtensions.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "platform/core/Log.h"
 
 namespace BWK::Hollowmere::ECS::Code::Currencies {
@@ -13,8 +13,8 @@ namespace {
 using Skerrow::Globals::ScriptableGlobal;
 using Skerrow::Numeric::BigDouble;
 
-const CurrenciesModel* ReadCurrencies(const Velloran::Install::ScriptableReader& reader) {
-    const auto* currencies = reader.Reference<CurrenciesModel>("currencies");
+const CurrenciesModel* ReadCurrencies(const hm::engine::AssetReader& reader) {
+    const auto* currencies = Velloran::Install::ReadReference<CurrenciesModel>(reader, "currencies");
     if (currencies == nullptr) reader.Fail("currencies", "needs the currency table model");
     return currencies;
 }
@@ -31,7 +31,7 @@ CurrencyModel& CurrentEnergy(const CurrenciesModel& currencies,
 
 // ---- CurrencyAddSystem ----
 
-void CurrencyAddSystem::ReadFields(Velloran::Install::ScriptableReader& reader) {
+void CurrencyAddSystem::ReadFields(hm::engine::AssetReader& reader) {
     currencies_ = ReadCurrencies(reader);
     currencyAddEvent_ = &ScriptableGlobal<CurrencyAddEvent>::Read(reader, "currencyAddEvent");
 }
@@ -51,7 +51,7 @@ void CurrencyAddSystem::OnUpdate(float) {
 
 // ---- EnergyRefillSystem ----
 
-void EnergyRefillSystem::ReadFields(Velloran::Install::ScriptableReader& reader) {
+void EnergyRefillSystem::ReadFields(hm::engine::AssetReader& reader) {
     setup_.currencies = ReadCurrencies(reader);
     setup_.levelCompleted = &ScriptableGlobal<Skerrow::Globals::GlobalVariableBool>::Read(reader, "levelCompleted");
     setup_.locationKey = &ScriptableGlobal<Skerrow::Globals::GlobalVariableString>::Read(reader, "locationKey");
@@ -86,7 +86,7 @@ void EnergyRefillSystem::OnUpdate(float deltaTime) {
 
 // ---- RefillMaxEnergyOnLocationLoadedSystem ----
 
-void RefillMaxEnergyOnLocationLoadedSystem::ReadFields(Velloran::Install::ScriptableReader& reader) {
+void RefillMaxEnergyOnLocationLoadedSystem::ReadFields(hm::engine::AssetReader& reader) {
     setup_.currencies = ReadCurrencies(reader);
     setup_.locationLoadedEvent = &ScriptableGlobal<Locations::LocationLoadedEvent>::Read(reader, "locationLoadedEvent");
     setup_.locationKey = &ScriptableGlobal<Skerrow::Globals::GlobalVariableString>::Read(reader, "locationKey");

@@ -43,7 +43,7 @@ public:
     CurrencyAddSystem(const CurrenciesModel* currencies, CurrencyAddEvent* currencyAddEvent)
         : currencies_(currencies), currencyAddEvent_(currencyAddEvent) {}
 
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
+    void ReadFields(hm::engine::AssetReader& reader) override;
     void OnUpdate(float deltaTime) override;
 
 private:
@@ -62,7 +62,7 @@ public:
     EnergyRefillSystem() = default;
     explicit EnergyRefillSystem(Setup setup) : setup_(setup) {}
 
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
+    void ReadFields(hm::engine::AssetReader& reader) override;
     void OnAwake() override;
     void OnUpdate(float deltaTime) override;
 
@@ -86,7 +86,7 @@ public:
     RefillMaxEnergyOnLocationLoadedSystem() = default;
     explicit RefillMaxEnergyOnLocationLoadedSystem(Setup setup) : setup_(setup) {}
 
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
+    void ReadFields(hm::engine::AssetReader& reader) override;
     void OnAwake() override;
     void OnUpdate(float deltaTime) override;
 

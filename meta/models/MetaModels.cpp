@@ -1,21 +1,33 @@
 #include "meta/models/MetaModels.h"
 
 #include "data/global_expressions/ScriptableGlobalsExpressionContext.h"
+#include "data/tabrel/TabrelTableAsset.h"
 #include "foundation/drops/DropDefinitionTypes.h"
+#include "foundation/drops/GlobalVariableListPendingDrop.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
+#include "meta/economy/ConstructionContext.h"
+#include "meta/economy/ConstructionSystems.h"
+#include "meta/economy/ConstructionsModel.h"
 #include "meta/economy/CurrencySystems.h"
-#include "meta/economy/HardCurrencyDropDefinition.h"
 #include "meta/economy/HardCurrencyModel.h"
-#include "meta/models/ScriptableTabrelTable.h"
+#include "meta/economy/store/CurrenciesStoreDefInitializer.h"
+#include "meta/economy/store/CurrenciesStoreNotifySystem.h"
+#include "meta/economy/OfflineRewardDefInitializer.h"
+#include "meta/economy/OfflineRewardSystems.h"
 #include "meta/models/units/UnitBuffModel.h"
 #include "meta/models/units/UnitGroupsModel.h"
 #include "meta/models/units/UnitsModel.h"
 #include "meta/progression/ZombieCardBoostsInitializer.h"
 #include "meta/progression/ZombieCardsModel.h"
+#include "meta/world/AdvertSupportSystems.h"
+#include "meta/world/BattleSupportSystems.h"
+#include "meta/rewards/GameDropDefinitions.h"
 #include "meta/world/Chances.h"
+#include "meta/world/Cheats.h"
 #include "meta/world/Drops.h"
 #include "meta/world/Flags.h"
+#include "meta/world/LevelMapEvents.h"
 #include "meta/world/LocationDefInitializer.h"
 #include "meta/world/TREVariables.h"
 
@@ -37,21 +49,58 @@ using BWK::Hollowmere::ECS::Code::TREVariables::TREVariablesDataTable;
 using BWK::Hollowmere::ECS::Code::TREVariables::TREVariablesInitializer;
 using Skerrow::Globals::RegisterScriptableGlobalEvent;
 using Velloran::Install::ModuleRegistry;
+using namespace BWK::Hollowmere::ECS::Code::Construction;
+using namespace BWK::Hollowmere::ECS::Code::OfflineBank;
+
+namespace {
+
+// The currency shop, the level loop's events, the battle- and advert-support systems and the
+// cheats.
+void RegisterShopAndSupportTypes() {
+    using namespace BWK::Hollowmere::ECS::Code::CurrenciesStore;
+    namespace Code = BWK::Hollowmere::ECS::Code;
+    ModuleRegistry::Register<CurrenciesStoreDefInitializer>("CurrenciesStoreDefInitializer");
+    ModuleRegistry::Register<CurrenciesStorePurchaseSystem>("CurrenciesStorePurchaseSystem");
+    ModuleRegistry::Register<CurrenciesStoreNotifySystem>("CurrenciesStoreNotifySystem");
+    RegisterScriptableGlobalEvent<CurrenciesStorePurchasedEvent>("CurrenciesStorePurchasedEvent");
+    RegisterScriptableGlobalEvent<AllFreeStoreItemsGrabbedEvent>("AllFreeStoreItemsGrabbedEvent");
+    ModuleRegistry::Register<Skerrow::Globals::ScriptableGlobal<Velloran::DropSystem::GlobalVariableListPendingDrop>>(
+        "GlobalVariableListPendingDrop");
+    RegisterScriptableGlobalEvent<Code::LevelMap::LevelMapStartLevelEvent>("LevelMapStartLevelEvent");
+    RegisterScriptableGlobalEvent<Code::LevelMap::LevelCompletedEvent>("LevelCompletedEvent");
+    RegisterScriptableGlobalEvent<Code::LevelMap::BackToCityEvent>("BackToCityEvent");
+    ModuleRegistry::Register<Code::BoneCollectorDefComputeSystem>("BoneCollectorDefComputeSystem");
+    ModuleRegistry::Register<Code::CustomDeckInitializer>("CustomDeckInitializer");
+    ModuleRegistry::Register<Code::GraveyardDefComputeSystem>("GraveyardDefComputeSystem");
+    RegisterScriptableGlobalEvent<Code::UpdateBoneCollectorCountEvent>("UpdateBoneCollectorCountEvent");
+    RegisterScriptableGlobalEvent<Code::UpdateZombieAutoSpawnCountEvent>("UpdateZombieAutoSpawnCountEvent");
+    ModuleRegistry::Register<Code::BannerSystem>("BannerSystem");
+    ModuleRegistry::Register<Code::SaveBeforeAdInitializer>("SaveBeforeAdInitializer");
+    ModuleRegistry::Register<Code::CalcTimeSinceAdShownSystem>("CalcTimeSinceAdShownSystem");
+    ModuleRegistry::Register<Code::Cheats::LevelCheatInitializer>("LevelCheatInitializer");
+    ModuleRegistry::Register<Code::Cheats::PlayTimeCheatInitializer>("PlayTimeCheatInitializer");
+}
+
+}  // namespace
 
 void RegisterMetaModels() {
     // Tables
-    RegisterScriptableTable<UnitDataTable>("UnitDataTable");
-    RegisterScriptableTable<UnitGroupsDataTable>("UnitGroupsDataTable");
-    RegisterScriptableTable<UnitBuffDataTable>("UnitBuffDataTable");
-    RegisterScriptableTable<CurrencyDataTable>("CurrencyDataTable");
-    RegisterScriptableTable<HardCurrencyDataTable>("HardCurrencyDataTable");
-    RegisterScriptableTable<TREVariablesDataTable>("TREVariablesDataTable");
-    RegisterScriptableTable<FlagsDataTable>("FlagsDataTable");
-    RegisterScriptableTable<ChanceDataTable>("ChanceDataTable");
-    RegisterScriptableTable<DropDataTable>("DropDataTable");
-    RegisterScriptableTable<LocationDataTable>("LocationDataTable");
-    RegisterScriptableTable<ZombieCollection::ZombieCardsDataTable>("ZombieCardsDataTable");
-    RegisterScriptableTable<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable");
+    using Skerrow::TabrelEditorV2::TabrelTableAsset;
+    TabrelTableAsset<UnitDataTable>::Register("UnitDataTable");
+    TabrelTableAsset<UnitGroupsDataTable>::Register("UnitGroupsDataTable");
+    TabrelTableAsset<UnitBuffDataTable>::Register("UnitBuffDataTable");
+    TabrelTableAsset<CurrencyDataTable>::Register("CurrencyDataTable");
+    TabrelTableAsset<HardCurrencyDataTable>::Register("HardCurrencyDataTable");
+    TabrelTableAsset<TREVariablesDataTable>::Register("TREVariablesDataTable");
+    TabrelTableAsset<FlagsDataTable>::Register("FlagsDataTable");
+    TabrelTableAsset<ChanceDataTable>::Register("ChanceDataTable");
+    TabrelTableAsset<DropDataTable>::Register("DropDataTable");
+    TabrelTableAsset<LocationDataTable>::Register("LocationDataTable");
+    TabrelTableAsset<CurrenciesStore::CurrenciesStoreDataTable>::Register("CurrenciesStoreDataTable");
+    TabrelTableAsset<ZombieCollection::ZombieCardsDataTable>::Register("ZombieCardsDataTable");
+    TabrelTableAsset<ZombieCollection::ZombieCardRarityDataTable>::Register("ZombieCardRarityDataTable");
+    TabrelTableAsset<ConstructionDataTable>::Register("ConstructionDataTable");
+    TabrelTableAsset<OfflineBankDataTable>::Register("OfflineBankDataTable");
     // Table models
     ModuleRegistry::Register<UnitsModel>("UnitsModel");
     ModuleRegistry::Register<UnitGroupsModel>("UnitGroupsModel");
@@ -62,6 +111,8 @@ void RegisterMetaModels() {
     ModuleRegistry::Register<ChancesModel>("ChancesModel");
     ModuleRegistry::Register<DropsModel>("DropsModel");
     ModuleRegistry::Register<ZombieCollection::ZombieCardsModel>("ZombieCardsModel");
+    ModuleRegistry::Register<ConstructionsModel>("ConstructionsModel");
+    ModuleRegistry::Register<ConstructionContext>("ConstructionContext");
     // Initializers and systems of the scene installers
     ModuleRegistry::Register<TREVariablesInitializer>("TREVariablesInitializer");
     ModuleRegistry::Register<LocationDefInitializer>("LocationDefInitializer");
@@ -69,13 +120,22 @@ void RegisterMetaModels() {
     ModuleRegistry::Register<CurrencyAddSystem>("CurrencyAddSystem");
     ModuleRegistry::Register<EnergyRefillSystem>("EnergyRefillSystem");
     ModuleRegistry::Register<RefillMaxEnergyOnLocationLoadedSystem>("RefillMaxEnergyOnLocationLoadedSystem");
+    RegisterShopAndSupportTypes();
+    ModuleRegistry::Register<ConstructionBuildingSystem>("ConstructionBuildingSystem");
+    ModuleRegistry::Register<ConstructionGameNotificationSystem>("ConstructionGameNotificationSystem");
+    ModuleRegistry::Register<BotUpgradeConstructionSystem>("BotUpgradeConstructionSystem");
+    ModuleRegistry::Register<OfflineRewardDefInitializer>("OfflineRewardDefInitializer");
+    ModuleRegistry::Register<OfflineRewardComputeSystem>("OfflineRewardComputeSystem");
+    ModuleRegistry::Register<OfflineRewardSystem>("OfflineRewardSystem");
     // Events
     RegisterScriptableGlobalEvent<CurrencyAddEvent>("CurrencyAddEvent");
     RegisterScriptableGlobalEvent<LocationLoadedEvent>("LocationLoadedEvent");
     RegisterScriptableGlobalEvent<RankUpEvent>("RankUpEvent");
+    RegisterScriptableGlobalEvent<ConstructionStartedEvent>("ConstructionStartedEvent");
+    RegisterScriptableGlobalEvent<ConstructionCompletedEvent>("ConstructionCompletedEvent");
     // What rows name
     ::Code::RegisterScriptableExpressionContexts();
-    Velloran::DropSystem::DropDefinitionTypes::RegisterAsset<HardCurrencyDropDefinition>("HardCurrencyDropDefinition");
+    Rewards::RegisterGameDropDefinitions();
 }
 
 void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {
@@ -89,8 +149,11 @@ void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {
     types.Add<ChanceDataTable>("ChanceDataTable");
     types.Add<DropDataTable>("DropDataTable");
     types.Add<LocationDataTable>("LocationDataTable");
+    types.Add<CurrenciesStore::CurrenciesStoreDataTable>("CurrenciesStoreDataTable");
     types.Add<ZombieCollection::ZombieCardsDataTable>("ZombieCardsDataTable");
     types.Add<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable");
+    types.Add<ConstructionDataTable>("ConstructionDataTable");
+    types.Add<OfflineBankDataTable>("OfflineBankDataTable");
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Models

@@ -14,8 +14,9 @@
 namespace BWK::Hollowmere::ECS::Code::Models {
 
 // The meta layer's scriptable assets under their class names: the table models and their tables
-// (units, groups, buffs, currencies, hard currencies, tuning, flags, chances, drops, locations),
-// the initializers and systems that scene installers list, the economy's events, the expression
+// (units, groups, buffs, currencies, hard currencies, tuning, flags, chances, drops, locations,
+// constructions, offline banks), the initializers and systems that scene installers list, the
+// economy's and the constructions' events, the construction context, the expression
 // context rows name, and the hard-currency drop definition. Call once at start-up, before the
 // composition root is loaded.
 void RegisterMetaModels();

@@ -14,24 +14,24 @@
 
 #include "foundation/globals/GlobalVariables.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
-#include "foundation/install/ScriptableReader.h"
-#include "meta/models/ScriptableTabrelTable.h"
+#include "data/tabrel/TabrelTableAsset.h"
+#include "platform/engine/assets/AssetReader.h"
 
 namespace BWK::Hollowmere::ECS::Code::Models {
 
 template <class TTable>
 using TableProperty = Skerrow::VariableProperty<const TTable*>;
 
-// Throws ScriptableAssetException naming the field for anything missing or of another type.
+// Throws hm::engine::AssetException naming the field for anything missing or of another type.
 template <class TTable>
-TableProperty<TTable> ReadTableProperty(const Velloran::Install::ScriptableReader& reader, std::string_view key) {
-    const Velloran::Install::ScriptableReader property = reader.Object(key);
-    const TTable* defaultTable = &ScriptableTabrelTable<TTable>::Read(property, "defaultValue");
+TableProperty<TTable> ReadTableProperty(const hm::engine::AssetReader& reader, std::string_view key) {
+    const hm::engine::AssetReader property = reader.Object(key);
+    const TTable* defaultTable = &Skerrow::TabrelEditorV2::TabrelTableAsset<TTable>::Read(property, "defaultValue");
     Skerrow::Globals::GlobalVariableString& variant =
         Skerrow::Globals::ScriptableGlobalVariableString::Read(property, "variant");
     std::vector<typename TableProperty<TTable>::Variant> variants;
-    for (const Velloran::Install::ScriptableReader& entry : property.Objects("variants"))
-        variants.push_back({entry.String("name"), &ScriptableTabrelTable<TTable>::Read(entry, "value")});
+    for (const hm::engine::AssetReader& entry : property.Objects("variants"))
+        variants.push_back({entry.String("name"), &Skerrow::TabrelEditorV2::TabrelTableAsset<TTable>::Read(entry, "value")});
     return TableProperty<TTable>(defaultTable, &variant, std::move(variants));
 }
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <utility>
 
-#include "foundation/install/ScriptableReader.h"
+#include "platform/engine/assets/AssetReader.h"
 #include "meta/models/TableProperty.h"
 #include "meta/models/TabrelTableModel.h"
 
@@ -30,7 +30,7 @@ public:
     std::unique_ptr<TModel> CreateModel(const Row& row, std::int32_t index) override {
         return std::make_unique<TModel>(this->Lifetime(), row, index);
     }
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override {
+    void ReadFields(hm::engine::AssetReader& reader) override {
         dataTable_ = ReadTableProperty<TTable>(reader, "dataTable");
     }
 

@@ -6,7 +6,7 @@
 #include "boosts/BigDoubleBoost.h"
 #include "boosts/FloatBoost.h"
 #include "boosts/markers/BoostMarkers.h"
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "meta/economy/CurrenciesModel.h"
 #include "platform/core/Exceptions.h"
 #include "platform/reactive/Atom.h"
@@ -75,14 +75,14 @@ ZombieCardBoostsInitializer::ZombieCardBoostsInitializer(Units::UnitsModel& unit
 
 namespace {
 template <class T>
-T& Require(const Velloran::Install::ScriptableReader& reader, std::string_view key) {
-    T* model = reader.Reference<T>(key);
+T& Require(const hm::engine::AssetReader& reader, std::string_view key) {
+    T* model = Velloran::Install::ReadReference<T>(reader, key);
     if (model == nullptr) reader.Fail(key, "needs a model asset");
     return *model;
 }
 }  // namespace
 
-void ZombieCardBoostsInitializer::ReadFields(Velloran::Install::ScriptableReader& reader) {
+void ZombieCardBoostsInitializer::ReadFields(hm::engine::AssetReader& reader) {
     units_ = &Require<Units::UnitsModel>(reader, "units");
     cards_ = &Require<ZombieCardsModel>(reader, "zombieCards");
     currencies_ = IndexIn(Require<Currencies::CurrenciesModel>(reader, "currencies"));

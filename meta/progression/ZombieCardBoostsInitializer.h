@@ -75,7 +75,7 @@ public:
                                 Units::UnitBuffsModel& buffs);
 
     // Every field names its model asset; the currencies are a "CurrenciesModel".
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
+    void ReadFields(hm::engine::AssetReader& reader) override;
     // Throws InvalidOperationException when a model is missing (an initializer built by default
     // and never read).
     void OnAwake() override;

@@ -43,7 +43,7 @@ ZombieCardsModel::ZombieCardsModel(Setup setup)
     if (locationIndex_ == nullptr) throw hm::core::ArgumentNullException("locationIndex");
 }
 
-void ZombieCardsModel::ReadFields(Velloran::Install::ScriptableReader& reader) {
+void ZombieCardsModel::ReadFields(hm::engine::AssetReader& reader) {
     dataTable_ = Models::ReadTableProperty<ZombieCardsDataTable>(reader, "dataTable");
     rarityDataTable_ = Models::ReadTableProperty<ZombieCardRarityDataTable>(reader, "rarityDataTable");
     zombieCardsDeck_ = &Skerrow::Globals::ScriptableGlobalVariable<Skerrow::Globals::GlobalVariableListString>::Read(

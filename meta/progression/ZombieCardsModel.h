@@ -74,7 +74,7 @@ public:
         return *dataTable_.Value();
     }
     std::unique_ptr<ZombieCardModel> CreateModel(const ZombieCardDef& row, std::int32_t index) override;
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
+    void ReadFields(hm::engine::AssetReader& reader) override;
 
     // ---- Services ----
     // Where the card events go; null (the default) is the analytics module's hub.

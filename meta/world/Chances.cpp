@@ -2,7 +2,7 @@
 
 #include "boosts/FloatBoost.h"
 #include "boosts/markers/BoostMarkers.h"
-#include "meta/models/ScriptableTabrelTable.h"
+#include "data/tabrel/TabrelTableAsset.h"
 #include "platform/core/Exceptions.h"
 
 namespace BWK::Hollowmere::ECS::Code::Chances {
@@ -18,8 +18,8 @@ const Skerrow::TabrelEditorV2::TabrelTable<ChanceDef>& ChancesModel::DataTable()
     return *dataTable_;
 }
 
-void ChancesModel::ReadFields(Velloran::Install::ScriptableReader& reader) {
-    dataTable_ = &Models::ScriptableTabrelTable<ChanceDataTable>::Read(reader, "dataTable");
+void ChancesModel::ReadFields(hm::engine::AssetReader& reader) {
+    dataTable_ = &Skerrow::TabrelEditorV2::TabrelTableAsset<ChanceDataTable>::Read(reader, "dataTable");
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Chances

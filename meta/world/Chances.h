@@ -15,7 +15,7 @@
 #include <tuple>
 
 #include "data/tabrel/TabrelField.h"
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "meta/models/BaseModel.h"
 #include "meta/models/KeyedTabrelTable.h"
 #include "meta/models/ModelProperty.h"
@@ -61,7 +61,7 @@ public:
     std::unique_ptr<ChanceModel> CreateModel(const ChanceDef& row, std::int32_t index) override {
         return std::make_unique<ChanceModel>(Lifetime(), row, index);
     }
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
+    void ReadFields(hm::engine::AssetReader& reader) override;
 
 private:
     const ChanceDataTable* dataTable_ = nullptr;

@@ -1,7 +1,7 @@
 #include "meta/world/Drops.h"
 
+#include "data/tabrel/TabrelTableAsset.h"
 #include "foundation/drops/module/DropSystemModule.h"
-#include "meta/models/ScriptableTabrelTable.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/assets/Assets.h"
@@ -33,8 +33,8 @@ std::unique_ptr<DropModel> DropsModel::CreateModel(const DropDef& row, std::int3
     return std::make_unique<DropModel>(Lifetime(), row, index, std::move(definition), controller);
 }
 
-void DropsModel::ReadFields(Velloran::Install::ScriptableReader& reader) {
-    dataTable_ = &Models::ScriptableTabrelTable<DropDataTable>::Read(reader, "dataTable");
+void DropsModel::ReadFields(hm::engine::AssetReader& reader) {
+    dataTable_ = &Skerrow::TabrelEditorV2::TabrelTableAsset<DropDataTable>::Read(reader, "dataTable");
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Drops

@@ -19,7 +19,7 @@
 #include "foundation/drops/Drop.h"
 #include "foundation/drops/DropController.h"
 #include "foundation/drops/ScriptableDropDefinition.h"
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "meta/models/BaseModel.h"
 #include "meta/models/KeyedTabrelTable.h"
 #include "meta/models/TabrelTableModel.h"
@@ -83,7 +83,7 @@ public:
     const Skerrow::TabrelEditorV2::TabrelTable<DropDef>& DataTable() const override;
     // Throws naming the row for a missing definition name or a definition that does not load.
     std::unique_ptr<DropModel> CreateModel(const DropDef& row, std::int32_t index) override;
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
+    void ReadFields(hm::engine::AssetReader& reader) override;
 
 private:
     const DropDataTable* dataTable_ = nullptr;

@@ -5,7 +5,7 @@
 #include "boosts/FloatBoost.h"
 #include "boosts/markers/BoostMarkers.h"
 #include "data/tabrel/TabrelTableExtensions.h"
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "platform/core/Exceptions.h"
 
 namespace BWK::Hollowmere::ECS::Code::Locations {
@@ -36,9 +36,9 @@ constexpr std::array<const char*, 17> kBoostedUnits = {"Civilian",
 
 }  // namespace
 
-void LocationDefInitializer::ReadFields(Velloran::Install::ScriptableReader& reader) {
+void LocationDefInitializer::ReadFields(hm::engine::AssetReader& reader) {
     locationDataTable_ = Models::ReadTableProperty<LocationDataTable>(reader, "locationDataTable");
-    units_ = reader.Reference<Units::UnitsModel>("units");
+    units_ = Velloran::Install::ReadReference<Units::UnitsModel>(reader, "units");
     if (units_ == nullptr) reader.Fail("units", "needs the unit table model");
 }
 

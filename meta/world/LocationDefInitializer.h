@@ -33,7 +33,7 @@ public:
     LocationDefInitializer(Models::TableProperty<LocationDataTable> locationDataTable, const Units::UnitsModel* units)
         : locationDataTable_(std::move(locationDataTable)), units_(units) {}
 
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
+    void ReadFields(hm::engine::AssetReader& reader) override;
 
     // Registers the row's boosts (see the header comment).
     static void RegisterBoosts(const LocationDefComponent& row, const Units::UnitsModel& units);

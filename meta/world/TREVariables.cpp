@@ -1,6 +1,6 @@
 #include "meta/world/TREVariables.h"
 
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 
 namespace BWK::Hollowmere::ECS::Code::TREVariables {
 
@@ -21,7 +21,7 @@ std::vector<std::unique_ptr<TREVariable>> TREVariablesComponent::Variables() con
     return variables;
 }
 
-void TREVariablesInitializer::ReadFields(Velloran::Install::ScriptableReader& reader) {
+void TREVariablesInitializer::ReadFields(hm::engine::AssetReader& reader) {
     dataTable_ = Models::ReadTableProperty<TREVariablesDataTable>(reader, "dataTable");
 }
 

@@ -129,7 +129,7 @@ public:
     explicit TREVariablesInitializer(Models::TableProperty<TREVariablesDataTable> dataTable)
         : dataTable_(std::move(dataTable)) {}
 
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
+    void ReadFields(hm::engine::AssetReader& reader) override;
 
 protected:
     const Skerrow::TabrelEditorV2::TabrelTable<TREVariablesComponent>* DataTable() const override {

@@ -7,6 +7,10 @@
 // remaining handlers of that call do not run); `InvokeIsolated` logs each failure with the given
 // tag and goes on with the next handler. A handler may destroy the signal itself (a button whose
 // click closes its view): the call stops after that handler.
+//
+// `Connect` is `Subscribe` held as an object (Connection.h): the handler stays subscribed while
+// the connection lives, and a connection that outlives its signal does nothing. A copy of the
+// signal takes the handlers but not the connections, which still end their handler on the original.
 
 #include <cstdint>
 #include <deque>
@@ -18,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Connection.h"
 #include "platform/core/Log.h"
 
 namespace hm::core {
@@ -42,6 +47,7 @@ public:
         return *this;
     }
     ~Signal() {
+        if (self_) *self_ = nullptr;
         if (calls_ == nullptr) return;
         // Destroyed by a handler: the running calls must not touch this object again, and the
         // running handlers must outlive their own calls. swap keeps every entry where it is.
@@ -58,6 +64,14 @@ public:
         const SignalToken token = ++lastToken_;
         handlers_.push_back({token, std::move(handler), true});
         return token;
+    }
+
+    [[nodiscard]] Connection Connect(Handler handler) {
+        const SignalToken token = Subscribe(std::move(handler));
+        if (!self_) self_ = std::make_shared<Signal*>(this);
+        return Connection([self = self_, token] {
+            if (*self != nullptr) (*self)->Unsubscribe(token);
+        });
     }
 
     // False when the token was not (or no longer) subscribed.
@@ -154,6 +168,8 @@ private:
     SignalToken lastToken_ = 0;
     size_t removed_ = 0;
     Call* calls_ = nullptr;  // the innermost running call
+    // Where connections find this signal; made at the first Connect, null once it is gone.
+    std::shared_ptr<Signal*> self_;
 };
 
 }  // namespace hm::core

@@ -112,7 +112,7 @@ private:
     std::unique_ptr<Preferences> prefs_;
     RenderSettings renderSettings_;
     ColliderPointer colliderPointer_;
-    std::vector<Connection> hooks_;
+    std::vector<core::Connection> hooks_;
     const core::ITimeSource* previousGameClock_ = nullptr;
     bool shutDown_ = false;
 };

@@ -20,12 +20,12 @@ const char* FramePhaseName(FramePhase phase) {
     return "?";
 }
 
-Connection FrameLoop::AddHook(FramePhase phase, int order, std::string name, std::function<void()> hook) {
+core::Connection FrameLoop::AddHook(FramePhase phase, int order, std::string name, std::function<void()> hook) {
     auto live = std::make_shared<bool>(true);
     added_[static_cast<int>(phase)].push_back(
         Hook{order, nextSequence_++, std::move(name), std::move(hook), live});
     std::weak_ptr<bool> weak = live;
-    return Connection([weak] {
+    return core::Connection([weak] {
         if (auto l = weak.lock()) *l = false;
     });
 }

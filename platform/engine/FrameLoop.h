@@ -19,10 +19,11 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/engine/Signal.h"
+#include "platform/core/Connection.h"
 
 namespace hm::engine {
 
@@ -49,7 +50,7 @@ public:
     FrameLoop& operator=(const FrameLoop&) = delete;
 
     // `name` shows in logs when the hook throws. The hook stays until the token is reset.
-    [[nodiscard]] Connection AddHook(FramePhase phase, int order, std::string name, std::function<void()> hook);
+    [[nodiscard]] core::Connection AddHook(FramePhase phase, int order, std::string name, std::function<void()> hook);
 
     // Runs every hook of the phase once.
     void RunPhase(FramePhase phase);

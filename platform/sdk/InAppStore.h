@@ -88,6 +88,11 @@ public:
     // confirmed. `Pending` keeps it until `ConfirmPendingPurchase`, across restarts too.
     virtual ProcessingResult ProcessPurchase(const StoreProduct& product) = 0;
     virtual void OnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason reason) = 0;
+    // The same with the store's description of the failure, for listeners that read it; the
+    // local store calls this one. By default it passes the reason on.
+    virtual void OnPurchaseFailed(const StoreProduct& product, const PurchaseFailure& description) {
+        OnPurchaseFailed(product, description.reason);
+    }
 };
 
 class IInAppStore {

@@ -63,6 +63,14 @@ bool LocalInAppStore::SaveFile(std::string* error) {
 void LocalInAppStore::Initialize(std::vector<CatalogueProduct> catalogue, IStoreListener& listener) {
     if (listener_) throw core::InvalidOperationException("The store is already initialized");
     listener_ = &listener;
+    for (CatalogueProduct& entry : catalogue) {
+        const auto listed = settings_.listing.find(entry.storeSpecificId.empty() ? entry.id : entry.storeSpecificId);
+        if (listed == settings_.listing.end()) continue;
+        entry.price = listed->second.price;
+        entry.isoCurrencyCode = listed->second.isoCurrencyCode;
+        if (!listed->second.localizedTitle.empty()) entry.localizedTitle = listed->second.localizedTitle;
+        entry.localizedPriceString.clear();  // made from the listed price
+    }
     products_ = MakeStoreProducts(catalogue);
     if (products_.empty()) {
         listener.OnInitializeFailed(InitializationFailureReason::NoProductsAvailable, "The catalogue is empty");
@@ -103,7 +111,8 @@ void LocalInAppStore::Fail(const std::string& productId, PurchaseFailureReason r
         stub.id = productId;
         product = &stub;
     }
-    if (listener_) listener_->OnPurchaseFailed(*product, reason);
+    const PurchaseFailure description = *lastFailure_;
+    if (listener_) listener_->OnPurchaseFailed(*product, description);
 }
 
 void LocalInAppStore::InitiatePurchase(const std::string& productId) {

@@ -9,7 +9,7 @@
 // that was delivered but not confirmed, or whose delivery a crash interrupted, is delivered
 // again right after the next initialization. Confirmed non-consumables and subscriptions stay
 // owned (with their receipts) across runs and are what a restore delivers; subscriptions bought
-// here do not expire.
+// here do not expire. A failed purchase reaches the listener with the store's description.
 //
 // A purchases file that cannot be read is reported (logged, `FileProblem`), moved aside as
 // "store_purchases.json.corrupt" so it is not overwritten, and the store starts with no purchases.
@@ -17,6 +17,7 @@
 // Main thread only. The confirmer's answer must arrive while the store exists.
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -28,8 +29,19 @@
 
 namespace hm::sdk {
 
+// What the store's own listing says of a product, as a real store's console decides it.
+struct StoreListing {
+    Decimal price{};
+    std::string isoCurrencyCode = "USD";
+    std::string localizedTitle{};  // empty: the catalogue's
+};
+
 struct LocalStoreSettings {
     std::string storeName = "LocalStore";  // the receipts' "Store"
+    // By store-specific id (the id where the catalogue gives none): the price, currency and title
+    // the store shows, whatever the catalogue says. A catalogue without prices (the publisher
+    // layer registers only ids) takes them from here.
+    std::map<std::string, StoreListing> listing{};
 };
 
 class LocalInAppStore final : public IInAppStore {

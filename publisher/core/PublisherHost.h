@@ -1,7 +1,7 @@
 #pragma once
 // What the desktop app gives the publisher layer: its load-time hooks, a stand-in for the
 // phone's native side (device facts, an advertising id of ours, the alert as a dialog on a UI
-// panel) behind `NativeUtils`, and the tracker that records the kit's events (RecordingTracker).
+// panel) behind `NativeUtils`, the attribution SDK's stand-in (AttributionKit.h), and the tracker that records the kit's events (RecordingTracker).
 //
 //   PublisherHost publisher({.engine = &engine, .alertPanel = &overlays,
 //                            .alertView = views.Get(NativeAlertDialog::kTemplateName),
@@ -26,6 +26,7 @@ class Engine;
 namespace hm::sdk {
 class DesktopNativeDevice;
 class IAnalyticsTransport;
+class LocalAttributionKit;
 }  // namespace hm::sdk
 
 namespace Quenmark {
@@ -51,6 +52,8 @@ public:
 
     NativeAlertDialog& AlertDialog() { return *dialog_; }
     hm::sdk::DesktopNativeDevice& Device() { return *device_; }
+    // The attribution SDK's stand-in; its calls go to the analytics record as well.
+    hm::sdk::LocalAttributionKit& Attribution() { return *attribution_; }
 
     // Where the kit's events are recorded (not owned); null: nowhere (from now on). The events of
     // the start wait until the first call.
@@ -59,6 +62,7 @@ public:
 private:
     std::unique_ptr<NativeAlertDialog> dialog_;
     std::unique_ptr<hm::sdk::DesktopNativeDevice> device_;
+    std::unique_ptr<hm::sdk::LocalAttributionKit> attribution_;
     std::shared_ptr<RecordingTracker> tracker_;  // made by a load-time hook
     hm::sdk::IAnalyticsTransport* record_ = nullptr;
     bool recordGiven_ = false;

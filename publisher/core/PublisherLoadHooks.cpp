@@ -1,6 +1,9 @@
 #include "publisher/core/PublisherLoadHooks.h"
 
 #include "publisher/SDK.h"
+#include "publisher/ads/Ads.h"
+#include "publisher/ads/pelliver/PelliverMediator.h"
+#include "publisher/attribution/CorvellTracker.h"
 #include "publisher/core/native/MainThreadDispatcher.h"
 #include "publisher/core/native/NativeAlertMessages.h"
 #include "publisher/core/native/VantorThread.h"
@@ -13,6 +16,7 @@ std::vector<PublisherLoadHook> PublisherLoadHooks() {
     using Phase = hm::engine::LoadHookPhase;
     return {
         {Phase::BeforeFirstScene, "VantorThread.Capture", [] { VantorThread::Capture(); }},
+        {Phase::BeforeFirstScene, "CorvellTracker.Start", [] { CorvellTracker::Start(); }},
         {Phase::AfterFirstScene, "VantorMainThread._initialize", [] { VantorMainThread::_initialize(); }},
         {Phase::AfterFirstScene, "NativeAlertMessages.CheckForInstance",
          [] { NativeAlertMessages::CheckForInstance(); }},
@@ -20,6 +24,8 @@ std::vector<PublisherLoadHook> PublisherLoadHooks() {
         {Phase::AfterFirstScene, "SDK.StartSDK", [] { SDK::StartSDK(); }},
         {Phase::AfterFirstScene, "RuntimeInitPrioritizer.Setup", [] { RuntimeInitPrioritizer::Setup(); }},
         {Phase::AfterFirstScene, "TimeKeeper.Reset", [] { TimeKeeper::Reset(); }},
+        {Phase::AfterFirstScene, "Ads.Setup", [] { Ads::Setup(); }},
+        {Phase::AfterFirstScene, "PelliverMediator.InsertMediator", [] { PelliverMediator::InsertMediator(); }},
     };
 }
 

@@ -3,9 +3,10 @@
 //
 //   RegisterPublisherLoadHooks(engine.StartUpHooks());   // before the first frame
 //
-// Before the first scene: the main thread's context is captured. After it: the main-thread
+// Before the first scene: the main thread's context is captured and the attribution tracker made. After it: the main-thread
 // context is kept, the alert receiver "QuenmarkSDK" and the main-thread dispatcher are made,
-// the kit starts (SDK.StartSDK), the start-up prioritizer is made and server time is asked for.
+// the kit starts (SDK.StartSDK), the start-up prioritizer is made, server time is asked for, and
+// the ads facade and the ad-network mediator register their start-up actions.
 // Within a phase they may run in any order.
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "services/abtesting/AbTestingModule.h"
 
 #include "foundation/globals/ScriptableGlobalVariable.h"
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "services/analytics/AnalyticsModule.h"
 #include "services/outside/DevicePrefs.h"
 #include "services/outside/OutsideServices.h"
@@ -51,8 +51,8 @@ void AbTestingModule::SetInstallVersion(const std::string& version) {
 bool AbTestingModule::Sent() { return DevicePrefs::GetInt(kSentKey, 0) == 1; }
 void AbTestingModule::SetSent(bool sent) { DevicePrefs::SetInt(kSentKey, sent ? 1 : 0); }
 
-void AbTestingModule::ReadSettings(Velloran::Install::ScriptableReader& reader) {
-    setup_.tallowbyModule = reader.Reference<Tallowby::TallowbyModule>("tallowbyModule");
+void AbTestingModule::ReadSettings(hm::engine::AssetReader& reader) {
+    setup_.tallowbyModule = Velloran::Install::ReadReference<Tallowby::TallowbyModule>(reader, "tallowbyModule");
     dependencies_ = {setup_.tallowbyModule};
     setup_.tallowbyAbVariant = &Skerrow::Globals::ScriptableGlobalVariableString::Read(reader, "tallowbyAbVariant");
     setup_.abVariant = &Skerrow::Globals::ScriptableGlobalVariableString::Read(reader, "abVariant");

@@ -66,7 +66,7 @@ public:
     static void SetSent(bool sent);
 
 protected:
-    void ReadSettings(Velloran::Install::ScriptableReader& reader) override;
+    void ReadSettings(hm::engine::AssetReader& reader) override;
 
 private:
     Setup setup_;

@@ -1,7 +1,7 @@
 #include "services/advertising/AdvertisingModule.h"
 
 #include "foundation/globals/ScriptableGlobalVariable.h"
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "services/trackingcontrol/TrackingControlModule.h"
@@ -14,13 +14,13 @@ namespace Brindlewick::Modules::Advertising {
     return *advertisement_;
 }
 
-void AdvertisingModule::ReadSettings(Velloran::Install::ScriptableReader& reader) {
+void AdvertisingModule::ReadSettings(hm::engine::AssetReader& reader) {
     using Skerrow::Globals::ScriptableGlobalVariableBool;
     using Skerrow::Globals::ScriptableGlobalVariableInt;
-    dependencies_ = {reader.Reference<TrackingControlModule::TrackingControlModule>("trackingControlModule")};
-    for (auto* module : reader.References<Velloran::Install::ScriptableModule>("customDependencies"))
+    dependencies_ = {Velloran::Install::ReadReference<TrackingControlModule::TrackingControlModule>(reader, "trackingControlModule")};
+    for (auto* module : Velloran::Install::ReadReferences<Velloran::Install::ScriptableModule>(reader, "customDependencies"))
         dependencies_.push_back(module);
-    androidProvider_ = reader.Reference<AdvertisingProviderBase>("androidProvider");
+    androidProvider_ = Velloran::Install::ReadReference<AdvertisingProviderBase>(reader, "androidProvider");
     // This build is for one platform: the other platforms' providers stay unloaded.
     reader.Skip("iosProvider");
     reader.Skip("editorProvider");

@@ -1,6 +1,6 @@
 #include "services/brackwellanalytics/BrackwellAnalyticsModule.h"
 
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "services/outside/OutsideServices.h"
 
 namespace Brindlewick::Modules::BrackwellAnalytics {
@@ -10,9 +10,9 @@ hm::tasks::Task<> BrackwellAnalyticsModule::Initialize(Velloran::Install::Initia
     co_return;
 }
 
-void BrackwellAnalyticsModule::ReadSettings(Velloran::Install::ScriptableReader& reader) {
-    dependencies_ = {reader.Reference<Analytics::AnalyticsModule>("analyticsModule"),
-                     reader.Reference<Brackwell::BrackwellModule>("brackwellModule")};
+void BrackwellAnalyticsModule::ReadSettings(hm::engine::AssetReader& reader) {
+    dependencies_ = {Velloran::Install::ReadReference<Analytics::AnalyticsModule>(reader, "analyticsModule"),
+                     Velloran::Install::ReadReference<Brackwell::BrackwellModule>(reader, "brackwellModule")};
 }
 
 }  // namespace Brindlewick::Modules::BrackwellAnalytics

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "services/corvell/CorvellAnalyticsAdapter.h"
 #include "services/outside/OutsideServices.h"
 
@@ -21,9 +21,9 @@ void CorvellModule::Install(Velloran::Install::InstallContext&) {
 
 hm::tasks::Task<> CorvellModule::Initialize(Velloran::Install::InitializationContext&) { co_return; }
 
-void CorvellModule::ReadSettings(Velloran::Install::ScriptableReader& reader) {
-    trackingControlModule_ = reader.Reference<TrackingControlModule::TrackingControlModule>("trackingControlModule");
-    analyticsModule_ = reader.Reference<Analytics::AnalyticsModule>("analyticsModule");
+void CorvellModule::ReadSettings(hm::engine::AssetReader& reader) {
+    trackingControlModule_ = Velloran::Install::ReadReference<TrackingControlModule::TrackingControlModule>(reader, "trackingControlModule");
+    analyticsModule_ = Velloran::Install::ReadReference<Analytics::AnalyticsModule>(reader, "analyticsModule");
     dependencies_ = {trackingControlModule_, analyticsModule_};
 }
 

@@ -1,5 +1,6 @@
 #include "services/kestavo/KestavoModule.h"
 
+#include "foundation/globals/ScriptableGlobalVariable.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/reactive/Lifetime.h"
@@ -27,6 +28,11 @@ KestavoModule::KestavoModule(Setup setup) : setup_(setup) {
 }
 
 KestavoModule::~KestavoModule() { Unsubscribe(); }
+
+void KestavoModule::ReadSettings(hm::engine::AssetReader& reader) {
+    setup_.displayName = &Skerrow::Globals::ScriptableGlobalVariableString::Read(reader, "displayName");
+    setup_.kestavoPlayerId = &Skerrow::Globals::ScriptableGlobalVariableString::Read(reader, "kestavoPlayerId");
+}
 
 hm::tasks::Task<> KestavoModule::Initialize(Velloran::Install::InitializationContext&) {
     initializationTask_ = hm::tasks::CompletionSource<>();

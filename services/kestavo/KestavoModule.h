@@ -4,14 +4,13 @@
 //
 //   KestavoAuthentication::Configure({...});   // the games service and back end, first
 //   KestavoModule module({.displayName = &displayName, .kestavoPlayerId = &playerId});
+//   // or as an asset: {"type": "KestavoModule", "displayName": "globals/DisplayName",
+//   //                  "kestavoPlayerId": "globals/KestavoPlayerId"}   (both required)
 //
 // Initialization ends when the login succeeds or fails, and never fails itself. A login that
 // gives no answer within `kLoginTimeoutSeconds` of real time is logged as an error and the step
 // ends anyway; an answer that comes later still publishes the player. The variables keep their
 // values when the login fails; the display name changes only when the back end has one.
-//
-// Built in code for now: its asset fields name global-variable assets, which the installer
-// cannot resolve yet.
 
 #include <vector>
 
@@ -33,6 +32,8 @@ public:
         Skerrow::Globals::GlobalVariableString* kestavoPlayerId = nullptr;  // required
     };
 
+    // As the asset loader makes it; see above.
+    KestavoModule() = default;
     // The variables must outlive the module. Throws ArgumentNullException naming a missing one.
     explicit KestavoModule(Setup setup);
     ~KestavoModule() override;
@@ -43,6 +44,9 @@ public:
     hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext& context) override;
 
     void PerformLogin();
+
+protected:
+    void ReadSettings(hm::engine::AssetReader& reader) override;
 
 private:
     void OnLoginSuccess(const hm::sdk::LoginResult& result);

@@ -1,6 +1,7 @@
 #include "services/notifications/GameNotificationsLocalizationProviderImpl.h"
 
 #include "data/localization/LocalizationLanguage.h"
+#include "data/tabrel/TabrelTableAsset.h"
 
 namespace BWK::Foundation::Scripts::Styles {
 
@@ -8,6 +9,11 @@ std::string GameNotificationsLocalizationProviderImpl::Localize(const char* pref
     LocalizationDefComponent row;
     if (localizationDataTable == nullptr || !localizationDataTable->TryGetValue(prefix + key, row)) return key;
     return row.GetLocalizedText(LocalizationLanguage::CurrentLanguage());
+}
+
+void GameNotificationsLocalizationProviderImpl::ReadFields(hm::engine::AssetReader& reader) {
+    localizationDataTable =
+        &Skerrow::TabrelEditorV2::TabrelTableAsset<LocalizationDataTable>::Read(reader, "localizationDataTable");
 }
 
 std::string GameNotificationsLocalizationProviderImpl::LocalizeChannelName(const std::string& key) const {

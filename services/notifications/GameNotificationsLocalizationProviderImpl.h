@@ -3,6 +3,9 @@
 // "NotificationChannel_Desc_<key>", "Notification_Title_<key>" and "Notification_Body_<key>" in
 // the run's language (LocalizationLanguage::CurrentLanguage); without such a row, or without a
 // table, the text is the key itself.
+//
+// As an asset: {"type": "GameNotificationsLocalizationProviderImpl",
+// "localizationDataTable": "tables/Localization"}.
 
 #include <string>
 
@@ -25,6 +28,8 @@ public:
     std::string LocalizeChannelDescription(const std::string& key) const override;
     std::string LocalizeNotificationTitle(const std::string& key) const override;
     std::string LocalizeNotificationBody(const std::string& key) const override;
+
+    void ReadFields(hm::engine::AssetReader& reader) override;
 
 private:
     std::string Localize(const char* prefix, const std::string& key) const;

@@ -27,7 +27,6 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Signal.h"
-#include "platform/engine/Signal.h"
 #include "platform/engine/scene/Component.h"
 #include "services/notifications/GameNotificationChannel.h"
 #include "services/notifications/IGameNotificationsPlatform.h"
@@ -100,7 +99,7 @@ private:
     std::unique_ptr<IPendingNotificationsSerializer> serializer_;
     bool initialized_ = false;
     hm::core::SignalToken receivedToken_ = 0;
-    hm::engine::Connection pauseConnection_;
+    hm::core::Connection pauseConnection_;
     // Shared with actions posted to the main thread, which must not run after destruction.
     std::shared_ptr<bool> alive_;
 };

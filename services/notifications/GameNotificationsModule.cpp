@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/tabrel/TabrelTableAsset.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +18,15 @@ constexpr const char* kTag = "GameNotificationsModule";
 GameNotificationsModule::GameNotificationsModule(Setup setup) : setup_(std::move(setup)) {
     if (setup_.dataTable == nullptr) throw hm::core::ArgumentNullException("dataTable");
     if (setup_.localizationProvider == nullptr) throw hm::core::ArgumentNullException("localizationProvider");
+}
+
+void GameNotificationsModule::ReadSettings(hm::engine::AssetReader& reader) {
+    setup_.dataTable = &Skerrow::TabrelEditorV2::TabrelTableAsset<GameNotificationDataTable>::Read(reader, "dataTable");
+    setup_.localizationProvider =
+        Velloran::Install::ReadReference<GameNotificationsLocalizationProvider>(reader, "localizationProvider");
+    if (setup_.localizationProvider == nullptr) reader.Fail("localizationProvider", "needs a localization provider");
+    setup_.dependencies = Velloran::Install::ReadReferences<Velloran::Install::ScriptableModule>(reader, "dependencies");
+    setup_.order = reader.Int("order", Velloran::Install::ModuleOrder::NormalPriority);
 }
 
 hm::tasks::Task<> GameNotificationsModule::Initialize(Velloran::Install::InitializationContext&) {

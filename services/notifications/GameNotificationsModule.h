@@ -11,8 +11,9 @@
 // the table, in first-use order. Unknown keys are logged and ignored, disabled keys ignored;
 // without a manager, scheduling and cancelling do nothing (a warning says why).
 //
-// Built in code for now: the module and asset wiring of the table and provider references come
-// with the table assets' place in the composition root.
+// As an asset: {"type": "GameNotificationsModule", "dataTable": "tables/GameNotifications",
+// "localizationProvider": "providers/GameNotificationsLocalization", "dependencies": [],
+// "order": 0}; the table and the provider are required.
 
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ public:
         int order = Velloran::Install::ModuleOrder::NormalPriority;
     };
 
+    // As the asset loader makes it; see above.
+    GameNotificationsModule() = default;
     // The table and provider must outlive the module. Throws ArgumentNullException naming a
     // missing one.
     explicit GameNotificationsModule(Setup setup);
@@ -58,6 +61,9 @@ public:
 
     // The manager found at initialization; null before it or when the scene has none.
     GameNotificationsManager* Manager() const { return manager_; }
+
+protected:
+    void ReadSettings(hm::engine::AssetReader& reader) override;
 
 private:
     bool FindRow(const std::string& key, GameNotificationDef& row) const;

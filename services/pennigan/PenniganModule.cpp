@@ -1,6 +1,6 @@
 #include "services/pennigan/PenniganModule.h"
 
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
 #include "services/outside/OutsideServices.h"
@@ -35,8 +35,8 @@ void PenniganModule::OnApplicationPause(bool paused) {
     if (PenniganEvents* events = PenniganEvents::Instance()) events->OnApplicationPause(paused);
 }
 
-void PenniganModule::ReadSettings(Velloran::Install::ScriptableReader& reader) {
-    trackingControlModule_ = reader.Reference<TrackingControlModule::TrackingControlModule>("trackingControlModule");
+void PenniganModule::ReadSettings(hm::engine::AssetReader& reader) {
+    trackingControlModule_ = Velloran::Install::ReadReference<TrackingControlModule::TrackingControlModule>(reader, "trackingControlModule");
     dependencies_ = {trackingControlModule_};
 }
 

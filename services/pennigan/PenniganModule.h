@@ -32,7 +32,7 @@ public:
     void OnApplicationPause(bool paused) override;
 
 protected:
-    void ReadSettings(Velloran::Install::ScriptableReader& reader) override;
+    void ReadSettings(hm::engine::AssetReader& reader) override;
 
 private:
     TrackingControlModule::TrackingControlModule* trackingControlModule_ = nullptr;

@@ -1,6 +1,6 @@
 #include "services/purchasing/PurchasingModule.h"
 
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "platform/core/Exceptions.h"
 
 namespace Brindlewick::Modules::Purchasing {
@@ -11,8 +11,8 @@ namespace Brindlewick::Modules::Purchasing {
     return *purchasing_;
 }
 
-void PurchasingModule::ReadSettings(Velloran::Install::ScriptableReader& reader) {
-    provider_ = reader.Reference<PurchasingProviderBase>("provider");
+void PurchasingModule::ReadSettings(hm::engine::AssetReader& reader) {
+    provider_ = Velloran::Install::ReadReference<PurchasingProviderBase>(reader, "provider");
 }
 
 void PurchasingModule::Install(Velloran::Install::InstallContext&) {

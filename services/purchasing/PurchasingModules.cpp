@@ -1,7 +1,7 @@
 #include "services/purchasing/PurchasingModules.h"
 
 #include "foundation/install/ModuleRegistry.h"
-#include "services/purchasing/ProductDataTableAsset.h"
+#include "data/DataTableTypes.h"
 #include "services/purchasing/PurchasingModule.h"
 #include "services/purchasing/dummy/DummyPurchasingProvider.h"
 #include "services/purchasing/vantoriap/VantorIapPurchasingProvider.h"
@@ -13,7 +13,8 @@ void RegisterPurchasingModules() {
     ModuleRegistry::Register<PurchasingModule>("PurchasingModule");
     ModuleRegistry::Register<Dummy::DummyPurchasingProvider>("DummyPurchasingProvider");
     ModuleRegistry::Register<VantorIAP::VantorIapPurchasingProvider>("VantorIapPurchasingProvider");
-    ModuleRegistry::Register<ProductDataTableAsset>("ProductDataTable");
+    // The providers name their product table.
+    BWK::Hollowmere::ECS::Code::Data::RegisterDataTableAssets();
 }
 
 }  // namespace Brindlewick::Modules::Purchasing

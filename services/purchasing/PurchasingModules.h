@@ -1,7 +1,7 @@
 #pragma once
 // Registers the purchasing module, provider and table asset types in the installer's registry:
-// "PurchasingModule", "DummyPurchasingProvider", "VantorIapPurchasingProvider" and
-// "ProductDataTable". Call once at start-up, with the other layers' registrations, before the
+// "PurchasingModule", "DummyPurchasingProvider", "VantorIapPurchasingProvider", and the data
+// layer's table assets the providers name ("ProductDataTable", RegisterDataTableAssets). Call once at start-up, with the other layers' registrations, before the
 // composition root is loaded.
 
 namespace Brindlewick::Modules::Purchasing {

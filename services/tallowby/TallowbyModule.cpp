@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "foundation/globals/ScriptableGlobalVariable.h"
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
@@ -95,8 +95,8 @@ void TallowbyModule::UpdateRemoteConfigBooleansValues() {
             StartsWithT(service.GetRemoteConfigsValueAsString(entry.name, entry.defaultValue ? "t" : "f")));
 }
 
-void TallowbyModule::ReadSettings(Velloran::Install::ScriptableReader& reader) {
-    analyticsModule_ = reader.Reference<Analytics::AnalyticsModule>("analyticsModule");
+void TallowbyModule::ReadSettings(hm::engine::AssetReader& reader) {
+    analyticsModule_ = Velloran::Install::ReadReference<Analytics::AnalyticsModule>(reader, "analyticsModule");
     dependencies_ = {analyticsModule_};
     using namespace Skerrow::Globals;
     remoteStings_.clear();

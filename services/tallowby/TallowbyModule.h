@@ -69,7 +69,7 @@ public:
     void UpdateRemoteConfigBooleansValues();
 
 protected:
-    void ReadSettings(Velloran::Install::ScriptableReader& reader) override;
+    void ReadSettings(hm::engine::AssetReader& reader) override;
 
 private:
     Analytics::AnalyticsModule* analyticsModule_ = nullptr;

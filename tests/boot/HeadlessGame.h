@@ -24,6 +24,7 @@
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/ui/backends/RecordingBackend.h"
 #include "publisher/SDK.h"
+#include "services/notifications/desktop/DesktopNotifications.h"
 #include "tests/support/PublisherWebServer.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy::Testing {
@@ -32,6 +33,7 @@ class HeadlessGame {
 public:
     struct BootOptions {
         std::string sceneAssets = HM_ASSETS_DIR;  // holds the boot scene; modules and views are the game's
+        std::string gameAssets = HM_ASSETS_DIR;   // the composition root, modules, tables and views
         bool consentAnswered = false;            // store "yes" for the three consents before the boot
     };
 
@@ -60,10 +62,13 @@ public:
                 engine->Prefs().SetInt(key, 1);
         runtime = std::make_unique<hm::app::GameRuntime>(*engine, dataDir);
         screen = std::make_unique<hm::ui::RecordingBackend>(runtime->Ui());
+        notifications = std::make_unique<Brindlewick::Modules::Notifications::Desktop::DesktopNotifications>(
+            engine->Loop());
         startUp = std::make_unique<GameStartUp>(GameStartUp::Setup{.engine = engine.get(),
                                                                    .ui = &runtime->Ui(),
+                                                                   .gamesService = &runtime->GamesService(),
                                                                    .dataDirectory = dataDir,
-                                                                   .assetsDirectory = HM_ASSETS_DIR,
+                                                                   .assetsDirectory = boot.gameAssets,
                                                                    .appVersion = "0.1.0"});
         startUp->LoadBootScene();
     }
@@ -75,6 +80,7 @@ public:
         startUp.reset();
         screen.reset();
         runtime.reset();
+        notifications.reset();
         engine.reset();
     }
 
@@ -102,6 +108,7 @@ public:
     hm::core::ManualClock realClock;
     hm::test::PublisherWebServer publisherServices;
     std::unique_ptr<hm::engine::Engine> engine;
+    std::unique_ptr<Brindlewick::Modules::Notifications::Desktop::DesktopNotifications> notifications;
     std::unique_ptr<hm::app::GameRuntime> runtime;
     std::unique_ptr<hm::ui::RecordingBackend> screen;
     std::unique_ptr<GameStartUp> startUp;

@@ -68,7 +68,7 @@ TEST_F(TemporaryMainMenuTest, BuyButtonBuysTheFirstProductThroughTheLocalStoresD
     // Cancelled first, then bought.
     ASSERT_TRUE(screen->Click("buyButton"));
     ASSERT_TRUE(screen->Shows(kDialog)) << screen->Dump();
-    EXPECT_EQ(screen->Text(kDialog, "purchaseTitle"), "gems_pile");
+    EXPECT_EQ(screen->Text(kDialog, "purchaseTitle"), "Pile of Gems") << "the product table's title";
     EXPECT_EQ(screen->Text(kDialog, "purchasePrice"), "$1.99");
     Frame();
     EXPECT_EQ(Status(), "Buying gems_pile");  // the question waits for the player

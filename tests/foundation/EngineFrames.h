@@ -59,7 +59,7 @@ protected:
 
     hm::core::ManualClock realClock;
     std::unique_ptr<hm::engine::Engine> engine;
-    hm::engine::Connection tasks;
+    hm::core::Connection tasks;
 };
 
 }  // namespace Velloran::testing

@@ -88,7 +88,7 @@ protected:
         hooks.push_back({hm::engine::LoadHookPhase::AfterFirstScene, "MainThreadDispatcher.Setup",
                          [] { MainThreadDispatcher::Setup(); }});
         for (const PublisherLoadHook& hook : hooks) engine->StartUpHooks().Add(hook.phase, hook.name, hook.run);
-        engine->Scenes().LoadSceneAsync("City_Standard");
+        engine->Scenes().LoadSceneAsync("Empty");
         Frame();
     }
 
@@ -152,7 +152,7 @@ private:
             hm::core::Clocks::SetDate(nullptr);
         }
     } clockScope_{clock};
-    hm::engine::Connection tasks_;
+    hm::core::Connection tasks_;
 };
 
 }  // namespace Quenmark::test

@@ -17,6 +17,7 @@
 #include "services/analytics/AnalyticsModule.h"
 #include "services/trackingcontrol/TrackingControlModule.h"
 #include "tests/services/support/ServicesFixture.h"
+#include "tests/support/MemoryAssets.h"
 
 namespace Brindlewick::Modules {
 namespace {
@@ -30,7 +31,7 @@ using Velloran::Install::MainInstallerPreload;
 class VariantReadingModel final : public ScriptableModels::ScriptableModel {
 public:
     void Initialize() override { seen.push_back(variant->Value()); }
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override {
+    void ReadFields(hm::engine::AssetReader& reader) override {
         variant = &Skerrow::Globals::ScriptableGlobalVariableString::Read(reader, "variant");
     }
     static inline Strings seen;
@@ -62,13 +63,11 @@ protected:
             {"models/Units", {{"type", "VariantReadingModel"}, {"variant", "globals/AbVariant"}}},
             {"globals/AbVariant", {{"type", "GlobalVariableString"}, {"customKey", "ab_variant"}}},
         };
-        auto memory = Velloran::Install::MemoryAssetSource(documents);
-        auto folder = Velloran::Install::FolderAssetSource(HM_ASSETS_DIR);
-        MainInstallerPreload::SetAssetSource([memory, folder](const std::string& name) {
-            auto document = memory(name);
-            return document ? document : folder(name);
-        });
+        assets = hm::test::MemoryAssets(documents, HM_ASSETS_DIR);
+        MainInstallerPreload::SetAssets(assets.get());
     }
+
+    std::unique_ptr<hm::engine::Assets> assets;
 };
 
 TEST_F(ServiceModules, AfterAllOrderIsGameAnalyticsThenAbTestingThenTheModels) {

@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "battle/units/grid/SpecialFlowField.h"
+#include "battle/units/grid/TargetFlowField.h"
 #include "platform/ecs/Entity.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Components {
@@ -19,7 +19,7 @@ struct QuadrantEntityComponent {
     glm::vec3 cohesionVector{0.0f};      // towards the mean position of its side nearby
     // The special field the unit follows (one of QuadrantSystem::TryGetSpecialFlowFields), or
     // null: then it follows its enemies' field. Shared with the grid, so a rebuild never leaves
-    // it dangling (see SpecialFlowField.h).
+    // it dangling (see TargetFlowField.h).
     std::shared_ptr<const Systems::SpecialFlowField> specialFlowField{};
     hm::ecs::Entity closestEntity{};     // the closest enemy; null when none
     glm::vec3 closestEntityPosition{0.0f};

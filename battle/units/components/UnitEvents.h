@@ -125,6 +125,18 @@ public:
     UnitDodgedEvent() : UnitEvent("UnitDodgedEvent") {}
 };
 
+// A unit started attacking and its row has a special effect: the battlefield plays a copy of
+// `effectPrefab` at `position` and `rotation`.
+struct SpecialEffectRequestedEventArgs {
+    std::shared_ptr<const hm::engine::SceneTemplate> effectPrefab{};
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+class SpecialEffectRequestedEvent final : public UnitEvent<SpecialEffectRequestedEventArgs> {
+public:
+    SpecialEffectRequestedEvent() : UnitEvent("SpecialEffectRequestedEvent") {}
+};
+
 // ---- Damage, kills and destruction ----
 
 struct UnitDamageRequestedEventArgs {

@@ -7,7 +7,7 @@
 #include "battle/units/grid/QuadrantJobs.h"
 #include "battle/units/grid/QuadrantRebuilder.h"
 #include "battle/units/grid/QuadrantSystem.h"
-#include "battle/units/grid/SpecialFlowFieldTarget.h"
+#include "battle/units/grid/FlowFieldTarget.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Physics.h"

@@ -12,7 +12,7 @@
 #include "battle/units/components/UnitComponent.h"
 #include "battle/units/components/UnitMarkers.h"
 #include "battle/units/grid/QuadrantJobs.h"
-#include "battle/units/grid/SpecialFlowFieldTarget.h"
+#include "battle/units/grid/FlowFieldTarget.h"
 #include "platform/ecs/World.h"
 #include "platform/jobs/JobScheduler.h"
 

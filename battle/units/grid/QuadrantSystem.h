@@ -47,7 +47,7 @@
 // whose position is not a number are left out of the grid for the frame. Neighbour searches never
 // wrap from one side of the field to the other (QuadrantJobs.h).
 //
-// Special fields (SpecialFlowField.h): one wave per SpecialFlowFieldTargetComponent present at
+// Special fields (TargetFlowField.h): one wave per SpecialFlowFieldTargetComponent present at
 // creation, by category; a unit follows one through QuadrantEntityComponent::specialFlowField,
 // which it shares with the grid; the grid keeps the fields of its packed rows alive until their
 // jobs have finished.
@@ -68,7 +68,7 @@
 #include "battle/units/grid/IWalkableArea.h"
 #include "battle/units/grid/QuadrantGrid.h"
 #include "battle/units/grid/QuadrantHashMaps.h"
-#include "battle/units/grid/SpecialFlowField.h"
+#include "battle/units/grid/TargetFlowField.h"
 #include "platform/ecs/Filter.h"
 #include "platform/ecs/System.h"
 #include "platform/jobs/JobHandle.h"

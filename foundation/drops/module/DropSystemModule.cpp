@@ -6,6 +6,8 @@
 #include "foundation/drops/builders/CustomAssetDropBuilder.h"
 #include "foundation/drops/builders/IntVariableSelectorDropBuilder.h"
 #include "foundation/drops/builders/SequenceDropBuilder.h"
+#include "foundation/drops/GlobalVariableListPendingDrop.h"
+#include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
 #include "platform/core/Exceptions.h"
 
@@ -34,6 +36,10 @@ void DropSystemModule::Install(Velloran::Install::InstallContext&) {
 
 hm::tasks::Task<> DropSystemModule::Initialize(Velloran::Install::InitializationContext&) { co_return; }
 
-void RegisterDropSystemModules() { Velloran::Install::ModuleRegistry::Register<DropSystemModule>("DropSystemModule"); }
+void RegisterDropSystemModules() {
+    Velloran::Install::ModuleRegistry::Register<DropSystemModule>("DropSystemModule");
+    Velloran::Install::ModuleRegistry::Register<Skerrow::Globals::ScriptableGlobal<GlobalVariableListPendingDrop>>(
+        "GlobalVariableListPendingDrop");
+}
 
 }  // namespace Velloran::DropSystem::Module

@@ -34,7 +34,8 @@ private:
     std::unique_ptr<Velloran::DropSystem::DropController> controller_;
 };
 
-// Makes "DropSystemModule" a type name that module assets can give.
+// Makes "DropSystemModule" a type name that module assets can give, and
+// "GlobalVariableListPendingDrop" one that global-variable assets can.
 void RegisterDropSystemModules();
 
 }  // namespace Velloran::DropSystem::Module

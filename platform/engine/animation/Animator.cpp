@@ -10,6 +10,9 @@
 namespace hm::engine {
 namespace {
 
+// Subscribers that throw are logged under this tag and the others still run.
+constexpr const char* kTag = "Animator";
+
 // A state's clip runs at most this many loops in one update; a zero-length looping clip would
 // otherwise never let an update finish.
 constexpr int kMaxLoopsPerUpdate = 64;
@@ -87,12 +90,12 @@ void Animator::Enter(const AnimatorState& state, float normalizedTime) {
     if (current_) {
         const AnimatorState& left = *current_;
         current_ = nullptr;
-        StateExited.Emit(left);
+        StateExited.InvokeIsolated(kTag, left);
     }
     current_ = &state;
     time_ = std::clamp(normalizedTime, 0.0f, 1.0f) * state.length;
     clipEnded_ = false;
-    StateEntered.Emit(state);
+    StateEntered.InvokeIsolated(kTag, state);
 }
 
 bool Animator::TakeTransition() {
@@ -126,7 +129,7 @@ void Animator::Advance(float seconds) {
     if (length <= 0.0f) {
         if (!clipEnded_) {
             clipEnded_ = true;
-            ClipEnded.Emit(*state);
+            ClipEnded.InvokeIsolated(kTag, *state);
             if (current_ == state && !state->next.empty()) Enter(*controller_->FindState(state->next), 0.0f);
         }
         return;
@@ -139,13 +142,13 @@ void Animator::Advance(float seconds) {
         if (!state->loop && start >= 1.0f) break;
         for (const AnimationEvent& e : state->events) {
             const float at = start + e.time;
-            if (at > from && at <= to) EventFired.Emit(e.name);
+            if (at > from && at <= to) EventFired.InvokeIsolated(kTag, e.name);
             if (current_ != state) return;
         }
         const float end = start + 1.0f;
         if (end > from && end <= to && (state->loop || !clipEnded_)) {
             clipEnded_ = true;
-            ClipEnded.Emit(*state);
+            ClipEnded.InvokeIsolated(kTag, *state);
             if (current_ != state) return;
             if (!state->loop && !state->next.empty()) {
                 Enter(*controller_->FindState(state->next), 0.0f);

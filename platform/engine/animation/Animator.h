@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Signal.h"
+#include "platform/core/Signal.h"
 #include "platform/engine/animation/AnimatorController.h"
 #include "platform/engine/scene/Component.h"
 
@@ -52,10 +52,10 @@ public:
     // Time in the current state over its length (grows past 1 for a held or looping clip).
     float NormalizedTime() const;
 
-    Signal<const AnimatorState&> StateEntered;
-    Signal<const AnimatorState&> StateExited;
-    Signal<const std::string&> EventFired;
-    Signal<const AnimatorState&> ClipEnded;
+    core::Signal<const AnimatorState&> StateEntered;
+    core::Signal<const AnimatorState&> StateExited;
+    core::Signal<const std::string&> EventFired;
+    core::Signal<const AnimatorState&> ClipEnded;
 
     // Every Play request, in order, and every trigger set.
     const std::vector<Played>& History() const { return history_; }
@@ -89,7 +89,7 @@ private:
     std::map<std::string, float, std::less<>> floats_;
     std::vector<Played> history_;
     std::vector<std::string> triggerHistory_;
-    Connection updates_;
+    core::Connection updates_;
     static inline const std::string empty_;
 };
 

@@ -3,23 +3,29 @@
 #include "platform/core/Log.h"
 
 namespace hm::engine {
+namespace {
+
+// Subscribers that throw are logged under this tag and the others still run.
+constexpr const char* kTag = "Application";
+
+}  // namespace
 
 void Application::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    Paused.Emit(paused);
+    Paused.InvokeIsolated(kTag, paused);
 }
 
 void Application::SetFocused(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
-    FocusChanged.Emit(focused);
+    FocusChanged.InvokeIsolated(kTag, focused);
 }
 
 void Application::NotifyQuitting() {
     if (quitNotified_) return;
     quitNotified_ = true;
-    Quitting.Emit();
+    Quitting.InvokeIsolated(kTag);
 }
 
 void Application::OpenURL(const std::string& url) {

@@ -1,10 +1,10 @@
 #pragma once
 // Facts about the running application and its life events.
 //
-// - Facts: version, platform, identifier, installer and install mode, graphics device, device
-//   model and name ("desktop" for both on a desktop, never the machine's name), the system
-//   language (an English name such as "English" or "German"), the engine's own version, the
-//   build's id and the persistent data folder (where preferences and saved data live).
+// - Facts: version and version code, platform, identifier, installer and install mode, graphics
+//   device, device model and name ("desktop" for both on a desktop, never the machine's name),
+//   the system language (an English name such as "English" or "German"), the engine's own
+//   version, the build's id and the persistent data folder (where preferences and saved data live).
 // - Events: `Paused(true/false)` when the app goes to the background and returns (the desktop
 //   window is minimised / restored), `FocusChanged(bool)`, and `Quitting` once before the engine
 //   shuts down. Subscribers that throw are logged; the others still run.
@@ -17,12 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Signal.h"
+#include "platform/core/Signal.h"
 
 namespace hm::engine {
 
 struct ApplicationFacts {
     std::string version = "0.0.0";
+    int versionCode = 0;  // the package's build number; 0: not known
     std::string platform = "Linux";
     std::string identifier = "hollowmere";
     std::string installerName{};
@@ -44,6 +45,7 @@ public:
     Application& operator=(const Application&) = delete;
 
     const std::string& Version() const { return facts_.version; }
+    int VersionCode() const { return facts_.versionCode; }
     const std::string& Platform() const { return facts_.platform; }
     const std::string& Identifier() const { return facts_.identifier; }
     const std::string& InstallerName() const { return facts_.installerName; }
@@ -76,9 +78,9 @@ public:
     // Backends: what opens a link in the system's browser (none: links are only logged).
     void SetUrlOpener(std::function<void(const std::string& url)> opener) { urlOpener_ = std::move(opener); }
 
-    Signal<bool> Paused;
-    Signal<bool> FocusChanged;
-    Signal<> Quitting;
+    core::Signal<bool> Paused;
+    core::Signal<bool> FocusChanged;
+    core::Signal<> Quitting;
 
 private:
     ApplicationFacts facts_;

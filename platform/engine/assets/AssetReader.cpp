@@ -17,6 +17,7 @@ struct AssetReader::Node {
 struct AssetReader::State {
     std::string asset;
     Assets* assets = nullptr;
+    IAssetReferenceLoader* references = nullptr;
     std::vector<Node> nodes;
 };
 
@@ -40,10 +41,12 @@ int HexDigit(char c) {
 
 }  // namespace
 
-AssetReader::AssetReader(std::string assetName, const nlohmann::json& document, Assets* assets)
+AssetReader::AssetReader(std::string assetName, const nlohmann::json& document, Assets* assets,
+                         IAssetReferenceLoader* references)
     : state_(std::make_shared<State>()), node_(0) {
     state_->asset = std::move(assetName);
     state_->assets = assets;
+    state_->references = references;
     state_->nodes.push_back(Node{&document, "", {}});
     if (!document.is_object()) FailHere("expected a JSON object at the top, found " + TypeName(document));
 }
@@ -54,6 +57,7 @@ const std::string& AssetReader::AssetName() const { return state_->asset; }
 const std::string& AssetReader::Path() const { return state_->nodes[node_].path; }
 const nlohmann::json& AssetReader::Json() const { return *state_->nodes[node_].json; }
 Assets* AssetReader::GetAssets() const { return state_->assets; }
+IAssetReferenceLoader* AssetReader::ReferenceLoader() const { return state_->references; }
 
 std::string AssetReader::FieldPath(std::string_view key) const {
     const std::string& path = Path();
@@ -130,6 +134,17 @@ float AssetReader::Float(std::string_view key) const {
 }
 
 float AssetReader::Float(std::string_view key, float fallback) const { return Has(key) ? Float(key) : fallback; }
+
+double AssetReader::Double(std::string_view key, double fallback) const {
+    if (!Has(key)) return fallback;
+    const nlohmann::json& j = Field(key);
+    if (!j.is_number()) Fail(key, "expected a number, found " + TypeName(j));
+    const double v = j.get<double>();
+    if (!std::isfinite(v)) Fail(key, "number out of range");
+    return v;
+}
+
+const nlohmann::json& AssetReader::Raw(std::string_view key) const { return Field(key); }
 
 std::vector<float> AssetReader::Floats(std::string_view key) const {
     std::vector<float> out;

@@ -6,6 +6,11 @@
 //
 // Vectors are JSON arrays ([x, y, z]); rotations are Euler degrees [x, y, z] or a quaternion
 // [x, y, z, w]; colours are [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+//
+// This is the one reader of JSON assets: the engine's typed assets (`Asset<T>` references, loaded
+// through the cache) and the asset families built above the engine, which hand the reader a
+// reference loader of their own (`ReferenceLoader()`; the installer's scriptable assets, see
+// foundation/install/ScriptableAssetSet.h).
 
 #include <memory>
 #include <optional>
@@ -21,16 +26,26 @@ namespace hm::engine {
 
 class Assets;
 
+// The loader of references that an asset family above the engine resolves itself; its readers
+// find it through `AssetReader::ReferenceLoader()` and cast it to their own type.
+class IAssetReferenceLoader {
+public:
+    virtual ~IAssetReferenceLoader() = default;
+};
+
 class AssetReader {
 public:
-    // A reader at the root of `document`. `assets` may be null when no references are read.
-    AssetReader(std::string assetName, const nlohmann::json& document, Assets* assets);
+    // A reader at the root of `document`. `assets` may be null when no references are read;
+    // `references` is the family loader of the document, if any.
+    AssetReader(std::string assetName, const nlohmann::json& document, Assets* assets,
+                IAssetReferenceLoader* references = nullptr);
 
     const std::string& AssetName() const;
     // This node's path inside the asset ("" at the root).
     const std::string& Path() const;
     const nlohmann::json& Json() const;
     Assets* GetAssets() const;
+    IAssetReferenceLoader* ReferenceLoader() const;
 
     bool Has(std::string_view key) const;
     // Marks a field as read without reading it.
@@ -44,6 +59,7 @@ public:
     int Int(std::string_view key, int fallback) const;
     float Float(std::string_view key) const;
     float Float(std::string_view key, float fallback) const;
+    double Double(std::string_view key, double fallback) const;
     glm::vec2 Vec2(std::string_view key, glm::vec2 fallback) const;
     glm::vec3 Vec3(std::string_view key) const;
     glm::vec3 Vec3(std::string_view key, glm::vec3 fallback) const;
@@ -51,6 +67,8 @@ public:
     glm::vec4 Color(std::string_view key, glm::vec4 fallback) const;
     std::vector<std::string> Strings(std::string_view key) const;  // missing: empty
     std::vector<float> Floats(std::string_view key) const;         // missing: empty
+    // The raw value, marked as read, for fields a reader parses itself. Missing: error.
+    const nlohmann::json& Raw(std::string_view key) const;
 
     AssetReader Object(std::string_view key) const;
     std::optional<AssetReader> OptionalObject(std::string_view key) const;

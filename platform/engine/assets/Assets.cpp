@@ -28,6 +28,7 @@ Assets::Assets(std::filesystem::path root) : root_(std::move(root)) {}
 std::filesystem::path Assets::PathOf(std::string_view name) const { return root_ / (std::string(name) + ".json"); }
 
 bool Assets::Exists(std::string_view name) const {
+    if (documents_.contains(std::string(name))) return true;
     std::error_code ec;
     return std::filesystem::is_regular_file(PathOf(name), ec);
 }
@@ -52,6 +53,10 @@ std::shared_ptr<const nlohmann::json> Assets::LoadJson(std::string_view name) {
     }
     documents_[key] = document;
     return document;
+}
+
+void Assets::AddDocument(std::string name, nlohmann::json document) {
+    documents_.insert_or_assign(std::move(name), std::make_shared<const nlohmann::json>(std::move(document)));
 }
 
 void Assets::CheckKind(const std::string& name, const nlohmann::json& document, std::string_view kind) const {

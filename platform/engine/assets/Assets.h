@@ -5,7 +5,8 @@
 // its kind at the top ({"kind": "scene", ...}) and is built by the kind's loader (see Asset.h).
 // `Load<T>` returns the cached object on later calls. A missing file, malformed JSON, a wrong kind
 // or a bad field throws `AssetException` naming the asset (and the field); a failed load is not
-// cached, so a fixed file loads on the next try.
+// cached, so a fixed file loads on the next try. Tests and tools may also serve documents from
+// memory (`AddDocument`), ahead of the folder.
 
 #include <filesystem>
 #include <memory>
@@ -30,10 +31,14 @@ public:
 
     const std::filesystem::path& Root() const { return root_; }
     std::filesystem::path PathOf(std::string_view name) const;
+    // Whether a document of that name was added or its file exists.
     bool Exists(std::string_view name) const;
 
     // The parsed document, cached.
     std::shared_ptr<const nlohmann::json> LoadJson(std::string_view name);
+    // Serves `document` as the asset `name` from now on, in place of any file or cached one
+    // (typed assets already built from the old document stay as they are).
+    void AddDocument(std::string name, nlohmann::json document);
 
     template <class T>
     std::shared_ptr<const T> Load(std::string_view name) {

@@ -28,7 +28,7 @@
 #include <string>
 
 #include "platform/engine/Backend.h"
-#include "platform/engine/Signal.h"
+#include "platform/core/Connection.h"
 #include "platform/engine/render/WorldDrawList.h"
 #include "platform/engine/scene/SceneObject.h"
 
@@ -75,7 +75,7 @@ private:
     Uint64 lastCounter_ = 0;
     float pixelScale_ = 1.0f;
     int pixelHeight_ = kWindowHeight;
-    Connection worldHook_;
+    core::Connection worldHook_;
     std::unique_ptr<SceneObject> defaultView_;  // a camera over the origin when the scenes have none
     WorldDrawList world_;                       // kept so its buffers are reused frame after frame
     bool mouseInWindow_ = false;

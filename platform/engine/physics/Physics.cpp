@@ -322,10 +322,52 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTri
 
 int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float maxDistance, int layerMask,
                              QueryTriggerInteraction triggers) const {
-    const auto all = RaycastAll(ray, maxDistance, layerMask, triggers);
-    const size_t n = std::min(all.size(), hits.size());
-    std::copy_n(all.begin(), n, hits.begin());
-    return static_cast<int>(n);
+    // The same hits as RaycastAll, the nearest `hits.size()` of them, without allocating: the
+    // per-frame sight lines of the battle run through here.
+    if (hits.empty() || !(maxDistance >= 0.0f) || glm::length(ray.direction) < 1e-6f) return 0;
+    const float reach = std::min(maxDistance, kQueryReach);
+    const glm::vec2 a = Ground(ray.origin);
+    const glm::vec2 b = Ground(ray.GetPoint(reach));
+    struct Collect final : b2QueryCallback {
+        const Physics* physics;
+        const Ray* ray;
+        std::span<RaycastHit> hits;
+        float reach;
+        int layerMask;
+        QueryTriggerInteraction triggers;
+        size_t count = 0;
+        bool ReportFixture(b2Fixture* fixture) override {
+            BoxCollider* c = ColliderOf(fixture);
+            if (!c || !physics->Accepts(*c, layerMask, triggers)) return true;
+            const auto entry = RayEntersBox(*ray, c->WorldBox(), reach);
+            if (!entry) return true;
+            const RaycastHit hit{ray->GetPoint(entry->distance), entry->normal, entry->distance, c};
+            const auto before = [](const RaycastHit& x, const RaycastHit& y) {
+                return x.distance < y.distance ||
+                       (x.distance == y.distance && x.collider->InstanceId() < y.collider->InstanceId());
+            };
+            // Insertion into the sorted prefix; the farthest drops out when it is full.
+            size_t at = count;
+            while (at > 0 && before(hit, hits[at - 1])) --at;
+            if (at >= hits.size()) return true;
+            for (size_t i = std::min(count, hits.size() - 1); i > at; --i) hits[i] = hits[i - 1];
+            hits[at] = hit;
+            if (count < hits.size()) ++count;
+            return true;
+        }
+    } collect;
+    collect.physics = this;
+    collect.ray = &ray;
+    collect.hits = hits;
+    collect.reach = reach;
+    collect.layerMask = layerMask;
+    collect.triggers = triggers;
+    b2AABB box;
+    const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    box.lowerBound.Set(lo.x, lo.y);
+    box.upperBound.Set(hi.x, hi.y);
+    world_->QueryAABB(&collect, box);
+    return static_cast<int>(collect.count);
 }
 
 std::vector<BoxCollider*> Physics::OverlapBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat orientation,

@@ -14,6 +14,9 @@
 namespace hm::engine {
 namespace {
 
+// Subscribers that throw are logged under this tag and the others still run.
+constexpr const char* kTag = "SceneManager";
+
 constexpr float kBuiltProgress = 0.9f;  // what the build stage reports once every object exists
 
 size_t CountTree(const SceneObject& object) {
@@ -91,7 +94,7 @@ void SceneManager::SetActive(Scene& scene) {
     if (active_ == &scene) return;
     const SceneHandle previous = active_ ? active_->Handle() : SceneHandle{};
     active_ = &scene;
-    ActiveSceneChanged.Emit(previous, scene.Handle());
+    ActiveSceneChanged.InvokeIsolated(kTag, previous, scene.Handle());
 }
 
 Scene* SceneManager::GetScene(SceneHandle handle) const {
@@ -183,7 +186,7 @@ void SceneManager::Activate(SceneOperation& operation, LoadSceneMode mode, LoadJ
     for (const auto& ref : roots)
         if (SceneObject* r = ref.Get(); r && r->ActiveSelf() && GetScene(operation.scene_))
             lifecycle_.ObjectActivated(*r);
-    if (Scene* loaded = GetScene(operation.scene_)) SceneLoaded.Emit(*loaded, mode);
+    if (Scene* loaded = GetScene(operation.scene_)) SceneLoaded.InvokeIsolated(kTag, *loaded, mode);
     operation.Finish(nullptr, {});
 }
 
@@ -221,7 +224,7 @@ void SceneManager::UnloadNow(Scene& scene) {
         active_ = nullptr;
         if (!scenes_.empty()) SetActive(*scenes_.front());
     }
-    SceneUnloaded.Emit(handle, name);
+    SceneUnloaded.InvokeIsolated(kTag, handle, name);
 }
 
 void SceneManager::UnloadEverything() {

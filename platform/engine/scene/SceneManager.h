@@ -25,7 +25,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/engine/Signal.h"
+#include "platform/core/Signal.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/SceneObject.h"
 #include "platform/engine/scene/SceneOperation.h"
@@ -72,10 +72,10 @@ public:
     size_t ObjectsPerFrame() const { return objectsPerFrame_; }
     void SetObjectsPerFrame(size_t count) { objectsPerFrame_ = count == 0 ? 1 : count; }
 
-    Signal<Scene&, LoadSceneMode> SceneLoaded;
+    core::Signal<Scene&, LoadSceneMode> SceneLoaded;
     // After the scene's objects are gone; the handle no longer resolves.
-    Signal<SceneHandle, const std::string&> SceneUnloaded;
-    Signal<SceneHandle, SceneHandle> ActiveSceneChanged;  // previous, new
+    core::Signal<SceneHandle, const std::string&> SceneUnloaded;
+    core::Signal<SceneHandle, SceneHandle> ActiveSceneChanged;  // previous, new
 
     // ---- objects
     SceneObject& CreateObject(const std::string& name, Transform* parent = nullptr);

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/Signal.h"
+#include "platform/core/Signal.h"
 #include "platform/engine/scene/Scene.h"
 
 namespace hm::engine {
@@ -33,7 +33,7 @@ public:
     SceneHandle Scene() const { return scene_; }
 
     // Calls `callback` once the operation is done; at once when it already is.
-    [[nodiscard]] Connection OnCompleted(std::function<void(SceneOperation&)> callback) {
+    [[nodiscard]] core::Connection OnCompleted(std::function<void(SceneOperation&)> callback) {
         if (done_) {
             callback(*this);
             return {};
@@ -50,7 +50,7 @@ private:
         errorMessage_ = std::move(message);
         if (!error_) progress_ = 1.0f;
         done_ = true;
-        completed_.Emit(*this);
+        completed_.InvokeIsolated("SceneOperation", *this);
     }
 
     Kind kind_;
@@ -60,7 +60,7 @@ private:
     std::exception_ptr error_;
     std::string errorMessage_;
     SceneHandle scene_;
-    Signal<SceneOperation&> completed_;
+    core::Signal<SceneOperation&> completed_;
 };
 
 }  // namespace hm::engine

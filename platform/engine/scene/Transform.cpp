@@ -42,6 +42,26 @@ glm::vec3 SafeDivide(glm::vec3 a, glm::vec3 b) {
     return r;
 }
 
+bool IsFinite(const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!std::isfinite(m[c][r])) return false;
+    return true;
+}
+
+// The inverse of translation * rotation * scale where a scaled-away axis maps to 0 instead of
+// infinity: a point taken into such a space lands on the origin along that axis.
+glm::mat4 InversePlacement(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+    const glm::vec3 inverseScale = SafeDivide(glm::vec3(1.0f), scale);
+    const glm::mat3 r = glm::transpose(glm::mat3_cast(rotation));
+    glm::mat4 inverse(1.0f);
+    for (int c = 0; c < 3; ++c)
+        for (int row = 0; row < 3; ++row) inverse[c][row] = r[c][row] * inverseScale[row];
+    const glm::vec3 t = -(glm::mat3(inverse) * position);
+    inverse[3] = glm::vec4(t, 1.0f);
+    return inverse;
+}
+
 }  // namespace
 
 glm::quat QuatFromEuler(glm::vec3 degrees) {
@@ -117,6 +137,9 @@ void Transform::RefreshMatrix() const {
 const glm::mat4& Transform::WorldInverse() const {
     if (matrixStale_ || inverseStale_) {
         worldInverse_ = glm::inverse(World());
+        // A zero-scaled axis on the way up makes the matrix singular; its inverse would turn
+        // every point taken into this space into NaN.
+        if (!IsFinite(worldInverse_)) worldInverse_ = InversePlacement(Position(), Rotation(), LossyScale());
         inverseStale_ = false;
     }
     return worldInverse_;

@@ -6,6 +6,7 @@
 //   done->PriceSku = "gems_pile"; done->Price = 1.99; done->CurrencyCode = "EUR";
 //   SDK::Track(done);   // also counts the purchase and its US-dollar amount
 
+#include <optional>
 #include <string>
 
 #include "publisher/core/events/Event.h"
@@ -45,7 +46,7 @@ class IapTransactionFilled : public IapEvent {
 public:
     std::string Receipt;
     std::string CurrencyCode;
-    Quenmark::EconomyChange EconomyChange;
+    std::optional<Quenmark::EconomyChange> EconomyChange;  // none: the purchase named none
     double Price = 0;
     bool Featured = false;
 
@@ -55,7 +56,7 @@ protected:
         IapEvent::WriteFields(fields);
         fields["Receipt"] = Receipt;
         fields["CurrencyCode"] = CurrencyCode;
-        fields["EconomyChange"] = EconomyChange.ToJson();
+        fields["EconomyChange"] = EconomyChange ? EconomyChange->ToJson() : nlohmann::ordered_json(nullptr);
         fields["Price"] = Price;
         fields["Featured"] = Featured;
     }

@@ -101,6 +101,7 @@ public:
     // The invariant general form "MM/dd/yyyy HH:mm:ss" (InvariantDateText.h).
     std::string LastPurchaseDate() { return GetPermanent<std::string>("LastPurchaseDate"); }
     void SetLastPurchaseDate(const Text& value) { SetPermanentText("LastPurchaseDate", value); }
+    std::int32_t UserTotalAdsWatched() { return GetPermanent<std::int32_t>("UserTotalAdsWatched"); }
     void SetUserTotalAdsWatched(std::int32_t value) { storage_.SetPermanent(value, nullptr, "UserTotalAdsWatched"); }
     std::int32_t UserTotalSessions() { return GetPermanent<std::int32_t>("UserTotalSessions"); }
     void SetUserTotalSessions(std::int32_t value) { storage_.SetPermanent(value, nullptr, "UserTotalSessions"); }

@@ -13,7 +13,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/engine/Signal.h"
+#include "platform/core/Connection.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/reactive/Lifetime.h"
 #include "platform/tasks/Task.h"
@@ -40,7 +40,7 @@ private:
 
     std::string sessionId_;
     double focusOutTime_ = std::numeric_limits<double>::quiet_NaN();  // milliseconds; NaN when not away
-    hm::engine::Connection focus_;
+    hm::core::Connection focus_;
 };
 
 }  // namespace Quenmark

@@ -1,13 +1,13 @@
 #include "services/advertising/providers/DummyAdvertisingProvider.h"
 
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "platform/core/Log.h"
 #include "platform/tasks/Scheduler.h"
 #include "services/advertising/AdType.h"
 
 namespace Brindlewick::Modules::Advertising::Providers {
 
-void DummyAdvertisingProvider::ReadFields(Velloran::Install::ScriptableReader& reader) {
+void DummyAdvertisingProvider::ReadFields(hm::engine::AssetReader& reader) {
     settings_.rewardedAdAvailable = reader.Bool("rewardedAdAvailable", true);
     settings_.interstitialAdAvailable = reader.Bool("interstitialAdAvailable", true);
 }

@@ -32,7 +32,7 @@ public:
     DummyAdvertisingProvider() = default;
     DummyAdvertisingProvider(std::string name, Settings settings) : settings_(settings) { SetName(std::move(name)); }
 
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
+    void ReadFields(hm::engine::AssetReader& reader) override;
 
     Settings& MutableSettings() { return settings_; }
     // Not owned; null for none. Must outlive the shows that use it.

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "services/analytics/record/AnalyticsRecordAdapter.h"
@@ -24,8 +24,8 @@ void AnalyticsRecordModule::Install(Velloran::Install::InstallContext&) {
 
 hm::tasks::Task<> AnalyticsRecordModule::Initialize(Velloran::Install::InitializationContext&) { co_return; }
 
-void AnalyticsRecordModule::ReadSettings(Velloran::Install::ScriptableReader& reader) {
-    analyticsModule_ = reader.Reference<AnalyticsModule>("analyticsModule");
+void AnalyticsRecordModule::ReadSettings(hm::engine::AssetReader& reader) {
+    analyticsModule_ = Velloran::Install::ReadReference<AnalyticsModule>(reader, "analyticsModule");
     if (!analyticsModule_) reader.Fail("analyticsModule", "needs the analytics module");
     dependencies_ = {analyticsModule_};
 }

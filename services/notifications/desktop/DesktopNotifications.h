@@ -35,7 +35,7 @@ public:
 
 private:
     std::shared_ptr<hm::sdk::DesktopNotificationService> service_;
-    hm::engine::Connection poll_;
+    hm::core::Connection poll_;
 };
 
 }  // namespace Brindlewick::Modules::Notifications::Desktop

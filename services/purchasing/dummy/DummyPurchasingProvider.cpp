@@ -1,9 +1,9 @@
 #include "services/purchasing/dummy/DummyPurchasingProvider.h"
 
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
-#include "services/purchasing/ProductDataTableAsset.h"
+#include "data/tabrel/TabrelTableAsset.h"
 
 namespace Brindlewick::Modules::Purchasing::Dummy {
 
@@ -20,8 +20,8 @@ DummyPurchasingProvider::DummyPurchasingProvider(const ProductDataTable& product
     settings_ = settings;
 }
 
-void DummyPurchasingProvider::ReadFields(Velloran::Install::ScriptableReader& reader) {
-    productDataTable_ = &ProductDataTableAsset::Read(reader, "productDataTable");
+void DummyPurchasingProvider::ReadFields(hm::engine::AssetReader& reader) {
+    productDataTable_ = &Skerrow::TabrelEditorV2::TabrelTableAsset<ProductDataTable>::Read(reader, "productDataTable");
     settings_.failOnInitialize = reader.Bool("failOnInitialize", false);
     settings_.failOnPurchase = reader.Bool("failOnPurchase", false);
 }

@@ -27,7 +27,7 @@ public:
     explicit DummyPurchasingProvider(const ProductDataTable& productDataTable);
     DummyPurchasingProvider(const ProductDataTable& productDataTable, Settings settings);
 
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
+    void ReadFields(hm::engine::AssetReader& reader) override;
 
     Settings& MutableSettings() { return settings_; }
 

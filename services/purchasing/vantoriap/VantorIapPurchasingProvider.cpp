@@ -8,9 +8,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/tasks/CompletionSource.h"
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "services/purchasing/PlatformInAppStore.h"
-#include "services/purchasing/ProductDataTableAsset.h"
+#include "data/tabrel/TabrelTableAsset.h"
 #include "services/purchasing/StoreReceipt.h"
 #include "services/purchasing/StoreRules.h"
 #include "services/purchasing/vantoriap/PurchaseSucceedAnalyticsEvent.h"
@@ -54,10 +54,10 @@ VantorIapPurchasingProvider::VantorIapPurchasingProvider(hm::sdk::IInAppStore& s
     completers_.SetTimeoutSeconds(settings.purchaseTimeoutSeconds);
 }
 
-void VantorIapPurchasingProvider::ReadFields(Velloran::Install::ScriptableReader& reader) {
-    analyticsModule_ = reader.Reference<Analytics::AnalyticsModule>("analyticsModule");
+void VantorIapPurchasingProvider::ReadFields(hm::engine::AssetReader& reader) {
+    analyticsModule_ = Velloran::Install::ReadReference<Analytics::AnalyticsModule>(reader, "analyticsModule");
     if (!analyticsModule_) reader.Fail("analyticsModule", "needs the analytics module");
-    productDataTable_ = &ProductDataTableAsset::Read(reader, "productDataTable");
+    productDataTable_ = &Skerrow::TabrelEditorV2::TabrelTableAsset<ProductDataTable>::Read(reader, "productDataTable");
     const std::string platform = reader.String("platform", "Android");
     if (platform == "Android") {
         settings_.platform = StorePlatform::Android;
@@ -106,6 +106,7 @@ void VantorIapPurchasingProvider::Initialize() {
         product.type = static_cast<hm::sdk::ProductType>(row.type);
         product.price = hm::sdk::Decimal(row.price, 2);  // US cents
         product.isoCurrencyCode = "USD";
+        product.localizedTitle = row.title;
         catalogue.push_back(std::move(product));
     }
     if (!store_) store_ = &PlatformInAppStore::Get();

@@ -56,7 +56,7 @@ public:
     VantorIapPurchasingProvider(hm::sdk::IInAppStore& store, const ProductDataTable& productDataTable,
                                 Analytics::IAnalytics& analytics, Settings settings);
 
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override;
+    void ReadFields(hm::engine::AssetReader& reader) override;
 
     PurchasingInitializationState InitializationState() const override { return state_.Value(); }
     // Throws InvalidOperationException "Already initialized." once the store has answered.
@@ -78,6 +78,8 @@ private:
     void OnInitializeFailed(hm::sdk::InitializationFailureReason reason, const std::string& message) override;
     hm::sdk::ProcessingResult ProcessPurchase(const hm::sdk::StoreProduct& product) override;
     void OnPurchaseFailed(const hm::sdk::StoreProduct& product, hm::sdk::PurchaseFailureReason reason) override;
+    // The store's description reaches it through the reason (the details come from the store).
+    using hm::sdk::IStoreListener::OnPurchaseFailed;
 
     // While `Initialized`, the store product with that reference id; else null.
     const hm::sdk::StoreProduct* Find(PurchasingInitializationState state, const std::string& productId) const;

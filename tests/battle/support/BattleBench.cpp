@@ -8,9 +8,13 @@
 #include "battle/units/components/UnitComponent.h"
 #include "battle/units/grid/QuadrantLateSystem.h"
 #include "battle/units/grid/QuadrantSystem.h"
+#include "battle/units/grid/UnitMoveSystem.h"
+#include "battle/units/grid/UnitPatrolSystem.h"
 #include "battle/units/rules/TransformSystems.h"
 #include "battle/units/rules/UnitComputeSystem.h"
 #include "battle/units/rules/UnitSpawnSystem.h"
+#include "battle/units/states/UnitFsmSystems.h"
+#include "battle/units/states/UnitStateSystems.h"
 #include "boosts/markers/BoostMarkers.h"
 #include "foundation/globals/GlobalVariables.h"
 #include "foundation/globals/GlobalsSaveControl.h"
@@ -44,7 +48,11 @@ using Systems::QuadrantSystem;
 using Systems::Units::ApplyTransformSystem;
 using Systems::Units::SyncTransformsSystem;
 using Systems::Units::UnitComputeSystem;
+using Systems::Units::UnitMoveSystem;
+using Systems::Units::UnitPatrolSystem;
 using Systems::Units::UnitSpawnSystem;
+using namespace Systems::UnitStates;
+using namespace Systems::UnitStateMachines;
 
 namespace {
 
@@ -89,6 +97,36 @@ struct BattleBench::Services {
     std::vector<HookConnection> hooks;
 };
 
+WorldContext BattleBench::Context() {
+    return {.staticColliderLayerMask = 1 << kWallLayer,
+            .zombieVisibilityLayerMask = 1 << kWallLayer,
+            .humansVisibilityLayerMask = 1 << kWallLayer};
+}
+
+std::vector<BattleBench::SystemFactory> BattleBench::CoreSystems() {
+    std::vector<SystemFactory> all = UnitSystems();
+    // Spawn, parameters, transform sync, the grid; the grid's late step and the body update.
+    std::vector<SystemFactory> core(all.begin(), all.begin() + kAfterGrid);
+    core.insert(core.end(), all.end() - 2, all.end());
+    return core;
+}
+
+// The battle scene's installer list. Every unit event is read in the frame after it was raised,
+// whatever the order; the order decides what a system sees of the others within one frame:
+//  1. spawn, parameters, transform sync: the units of this frame with this frame's parameters
+//     and body positions;
+//  2. the grid: closest enemies, flows and separation of the positions its last step packed;
+//  3. the state systems (spawn animation ... enable), then the patrol: they steer from the
+//     grid's fresh results and put their state events;
+//  4. the two state machines: an event put in step 3 changes the state in the same frame, and
+//     the new state's system acts from the next frame (its enter animation starts then too);
+//  5. movement last among the update systems: it packs this frame's steering (after the
+//     machines' clean-up) and writes back the last frame's results;
+//  then the grid's after-frame step (late) and the body update on every physics step (fixed).
+// So a melee hit runs: attack announced in frame n, damage request n + 1, damage and kill
+// n + 2, the kill's reactions (Died, destroy request) n + 3, removal n + 4. The damage, kill,
+// buff and economy rules stand between the grid and the state systems; the rules that read a
+// unit on its destroy request stand before the destroy rule.
 std::vector<BattleBench::SystemFactory> BattleBench::UnitSystems() {
     const std::vector<SystemFactory> combat = CombatSystems();
     std::vector<SystemFactory> systems{
@@ -107,12 +145,37 @@ std::vector<BattleBench::SystemFactory> BattleBench::UnitSystems() {
         [](BattleBench&) {
             return std::make_shared<QuadrantSystem>(QuadrantSystem::Setup{.staticColliderLayerMask = 1 << kWallLayer});
         },
+        [](BattleBench&) { return std::make_shared<UnitAnimateSpawningSystem>(); },
+        [](BattleBench&) { return std::make_shared<UnitIdleSystem>(SightSetup{.worldContext = Context()}); },
+        [](BattleBench&) { return std::make_shared<UnitSearchEnemySystem>(SightSetup{.worldContext = Context()}); },
+        [](BattleBench&) { return std::make_shared<UnitFollowEnemySystem>(); },
+        [](BattleBench&) { return std::make_shared<UnitSmartFollowEnemySystem>(SightSetup{.worldContext = Context()}); },
+        [](BattleBench& bench) {
+            UnitEventSet& events = bench.EventSet();
+            return std::make_shared<UnitAttackEnemySystem>(UnitAttackEnemySystem::Setup{
+                .unitAttackedEvent = &events.attacked,
+                .unitBulletAttackRequestedEvent = &events.bulletAttackRequested,
+                .specialEffectRequestedEvent = &events.specialEffectRequested,
+                .unitKilledEvent = &events.killed});
+        },
+        [](BattleBench&) { return std::make_shared<UnitReloadSystem>(); },
+        [](BattleBench& bench) { return std::make_shared<UnitEscapeSystem>(&bench.System<QuadrantSystem>()); },
+        [](BattleBench& bench) { return std::make_shared<UnitDeadSystem>(&bench.EventSet().destroyRequested); },
+        [](BattleBench& bench) { return std::make_shared<UnitDisableSystem>(&bench.EventSet().disableRequested); },
+        [](BattleBench&) { return std::make_shared<UnitEnableSystem>(); },
+        [](BattleBench& bench) {
+            return std::make_shared<UnitPatrolSystem>(
+                UnitPatrolSystem::Setup{.worldContext = Context(), .quadrantSystem = &bench.System<QuadrantSystem>()});
+        },
+        [](BattleBench&) { return std::make_shared<HumanDefenderFsmSystem>(); },
+        [](BattleBench&) { return std::make_shared<ZombieFsmSystem>(); },
+        [](BattleBench&) { return std::make_shared<UnitMoveSystem>(); },
         [](BattleBench& bench) {
             return std::make_shared<QuadrantLateSystem>(QuadrantLateSystem::Setup{&bench.System<QuadrantSystem>()});
         },
         [](BattleBench&) { return std::make_shared<ApplyTransformSystem>(); },
     };
-    systems.insert(systems.end(), combat.begin(), combat.end());
+    systems.insert(systems.begin() + kAfterGrid, combat.begin(), combat.end());
     return systems;
 }
 
@@ -135,8 +198,7 @@ BattleBench::BattleBench(Options options) : services_(std::make_unique<Services>
     // The shipped tables through their model assets, as the model module builds them.
     Skerrow::Globals::RegisterScriptableGlobalVariables();
     Models::RegisterMetaModels();
-    services_->assets = Velloran::Install::ScriptableAssetSet::Create(
-        Velloran::Install::EngineAssetSource(engine_->GetAssets()));
+    services_->assets = Velloran::Install::ScriptableAssetSet::Create(engine_->GetAssets());
     auto units = services_->assets->TryLoad<Units::UnitsModel>("models/Units");
     auto buffs = services_->assets->TryLoad<Units::UnitBuffsModel>("models/UnitBuffs");
     if (!units || !buffs) throw std::runtime_error("[BattleBench] models/Units or models/UnitBuffs did not load");
@@ -225,6 +287,7 @@ void BattleBench::SetUpEconomy(const std::vector<Chances::ChanceDef>& chanceRows
     // The campaign row's currency keys, as the location initializer would make its entity.
     hm::ecs::World& world = hm::ecs::World::Default();
     hm::ecs::Entity location = world.CreateEntity();
+    economy_->location = location;
     location.Set(Locations::LocationDefComponent{
         .key = "Location", .bloodKey = "Blood", .brainsKey = "Brains", .bonesKey = "Bones", .energyKey = "Energy"});
     auto lookup = std::make_shared<Skerrow::KeyToEntityDictionary>();

@@ -23,9 +23,10 @@
 // Systems. `Options::systems` lists factories, each making one system over the bench, in the
 // order of the battle's scene installer: update systems run in that order every frame, fixed
 // systems every physics step, late systems in the after-frame phase. `UnitSystems()` is that list
-// for what is built so far (spawn, parameters, transform sync, the spatial grid; the grid's
-// after-frame step; transform apply on the physics step). A later issue inserts its systems
-// there, at their place in the scene, or a test builds its own list:
+// for what is built so far, documented next to it in BattleBench.cpp (spawn, parameters,
+// transform sync, the spatial grid, the unit state systems, the patrol, the two state machines,
+// movement; the grid's after-frame step; transform apply on the physics step). A later issue
+// inserts its systems there, at their place in the scene, or a test builds its own list:
 //
 //   auto systems = BattleBench::UnitSystems();
 //   systems.insert(systems.begin() + BattleBench::kAfterGrid, [](BattleBench& b) { return ...; });
@@ -47,7 +48,7 @@
 // frame. `Remove` takes a unit out at once, as the destroy rule does (its object back to its
 // pool), without waiting for a destroy request.
 //
-// Combat. UnitSystems() ends with CombatSystems(): the attack rules, bullets, damage, healing,
+// Combat. UnitSystems() holds CombatSystems() at kAfterGrid: the attack rules, bullets, damage, healing,
 // regeneration, the economy reactions and the destruction, then the logic scene's currency
 // system over `Economy()` (shipped currencies, the campaign location, chances shipped or a
 // test's `chanceRows`).
@@ -68,6 +69,7 @@
 
 #include "battle/field/bones/BoneSpawnRequestedEvent.h"
 #include "battle/units/components/UnitEvents.h"
+#include "battle/units/components/WorldContext.h"
 #include "battle/units/grid/IWalkableArea.h"
 #include "foundation/globals/GlobalVariables.h"
 #include "meta/economy/CurrencyAddEvent.h"
@@ -153,6 +155,7 @@ struct UnitEventSet {
     Events::UnitAddShieldRequestedEvent addShieldRequested;
     Events::UnitShieldAddedEvent shieldAdded;
     Events::UnitShieldRemovedEvent shieldRemoved;
+    Events::SpecialEffectRequestedEvent specialEffectRequested;
 };
 
 // What the battle's economy reactions are handed: the shipped currency table, the chance table
@@ -165,6 +168,7 @@ struct EconomyKit {
     Skerrow::Globals::GlobalVariableString locationKey{{.name = "LocationKey", .customKey = "", .defaultValue = "Location"}};
     Skerrow::Globals::GlobalVariableBigDouble globalBrains{{.name = "GlobalBrains", .customKey = ""}};
     Currencies::CurrencyAddEvent currencyAdd{"CurrencyAddEvent"};
+    hm::ecs::Entity location;  // the campaign location's entity, for a test's own row
     Events::BoneSpawnRequestedEvent boneSpawnRequested;
     Progression::AddMegaKnightPointsEvent addMegaKnightPoints;
 };
@@ -178,14 +182,21 @@ public:
     static constexpr std::ptrdiff_t kAfterGrid = 4;     // the index in UnitSystems() just after the grid
     static constexpr size_t kEconomyEntities = 2;       // the campaign location and its lookup, made first
 
+    // The layers the bench's unit rules read: walls (kWallLayer) block walking and sight.
+    static WorldContext Context();
+
     using SpawnArgs = Events::UnitSpawnRequestedEvent::Args;
     using SystemFactory = std::function<std::shared_ptr<hm::ecs::Initializer>(BattleBench&)>;
 
     // The battle's systems built so far, in scene order.
     static std::vector<SystemFactory> UnitSystems();
-    // The combat part of UnitSystems() (attacks, damage, bullets, reactions, destruction), which
-    // ends it, followed by the logic scene's currency system.
+    // The combat part of UnitSystems() at kAfterGrid (attacks, damage, bullets, reactions,
+    // destruction), followed by the logic scene's currency system.
     static std::vector<SystemFactory> CombatSystems();
+    // Only spawn, parameters, transform sync and the grid (with its late step and the body
+    // update): nothing steers the units, so a test may drive their transforms by hand. Shares
+    // kAfterGrid with UnitSystems().
+    static std::vector<SystemFactory> CoreSystems();
 
     struct Options {
         std::uint32_t seed = kSeed;

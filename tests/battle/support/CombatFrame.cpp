@@ -40,11 +40,12 @@ std::vector<Units::UnitDef> Rows() {
 
 CombatFrame::CombatFrame() {
     std::vector<BattleBench::SystemFactory> systems = BattleBench::UnitSystems();
-    const auto combatStart = static_cast<std::ptrdiff_t>(systems.size() - BattleBench::CombatSystems().size());
+    const auto combat = static_cast<std::ptrdiff_t>(BattleBench::CombatSystems().size());
     auto start = start_;
     auto end = end_;
-    systems.insert(systems.begin() + combatStart, [start](BattleBench&) { return start; });
-    systems.insert(systems.end() - 1, [end](BattleBench&) { return end; });  // before the logic's currency add
+    systems.insert(systems.begin() + BattleBench::kAfterGrid, [start](BattleBench&) { return start; });
+    // Before the logic's currency add, which ends the combat part.
+    systems.insert(systems.begin() + BattleBench::kAfterGrid + combat, [end](BattleBench&) { return end; });
     start_->onUpdate = [this] { started_ = Clock::now(); };
     end_->onUpdate = [this] { combatSeconds_ += std::chrono::duration<double>(Clock::now() - started_).count(); };
     bench_ = std::make_unique<BattleBench>(BattleBench::Options{.systems = systems, .extraUnitRows = Rows()});

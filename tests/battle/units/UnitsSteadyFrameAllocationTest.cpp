@@ -11,7 +11,7 @@
 #include "battle/units/components/UnitComponent.h"
 #include "battle/units/components/UnitHealthComponents.h"
 #include "battle/units/grid/QuadrantSystem.h"
-#include "battle/units/grid/SpecialFlowFieldTarget.h"
+#include "battle/units/grid/FlowFieldTarget.h"
 #include "meta/models/units/UnitsModel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/scene/SceneManager.h"
@@ -26,7 +26,7 @@ namespace {
 using namespace Components;
 
 TEST(UnitsSteadyFrame, AFrameOfStandingAndWalkingUnitsAllocatesNothing) {
-    BattleBench bench;
+    BattleBench bench({.systems = BattleBench::CoreSystems()});
     const std::vector<std::string>& keys = bench.UnitTypes().Keys();
     std::vector<BattleBench::SpawnArgs> requests;
     for (int i = 0; i < 400; ++i)
@@ -52,12 +52,37 @@ TEST(UnitsSteadyFrame, AFrameOfStandingAndWalkingUnitsAllocatesNothing) {
     EXPECT_GT(bench.Get<TransformComponent>(ids[0]).position.x, requests[0].spawnPoint.x + 0.1f) << "the frames ran";
 }
 
+// The whole unit scene (state systems, patrol, both machines, movement on eight worker threads):
+// zombies searching their way across the field, police patrolling and standing in turn. (While
+// a fight spreads, the framework's storage of a state combination grows each time more units
+// share it than ever before; that settles once every combination has held its largest crowd.)
+TEST(UnitsSteadyFrame, AFrameOfTheWholeUnitSceneAllocatesNothing) {
+    hm::jobs::ScopedThreadCount threads(8);
+    BattleBench bench;
+    std::vector<BattleBench::SpawnArgs> requests;
+    for (int i = 0; i < 600; ++i) {
+        const bool zombie = i % 2 == 0;
+        requests.push_back({.unitType = zombie ? "Zombie" : "Police",
+                            .spawnPoint = {static_cast<float>((i / 2) % 15) * 1.5f + (zombie ? -70.0f : 45.0f), 0.0f,
+                                           static_cast<float>((i / 2) / 15) * 1.5f - 15.0f}});
+    }
+    const std::vector<EntityID> ids = bench.PlaceMany(requests);
+    ASSERT_EQ(ids.size(), requests.size());
+    bench.Step(240);  // spawned, searching, a patrol cycle run, buffers at their steady size
+
+    const long long before = hm::test::Allocations();
+    bench.Step(30);
+    const long long allocations = hm::test::Allocations() - before;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(glm::length(bench.Get<TransformComponent>(ids[0]).velocity), 0.1f) << "the zombies walk";
+}
+
 // The grid at 1,000 units on eight worker threads, with walls, a special field that some units
 // follow, and range queries after every grid step.
 TEST(UnitsSteadyFrame, AGridStepWithRangeQueriesAndSpecialFieldsAllocatesNothing) {
     hm::jobs::ScopedThreadCount threads(8);
     auto probe = std::make_shared<FrameProbe>();
-    std::vector<BattleBench::SystemFactory> systems = BattleBench::UnitSystems();
+    std::vector<BattleBench::SystemFactory> systems = BattleBench::CoreSystems();
     systems.insert(systems.begin() + BattleBench::kAfterGrid, [probe](BattleBench&) { return probe; });
     BattleBench bench({.systems = systems});
     bench.AddWall({5.0f, 0.0f, 0.0f}, {2.0f, 3.0f, 30.0f});

@@ -15,6 +15,7 @@
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
 #include "foundation/install/ScriptableAssetSet.h"
+#include "tests/support/MemoryAssets.h"
 
 namespace Skerrow::TabrelEditorV2 {
 namespace {
@@ -66,12 +67,13 @@ protected:
     TabrelReferenceFields() {
         Skerrow::Globals::RegisterScriptableGlobalVariables();
         Code::RegisterScriptableExpressionContexts();
-        assets = Velloran::Install::ScriptableAssetSet::Create(Velloran::Install::MemoryAssetSource({
+        documents = hm::test::MemoryAssets({
             {"globals/Level", {{"type", "GlobalVariableInt"}, {"defaultValue", 2}}},
             {"globals/Seen", {{"type", "GlobalVariableBool"}}},
             {"contexts/Flags",
              {{"type", "GlobalsExpressionContext"}, {"integers", {{{"name", "level"}, {"value", "globals/Level"}}}}}},
-        }));
+        });
+        assets = Velloran::Install::ScriptableAssetSet::Create(*documents);
     }
     ~TabrelReferenceFields() override { Velloran::Install::ModuleRegistry::ResetForTests(); }
 
@@ -85,6 +87,7 @@ protected:
             .Global();
     }
 
+    std::unique_ptr<hm::engine::Assets> documents;
     std::shared_ptr<Velloran::Install::ScriptableAssetSet> assets;
 };
 

@@ -160,6 +160,19 @@ TEST_F(DropControllerTest, ALeafWithoutAHandlerOpensNothingSoARetryOpensEachLeaf
     EXPECT_FALSE(opened[0].sourceKey.has_value());
 }
 
+TEST_F(DropControllerTest, ALeafItsHandlerRefusesOpensNothing) {
+    AddHandler("hard_currency")->knownKeys = {"Gems"};
+    const Drop chest = Drop::LootBox("chest", "wood", std::vector<Drop>{Drop::Int("hard_currency", "Gems", 5),
+                                                                        Drop::Int("hard_currency", "Rubies", 1)});
+
+    EXPECT_EQ(MessageOf<hm::core::KeyNotFoundException>([&] { controller.CheckDrop(chest); }),
+              "No hard_currency 'Rubies'");
+    EXPECT_EQ(MessageOf<hm::core::KeyNotFoundException>(
+                  [&] { controller.OpenDrop(chest, DropSourceType::InGame, "level_completion_chest", {}); }),
+              "No hard_currency 'Rubies'");
+    EXPECT_TRUE(opened.empty()) << "the gems before the unknown key must not be credited";
+}
+
 TEST_F(DropControllerTest, AnEmptyCombinedListOpensNothingAndSucceeds) {
     auto handler = AddHandler("hard_currency");
     controller.OpenDrop(Drop::LootBox("list", "list", std::vector<Drop>{}), DropSourceType::InGame, "store", {});

@@ -13,6 +13,7 @@
 #include "foundation/globals/GlobalsUpdater.h"
 #include "platform/engine/assets/Assets.h"
 #include "platform/engine/prefs/Preferences.h"
+#include "tests/foundation/drops/DropAssetsKit.h"
 #include "tests/foundation/drops/DropTestKit.h"
 #include "tests/support/TempDir.h"
 
@@ -24,9 +25,7 @@ using Testing::FixedDropBuilder;
 using Testing::FixedDropDefinition;
 
 // Definition assets written to a fresh folder, read through the engine's asset cache.
-struct DropDefinitionAssets : ::testing::Test {
-    hm::test::TempDir dir;
-    hm::engine::Assets assets{dir.Path()};
+struct DropDefinitionAssets : ::testing::Test, Testing::DropAssets {
     hm::engine::Preferences prefs{hm::engine::Preferences::kInMemory};
     Skerrow::Globals::GlobalVariableInt level{{.name = "Level", .customKey = "level"}};
     DropController controller;
@@ -53,21 +52,6 @@ struct DropDefinitionAssets : ::testing::Test {
     void TearDown() override {
         DropDefinitionTypes::ResetForTests();
         Skerrow::Globals::GlobalsUpdater::Reset();
-    }
-    void Write(const std::string& name, const std::string& json) {
-        std::filesystem::create_directories((dir.Path() / name).parent_path());
-        std::ofstream(dir.Path() / (name + ".json")) << json;
-    }
-    std::shared_ptr<const ScriptableDropDefinition> Load(const std::string& name) {
-        return assets.Load<ScriptableDropDefinition>(name);
-    }
-    std::string LoadError(const std::string& name) {
-        try {
-            Load(name);
-        } catch (const hm::engine::AssetException& e) {
-            return e.what();
-        }
-        return "<loaded>";
     }
 };
 

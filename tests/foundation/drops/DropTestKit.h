@@ -13,6 +13,7 @@
 #include "foundation/drops/DropController.h"
 #include "foundation/drops/IDropHandler.h"
 #include "foundation/drops/ScriptableDropDefinition.h"
+#include "platform/core/Exceptions.h"
 #include "platform/engine/assets/AssetReader.h"
 
 namespace Velloran::DropSystem {
@@ -71,10 +72,18 @@ public:
         : itemType_(std::move(itemType)), journal_(journal), name_(name.empty() ? itemType_ : std::move(name)) {}
 
     int canOpenCalls = 0;
+    // The item keys it can open; empty: any.
+    std::vector<std::string> knownKeys;
 
     bool CanOpenDrop(const Drop& drop) override {
         ++canOpenCalls;
         return drop.ItemTypeIs(itemType_);
+    }
+    void CheckDrop(const Drop& drop) const override {
+        if (knownKeys.empty()) return;
+        for (const std::string& key : knownKeys)
+            if (drop.ItemKey() == key) return;
+        throw hm::core::KeyNotFoundException("No " + itemType_ + " '" + drop.ItemKey() + "'");
     }
     void OpenDrop(const Drop& drop, DropSourceType sourceType, const std::string& sourceName,
                   const std::optional<std::string>& sourceKey) override {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/drops/DropJson.h"
 #include "foundation/drops/PendingDropListJson.h"
 #include "platform/core/Exceptions.h"
@@ -24,6 +26,28 @@ TEST(PendingDropListJson, TheGemsExampleRoundTripsByteForByte) {
     EXPECT_FALSE(list[0].dropSourceKey.has_value());
     EXPECT_EQ(list[0].drop, Drop::Int("hard_currency", "Gems", 50));
     EXPECT_EQ(PendingDropListJson::Serialize(list), kGemsExample);
+}
+
+// The save writes the text itself; it must be what the JSON library writes and reads back.
+TEST(PendingDropListJson, TextsAndNumbersAreWrittenAsTheLibraryWritesThem) {
+    for (const char* text : {"Gems", "", "say \"hi\"", "back\\slash", "tab\tand\nnew line", "\x01\x1f\x7f",
+                             "Kn\xc3\xb6" "chel", "broken\xff\xfe"}) {
+        std::string written;
+        DropJson::WriteText(text, written);
+        EXPECT_EQ(written, nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+            << text;
+    }
+    for (const double value : {0.0, -0.0, 1.0, 1.5, 2.501000000000001, 9.999999999, 1e-4, 1.5e-7, 123456.789, 1e15, 1e300,
+                               -3.25}) {
+        std::string written;
+        DropJson::WriteNumber(value, written);
+        const nlohmann::json back = nlohmann::json::parse(written);
+        ASSERT_TRUE(back.is_number_float()) << written;
+        EXPECT_EQ(back.get<double>(), value) << written;
+    }
+    std::string whole;
+    DropJson::WriteNumber(5.0, whole);
+    EXPECT_EQ(whole, "5.0") << "a whole double keeps its decimal point";
 }
 
 TEST(PendingDropListJson, EmptyAndMissingListsReadAsEmpty) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/ecs/SceneInstaller.h"
+#include "foundation/install/MainInstallerPreload.h"
 #include "foundation/install/ModuleRegistry.h"
 #include "foundation/install/ScriptableAssetSet.h"
 #include "platform/core/Log.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/scene/SceneManager.h"
+#include "tests/support/MemoryAssets.h"
 
 namespace Skerrow::ECS {
 namespace {
@@ -40,15 +42,17 @@ protected:
     SceneInstallerTest() : engine(hm::engine::EngineOptions{}, std::make_unique<hm::engine::HeadlessBackend>()) {
         Velloran::Install::ModuleRegistry::Register<TracedInitializer>("TracedInitializer");
         Velloran::Install::ModuleRegistry::Register<TracedSystem>("TracedSystem");
-        assets = Velloran::Install::ScriptableAssetSet::Create(Velloran::Install::MemoryAssetSource({
+        documents = hm::test::MemoryAssets({
             {"systems/Rows", {{"type", "TracedInitializer"}}},
             {"systems/First", {{"type", "TracedSystem"}}},
             {"systems/Second", {{"type", "TracedSystem"}}},
-        }));
+        });
+        assets = Velloran::Install::ScriptableAssetSet::Create(*documents);
         Trace().clear();
     }
     ~SceneInstallerTest() override {
         hm::ecs::World::ResetDefault();
+        Velloran::Install::MainInstallerPreload::ResetForTests();
         Velloran::Install::ModuleRegistry::ResetForTests();
     }
 
@@ -65,6 +69,7 @@ protected:
 
     hm::core::ScopedLogCapture log;
     hm::engine::Engine engine;
+    std::unique_ptr<hm::engine::Assets> documents;
     std::shared_ptr<Velloran::Install::ScriptableAssetSet> assets;
     hm::engine::SceneObject* object = nullptr;
 };
@@ -102,7 +107,8 @@ TEST_F(SceneInstallerTest, ABadNameAddsNothingAndSaysWhichFieldAndAsset) {
         {{"systems/Rows"}, {"systems/First", "systems/Missing"}, true, "updateSystems: no asset 'systems/Missing'"},
         {{"systems/First"}, {}, true, "initializers: 'systems/First' (a TracedSystem) is not an initializer"},
         {{}, {"systems/Rows"}, true, "updateSystems: 'systems/Rows' (a TracedInitializer) is not an update system"},
-        {{"systems/Rows"}, {}, false, "no asset set to find its systems in"},
+        // Without a set of its own it looks in the run's (the engine's assets here).
+        {{"systems/Rows"}, {}, false, "initializers: no asset 'systems/Rows'"},
     };
     for (const Case& c : cases) {
         log.Sink().Clear();

@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/install/ModuleRegistry.h"
-#include "foundation/install/ScriptableAssetException.h"
+#include "platform/engine/assets/AssetException.h"
 #include "foundation/install/ScriptableAssetSet.h"
 #include "platform/reactive/Runtime.h"
+#include "tests/support/MemoryAssets.h"
 
 namespace Skerrow::Globals {
 namespace {
@@ -18,7 +19,7 @@ using Velloran::Install::ScriptableAssetSet;
 // An asset that names two variables.
 class TwoVariables final : public Velloran::Install::ScriptableAsset {
 public:
-    void ReadFields(Velloran::Install::ScriptableReader& reader) override {
+    void ReadFields(hm::engine::AssetReader& reader) override {
         level = &ScriptableGlobalVariableInt::Read(reader, "level");
         variant = &ScriptableGlobalVariableString::Read(reader, "variant");
     }
@@ -36,9 +37,13 @@ protected:
         Velloran::Install::ModuleRegistry::ResetForTests();
         hm::reactive::ResetForTests();
     }
-    static std::shared_ptr<ScriptableAssetSet> Set(std::map<std::string, json> documents) {
-        return ScriptableAssetSet::Create(Velloran::Install::MemoryAssetSource(std::move(documents)));
+    // A set over these documents; it lives until the next call.
+    std::shared_ptr<ScriptableAssetSet> Set(std::map<std::string, json> documents) {
+        assets = hm::test::MemoryAssets(std::move(documents));
+        return ScriptableAssetSet::Create(*assets);
     }
+
+    std::unique_ptr<hm::engine::Assets> assets;
 };
 
 TEST_F(ScriptableGlobalVariableTest, VariablesComeFromTheirAssetsAndAreShared) {
@@ -75,7 +80,7 @@ TEST_F(ScriptableGlobalVariableTest, MissingOrWrongReferencesAreAssetErrors) {
         try {
             set->TryLoad("a");
             ADD_FAILURE() << "no error for " << c.message;
-        } catch (const Velloran::Install::ScriptableAssetException& e) {
+        } catch (const hm::engine::AssetException& e) {
             EXPECT_TRUE(std::string(e.what()).starts_with(c.message)) << e.what();
         }
     }
@@ -105,7 +110,7 @@ TEST_F(ScriptableGlobalVariableTest, ABadDefaultNamesTheAssetAndTheField) {
     try {
         set->TryLoad("Gems");
         FAIL() << "loaded";
-    } catch (const Velloran::Install::ScriptableAssetException& e) {
+    } catch (const hm::engine::AssetException& e) {
         EXPECT_NE(std::string(e.what()).find("Gems"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("defaultValue"), std::string::npos) << e.what();
     }

@@ -3,6 +3,7 @@
 // them, and frames stepped by hand on a manual clock.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,12 +13,13 @@
 #include "foundation/install/MainInstallerPreload.h"
 #include "foundation/install/ModuleRegistry.h"
 #include "foundation/install/ScriptableModule.h"
-#include "foundation/install/ScriptableReader.h"
+#include "foundation/install/ScriptableReferences.h"
 #include "foundation/install/SingletonScriptableModule.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/tasks/CompletionSource.h"
 #include "tests/platform/tasks/TaskFixture.h"
+#include "tests/support/MemoryAssets.h"
 
 namespace Velloran::Install::testing {
 
@@ -72,9 +74,9 @@ public:
     void OnApplicationQuit() override { Write("quit"); }
 
 protected:
-    void ReadSettings(ScriptableReader& reader) override {
+    void ReadSettings(hm::engine::AssetReader& reader) override {
         order = reader.Int("order", 0);
-        dependencies = reader.References<ScriptableModule>("dependencies");
+        dependencies = Velloran::Install::ReadReferences<ScriptableModule>(reader, "dependencies");
     }
 
 private:
@@ -123,6 +125,12 @@ protected:
         return MainInstaller::Instance();
     }
 
+    // Serves these documents (only) to the preload's asset set.
+    void Serve(std::map<std::string, nlohmann::json> documents) {
+        assets = hm::test::MemoryAssets(std::move(documents));
+        MainInstallerPreload::SetAssets(assets.get());
+    }
+
     // Frames until the installer's task completes (at most `limit`); returns how many ran.
     int RunUntilInitialized(int limit = 100) {
         int frames = 0;
@@ -145,6 +153,7 @@ protected:
     hm::core::ManualClock clock;
     Journal journal;
     std::vector<std::unique_ptr<ScriptableModule>> owned;
+    std::unique_ptr<hm::engine::Assets> assets;  // what Serve serves
 };
 
 }  // namespace Velloran::Install::testing

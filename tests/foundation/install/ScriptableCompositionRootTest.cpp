@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/install/ScriptableAssetException.h"
+#include "platform/engine/assets/AssetException.h"
 #include "foundation/install/ScriptableAssetSet.h"
 #include "tests/foundation/install/InstallerFixture.h"
 
@@ -19,14 +19,10 @@ protected:
         ModuleRegistry::Register<SingletonA>("SingletonA");
     }
 
-    void Serve(std::map<std::string, json> documents) {
-        MainInstallerPreload::SetAssetSource(MemoryAssetSource(std::move(documents)));
-    }
-
     std::string LoadError() {
         try {
             MainInstallerPreload::LoadCompositionRoot();
-        } catch (const ScriptableAssetException& e) {
+        } catch (const hm::engine::AssetException& e) {
             return e.what();
         }
         return "(no error)";
@@ -111,18 +107,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{"UnknownType",
                  kRootOfA,
                  {{"type", "AnalyticModule"}},
-                 "Asset 'CompositionRoot', field 'modules[0]': cannot load 'modules/A': Asset 'modules/A', field "
+                 "Asset 'CompositionRoot', field 'modules[0]': cannot load the referenced asset: Asset 'modules/A', field "
                  "'type': no asset type 'AnalyticModule' is registered"},
         BadAsset{"MisspeltSetting",
                  kRootOfA,
                  {{"type", "TestModule"}, {"ordr", 3}},
-                 "Asset 'CompositionRoot', field 'modules[0]': cannot load 'modules/A': Asset 'modules/A', field "
-                 "'ordr': unknown field (misspelt, or not used by this type)"},
+                 "Asset 'CompositionRoot', field 'modules[0]': cannot load the referenced asset: Asset 'modules/A', field "
+                 "'ordr': unknown field"},
         BadAsset{"WrongSettingType",
                  kRootOfA,
                  {{"type", "TestModule"}, {"order", "high"}},
-                 "Asset 'CompositionRoot', field 'modules[0]': cannot load 'modules/A': Asset 'modules/A', field "
-                 "'order': expected a 32-bit integer"},
+                 "Asset 'CompositionRoot', field 'modules[0]': cannot load the referenced asset: Asset 'modules/A', field "
+                 "'order': expected a whole number, found a string"},
         BadAsset{"MissingModule", kRootOfA, nullptr,
                  "Asset 'CompositionRoot', field 'modules[0]': no asset 'modules/A'"},
         BadAsset{"NullModule",
@@ -144,13 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CompositionRootAsset, FixedAssetLoadsOnTheNextTry) {
     std::map<std::string, json> documents{{"CompositionRoot", kRootOfA},
                                           {"modules/A", {{"type", "TestModule"}, {"dependencies", {"modules/B"}}}}};
-    auto current = std::make_shared<std::map<std::string, json>>(documents);
-    MainInstallerPreload::SetAssetSource([current](const std::string& name) -> std::optional<json> {
-        auto it = current->find(name);
-        return it == current->end() ? std::nullopt : std::optional<json>(it->second);
-    });
+    Serve(documents);
     EXPECT_NE(LoadError(), "(no error)");
-    current->emplace("modules/B", json{{"type", "TestModule"}});
+    assets->AddDocument("modules/B", json{{"type", "TestModule"}});
     EXPECT_EQ(LoadError(), "(no error)");
     EXPECT_EQ(MainInstallerPreload::CompositionRoot()->Modules().size(), 1u);
 }

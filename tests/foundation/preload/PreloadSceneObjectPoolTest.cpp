@@ -6,6 +6,7 @@
 #include "foundation/install/InitializationContext.h"
 #include "foundation/install/ScriptableAssetSet.h"
 #include "tests/foundation/EngineFrames.h"
+#include "tests/support/MemoryAssets.h"
 
 namespace Brindlewick::Modules::PreloadUI {
 namespace {
@@ -86,11 +87,12 @@ TEST_F(Preload, NullTemplateFailsWithThePoolsArgumentError) {
 
 TEST_F(Preload, EntriesNameTemplateAssets) {
     Velloran::Install::RegisterFoundationModules();
-    auto assets = Velloran::Install::ScriptableAssetSet::Create(Velloran::Install::MemoryAssetSource(
+    const auto documents = hm::test::MemoryAssets(
         {{"modules/Preload",
           {{"type", "PreloadSceneObjectPool"},
            {"maxPerFrame", 5},
-           {"preloadEntries", {{{"prefab", "templates/Bullet"}, {"count", 3}}}}}}}));
+           {"preloadEntries", {{{"prefab", "templates/Bullet"}, {"count", 3}}}}}}});
+    auto assets = Velloran::Install::ScriptableAssetSet::Create(*documents);
     auto module = assets->TryLoad<PreloadSceneObjectPool>("modules/Preload");
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(module->Order(), Velloran::Install::ModuleOrder::LowPriority);

@@ -32,7 +32,7 @@ TEST_F(ModelModule, BuildsModelsInListOrderAfterTheAbTestingModuleFixedItsVarian
     ModuleRegistry::Register<TestModule>("TestModule");
     ModuleRegistry::Register<CountingModel>("CountingModel");
     Velloran::Install::RegisterFoundationModules();
-    MainInstallerPreload::SetAssetSource(Velloran::Install::MemoryAssetSource({
+    Serve({
         {"CompositionRoot",
          {{"type", "ScriptableCompositionRoot"}, {"modules", {"modules/Models", "modules/AbTesting"}}}},
         {"modules/Models",
@@ -42,7 +42,7 @@ TEST_F(ModelModule, BuildsModelsInListOrderAfterTheAbTestingModuleFixedItsVarian
         {"modules/AbTesting", {{"type", "TestModule"}}},
         {"models/Units", {{"type", "CountingModel"}}},
         {"models/Currencies", {{"type", "CountingModel"}}},
-    }));
+    });
     auto root = MainInstallerPreload::LoadCompositionRoot();
     ASSERT_NE(root, nullptr);
     auto* models = dynamic_cast<ScriptableModelModule*>(root->Modules()[0]);

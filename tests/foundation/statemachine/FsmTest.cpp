@@ -98,13 +98,13 @@ TEST_F(FsmTest, DueActionsRunInStateRegistrationOrder) {
     EXPECT_EQ(journal, (Journal{"B.enter", "A.exit"}));  // the new state's enter first
 }
 
-// The battle state machines depend on this: with two events for its state an entity takes both
-// transitions in one Execute and carries both next states.
-TEST_F(FsmTest, AnEntityWithTwoEventsEndsWithBothNextStates) {
+// With two events for its state an entity takes the first transition registered; the other
+// event waits for a state that handles it, and the entity never carries two states.
+TEST_F(FsmTest, AnEntityWithTwoEventsTakesTheFirstTransitionOnly) {
     fsm.AtState<A>().OnExit(Log("A.exit"))
         .Transition<E1, B>([](E1&) { return B{1}; })
         .Transition<E2, C>([](E2&) { return C{}; });
-    fsm.AtState<B>().OnEnter(Log("B.enter"));
+    fsm.AtState<B>().OnEnter(Log("B.enter")).Transition<E2, C>([](E2&) { return C{}; });
     fsm.AtState<C>().OnEnter(Log("C.enter"));
     Entity unit = Spawn();
     unit.Add<A>();
@@ -113,14 +113,18 @@ TEST_F(FsmTest, AnEntityWithTwoEventsEndsWithBothNextStates) {
     world.Refresh();
     Step();
     EXPECT_TRUE(unit.Has<B>());
-    EXPECT_TRUE(unit.Has<C>());
+    EXPECT_FALSE(unit.Has<C>());
     EXPECT_FALSE(unit.Has<A>());
     EXPECT_FALSE(unit.Has<E1>());
+    EXPECT_TRUE(unit.Has<E2>());
+    EXPECT_EQ(changes, 1);
+    journal.clear();
+    Step();  // B now handles the waiting event
+    EXPECT_EQ(journal, (Journal{"A.exit", "B.enter"}));
+    EXPECT_TRUE(unit.Has<C>());
+    EXPECT_FALSE(unit.Has<B>());
     EXPECT_FALSE(unit.Has<E2>());
     EXPECT_EQ(changes, 2);
-    journal.clear();
-    Step();
-    EXPECT_EQ(journal, (Journal{"A.exit", "B.enter", "C.enter"}));
 }
 
 TEST_F(FsmTest, AnEventWithoutTransitionStaysUntilAStateHandlesIt) {

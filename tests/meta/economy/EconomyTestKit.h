@@ -4,13 +4,42 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/globals/GlobalVariables.h"
+#include "foundation/globals/SavedVariables.h"
 #include "meta/economy/CurrenciesModel.h"
 #include "tests/meta/models/ModelTestKit.h"
 
 namespace BWK::Hollowmere::ECS::Code::testing {
+
+// A saved variable of a row under `key`, at its type's default.
+template <class TVariable>
+std::shared_ptr<TVariable> SavedOf(std::string key) {
+    using TData = std::remove_cvref_t<decltype(std::declval<TVariable&>().Value())>;
+    auto variable = std::make_shared<TVariable>();
+    variable->SetKey(std::move(key));
+    variable->SetDefaultText(TVariable::TextOf(TData{}));
+    return variable;
+}
+
+// Variables of the run (never saved), kept for the test's lifetime.
+class RunVariables {
+public:
+    // A new variable named `name` holding `value`.
+    template <class TVariable, class TValue>
+    TVariable& Make(std::string name, TValue value) {
+        auto variable = std::make_unique<TVariable>(
+            typename TVariable::Setup{.name = std::move(name), .customKey = "", .defaultValue = value});
+        TVariable& kept = *variable;
+        owned_.push_back(std::move(variable));
+        return kept;
+    }
+
+private:
+    std::vector<std::unique_ptr<Skerrow::Globals::BaseGlobal>> owned_;
+};
 
 class EconomyTest : public ModelTest {
 protected:
@@ -25,11 +54,7 @@ protected:
     // A variable of the run (never saved) holding `value`.
     template <class TVariable, class TValue>
     TVariable& Variable(std::string name, TValue value) {
-        auto variable = std::make_unique<TVariable>(
-            typename TVariable::Setup{.name = std::move(name), .customKey = "", .defaultValue = value});
-        TVariable& kept = *variable;
-        owned_.push_back(std::move(variable));
-        return kept;
+        return variables_.Make<TVariable>(std::move(name), value);
     }
 
     // A currency row whose amount variable starts at `amount`.
@@ -55,7 +80,7 @@ protected:
     }
 
 private:
-    std::vector<std::unique_ptr<Skerrow::Globals::BaseGlobal>> owned_;
+    RunVariables variables_;
     std::unique_ptr<Currencies::CurrencyDataTable> currencyTable_;
     std::unique_ptr<Currencies::CurrenciesModel> currencies_;
 };

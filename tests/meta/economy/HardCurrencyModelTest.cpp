@@ -12,6 +12,7 @@
 #include "meta/models/TableProperty.h"
 #include "platform/core/Exceptions.h"
 #include "services/analytics/AnalyticsModule.h"
+#include "tests/meta/economy/GemsKit.h"
 #include "tests/meta/models/ModelTestKit.h"
 #include "tests/services/support/ModuleRun.h"
 
@@ -56,45 +57,30 @@ protected:
         const nlohmann::json root = {{"type", "ScriptableCompositionRoot"}, {"modules", {"modules/Analytics"}}};
         ASSERT_TRUE(Boot(GameAssets({{"CompositionRoot", root}})));
         AnalyticsModule::Instance().Analytics().RegisterAdapter(std::make_shared<CapturingAdapter>(sent));
-        HardCurrencyDef gems{.key = "Gems", .amountReadonlyInternal = &amount};
-        gems.forAnalyticsAmountAds = Counter("Gems.ads");
-        gems.forAnalyticsAmountIap = Counter("Gems.iap");
-        table_ = testing::TableOf<HardCurrencyDataTable>("HardCurrencies", {gems});
-        model_ = std::make_unique<HardCurrenciesModel>(
-            Models::TableProperty<HardCurrencyDataTable>(table_.get(), &abVariant, {}));
-        model_->SetName("HardCurrencies");
-        model_->Initialize();
+        gems_ = std::make_unique<testing::GemsKit>(amount, abVariant);
     }
     void TearDown() override {
-        model_.reset();
+        gems_.reset();
         ModuleRun::TearDown();
     }
 
-    static std::shared_ptr<Skerrow::SavedVariableInt> Counter(std::string key) {
-        auto counter = std::make_shared<Skerrow::SavedVariableInt>();
-        counter->SetKey(std::move(key));
-        counter->SetDefaultText("0");
-        return counter;
-    }
-
-    HardCurrenciesModel& Model() { return *model_; }
-    HardCurrencyModel& Gems() { return model_->Gems(); }
+    HardCurrenciesModel& Model() { return gems_->Model(); }
+    HardCurrencyModel& Gems() { return Model().Gems(); }
     // Sets the amount and both counters.
     void Hold(std::int32_t gems, std::int32_t iap, std::int32_t ads) {
         amount.SetValue(gems);
         Gems().Def().forAnalyticsAmountIap->SetValue(iap);
         Gems().Def().forAnalyticsAmountAds->SetValue(ads);
     }
-    std::int32_t Iap() { return Gems().Def().forAnalyticsAmountIap->Value(); }
-    std::int32_t Ads() { return Gems().Def().forAnalyticsAmountAds->Value(); }
+    std::int32_t Iap() { return gems_->Iap(); }
+    std::int32_t Ads() { return gems_->Ads(); }
 
     std::vector<Sent> sent;
     Skerrow::Globals::GlobalVariableString abVariant{{.name = "AbVariant", .customKey = ""}};
     Skerrow::Globals::GlobalVariableInt amount{{.name = "Gems", .customKey = ""}};
 
 private:
-    std::unique_ptr<HardCurrencyDataTable> table_;
-    std::unique_ptr<HardCurrenciesModel> model_;
+    std::unique_ptr<testing::GemsKit> gems_;
 };
 
 TEST_F(HardCurrencyModelTest, ASpendingIsAttributedByWhatCoversMoreThanItsHalf) {

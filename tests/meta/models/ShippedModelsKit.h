@@ -1,8 +1,8 @@
 #pragma once
 // The game's shipped assets as the model module builds them: every type registered, the asset
 // set over assets/, and every table model the model module lists initialized in its order (the
-// drop rows load their definitions from an engine asset cache over assets/ and take a drop
-// controller of their own).
+// drop rows load their definitions from an engine asset cache over assets/, naming variables of
+// the asset set, and take a drop controller of their own).
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +18,7 @@
 #include "foundation/install/ScriptableAssetSet.h"
 #include "foundation/scriptablemodels/ScriptableModel.h"
 #include "meta/models/MetaModels.h"
+#include "meta/rewards/GameDropDefinitions.h"
 #include "meta/world/Drops.h"
 #include "platform/engine/assets/Assets.h"
 #include "tests/meta/models/ModelTestKit.h"
@@ -38,6 +39,7 @@ protected:
         Skerrow::Globals::RegisterScriptableGlobalVariables();
         Models::RegisterMetaModels();
         assets_ = CreateAssets();
+        Rewards::ResolveDropVariablesIn([this] { return assets_.get(); });
         const nlohmann::json module = ReadShippedJson("modules/ScriptableModels");
         for (const std::string name : module["models"]) {
             auto model = assets_->TryLoad<Brindlewick::Modules::ScriptableModels::ScriptableModel>(name);
@@ -51,12 +53,13 @@ protected:
         assets_.reset();
         Velloran::Install::ModuleRegistry::ResetForTests();
         Velloran::DropSystem::DropDefinitionTypes::ResetForTests();
+        Rewards::SetBigDoubleVariableResolver(nullptr);
         ModelTest::TearDown();
     }
 
     // The set the models are read from; a test may serve it through the installer instead.
     virtual std::shared_ptr<Velloran::Install::ScriptableAssetSet> CreateAssets() {
-        return Velloran::Install::ScriptableAssetSet::Create(Velloran::Install::FolderAssetSource(kShippedAssets));
+        return Velloran::Install::ScriptableAssetSet::Create(engineAssets);
     }
 
     template <class T>

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/tabrel/TabrelTableAsset.h"
 #include "foundation/styles/StyleAsset.h"
 #include "meta/progression/ZombieCardBoostsInitializer.h"
 #include "platform/engine/assets/Assets.h"
@@ -56,7 +57,7 @@ TEST_F(ShippedCards, EveryZombieHasACardAndEveryCardAZombie) {
 
 TEST_F(ShippedCards, EveryRarityAndFormulaEvaluatesAtEveryRank) {
     const ZombieCardRarityDataTable& rarityTable =
-        Asset<Models::ScriptableTabrelTable<ZombieCardRarityDataTable>>("tables/ZombieCardRarities").Table();
+        Asset<Skerrow::TabrelEditorV2::TabrelTableAsset<ZombieCardRarityDataTable>>("tables/ZombieCardRarities").Table();
     ASSERT_EQ(rarityTable.Items().size(), 7u);
     for (const auto& [name, rarity] : Skerrow::TabrelEditorV2::TabrelEnumNames<ZombieCardRarity>::values) {
         ZombieCardRarityDef row;

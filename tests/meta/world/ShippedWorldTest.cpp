@@ -8,16 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "data/tabrel/TabrelTableAsset.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/ecs/LookupExtensions.h"
 #include "foundation/ecs/SkerrowExtensions.h"
 #include "foundation/globals/GlobalsUpdater.h"
 #include "foundation/install/MainInstallerPreload.h"
+#include "meta/economy/ConstructionsModel.h"
 #include "meta/economy/CurrenciesModel.h"
 #include "meta/economy/CurrencyAddEvent.h"
 #include "meta/economy/HardCurrencyDropDefinition.h"
 #include "meta/economy/HardCurrencyModel.h"
+#include "meta/economy/OfflineRewardDefComponent.h"
 #include "meta/models/units/UnitsModel.h"
+#include "meta/rewards/CurrencyDropDefinitions.h"
+#include "meta/rewards/ManualChestDropDefinition.h"
+#include "meta/rewards/ZombieCardDropDefinitions.h"
 #include "meta/world/Chances.h"
 #include "meta/world/CoreConstants.h"
 #include "meta/world/Flags.h"
@@ -30,6 +36,7 @@
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/reactive/Runtime.h"
 #include "tests/meta/models/ShippedModelsKit.h"
+#include "tests/support/MemoryAssets.h"
 #include "tests/support/TempDir.h"
 
 namespace BWK::Hollowmere::ECS::Code {
@@ -52,7 +59,9 @@ class ShippedWorld : public testing::ShippedModelsTest {
 protected:
     const LocationDefComponent& Campaign() {
         const auto& rows =
-            Asset<Models::ScriptableTabrelTable<Locations::LocationDataTable>>("tables/Locations").Table().Items();
+            Asset<Skerrow::TabrelEditorV2::TabrelTableAsset<Locations::LocationDataTable>>("tables/Locations")
+                .Table()
+                .Items();
         for (const LocationDefComponent& row : rows)
             if (row.key == CoreConstants::Locations::LOCATION) return row;
         throw std::runtime_error("no campaign row");
@@ -134,19 +143,41 @@ TEST_F(ShippedWorld, NewEnemiesArriveOneLevelAtATimeAndEveryDefenderComes) {
         EXPECT_TRUE(met.contains(std::string(field.unit))) << field.unit << " is boosted but never met";
 }
 
-TEST_F(ShippedWorld, EveryChestTheCampaignNamesIsADropRowOfGems) {
+TEST_F(ShippedWorld, EveryChestTheCampaignNamesIsAChestOfGemsCurrencyAndCards) {
     auto& drops = Asset<Drops::DropsModel>("models/Drops");
     int chests = 0;
+    std::int32_t lastGems = 0;
     for (int level = 0; level < kLevels; ++level) {
         Campaign().currentIndex->SetValue(level);
         std::string key;
         if (!Campaign().TryGetDrop(key)) continue;
         ++chests;
-        ASSERT_TRUE(drops.Has(key)) << key;
-        const auto* gems = dynamic_cast<const Currencies::HardCurrencyDropDefinition*>(&drops.Get(key).Definition());
-        ASSERT_NE(gems, nullptr) << key;
-        EXPECT_EQ(gems->hardCurrencyKey, CoreConstants::HardCurrencies::GEMS);
-        EXPECT_GT(gems->amount, 0);
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(drops.Has(key));
+        const auto* chest = dynamic_cast<const Rewards::ManualChestDropDefinition*>(&drops.Get(key).Definition());
+        ASSERT_NE(chest, nullptr);
+        EXPECT_EQ(chest->dropType, Rewards::DropType::Chest);
+        EXPECT_FALSE(chest->chestKey.empty());
+        std::int32_t gems = 0;
+        bool cards = false, currency = false;
+        for (const auto& inner : chest->drops) {
+            ASSERT_NE(inner, nullptr);
+            if (const auto* hard = dynamic_cast<const Currencies::HardCurrencyDropDefinition*>(inner.get())) {
+                EXPECT_EQ(hard->hardCurrencyKey, CoreConstants::HardCurrencies::GEMS);
+                gems += hard->amount;
+            }
+            cards |= dynamic_cast<const Rewards::WoodChestZombieCardDropDefinition*>(inner.get()) != nullptr;
+            if (const auto* linear = dynamic_cast<const Rewards::LinearCurrencyDropDefinition*>(inner.get())) {
+                currency = true;
+                EXPECT_TRUE(Currencies().Has(linear->currencyKey)) << linear->currencyKey;
+                ASSERT_NE(linear->n, nullptr);
+                EXPECT_EQ(linear->n, Campaign().currentIndex) << "the amount grows with the level";
+            }
+        }
+        EXPECT_GT(gems, lastGems) << "a later chest holds more gems";
+        lastGems = gems;
+        EXPECT_TRUE(cards);
+        EXPECT_TRUE(currency);
     }
     EXPECT_GE(chests, 3);
     EXPECT_EQ(static_cast<size_t>(chests), drops.Keys().size()) << "no drop row is left unnamed";
@@ -178,9 +209,10 @@ TEST_F(ShippedWorld, TheDefendersGrowSmoothlyLevelByLevel) {
 }
 
 TEST_F(ShippedWorld, ANewPlayerCanRaiseAHordeInTheFirstMinute) {
-    auto tuning = Asset<Models::ScriptableTabrelTable<TREVariables::TREVariablesDataTable>>("tables/TREVariables")
-                      .Table()
-                      .Items();
+    auto tuning =
+        Asset<Skerrow::TabrelEditorV2::TabrelTableAsset<TREVariables::TREVariablesDataTable>>("tables/TREVariables")
+            .Table()
+            .Items();
     ASSERT_EQ(tuning.size(), 1u);
     const double cost = tuning[0].srcEnergyForSpawnZombie.ToDoubleUnsafe();
     const Currencies::CurrencyModel& energy = Currencies().Get(Campaign().energyKey);
@@ -199,9 +231,10 @@ TEST_F(ShippedWorld, ANewPlayerCanRaiseAHordeInTheFirstMinute) {
 }
 
 TEST_F(ShippedWorld, TheTuningRowNamesWhatExists) {
-    auto rows = Asset<Models::ScriptableTabrelTable<TREVariables::TREVariablesDataTable>>("tables/TREVariables")
-                    .Table()
-                    .Items();
+    auto rows =
+        Asset<Skerrow::TabrelEditorV2::TabrelTableAsset<TREVariables::TREVariablesDataTable>>("tables/TREVariables")
+            .Table()
+            .Items();
     ASSERT_EQ(rows.size(), 1u);
     const TREVariables::TREVariablesComponent& tuning = rows[0];
     for (const auto& variable : tuning.Variables()) EXPECT_NO_THROW(variable->SetValueIfUndefined());
@@ -249,13 +282,10 @@ protected:
     }
     // Served as the boot serves it: through the installer's preload, under an empty root.
     std::shared_ptr<Velloran::Install::ScriptableAssetSet> CreateAssets() override {
-        auto folder = Velloran::Install::FolderAssetSource(testing::kShippedAssets);
-        Velloran::Install::MainInstallerPreload::SetAssetSource([folder](const std::string& name) {
-            if (name == "CompositionRoot")
-                return std::optional<nlohmann::json>(
-                    nlohmann::json{{"type", "ScriptableCompositionRoot"}, {"modules", nlohmann::json::array()}});
-            return folder(name);
-        });
+        documents = hm::test::MemoryAssets(
+            {{"CompositionRoot", {{"type", "ScriptableCompositionRoot"}, {"modules", nlohmann::json::array()}}}},
+            testing::kShippedAssets);
+        Velloran::Install::MainInstallerPreload::SetAssets(documents.get());
         Velloran::Install::MainInstallerPreload::LoadCompositionRoot();
         return Velloran::Install::MainInstallerPreload::Assets();
     }
@@ -266,14 +296,24 @@ protected:
         Skerrow::Globals::GlobalsUpdater::ProcessFrameEnd();
     }
     Currencies::CurrencyModel& Energy() { return Currencies().Get("Energy"); }
+    // Errors other than the advert-support systems' own: under an empty root they find no
+    // advertising module, and say so.
+    size_t Errors() const {
+        size_t count = 0;
+        for (const hm::core::LogRecord& record : log->Records())
+            count += record.level == hm::core::LogLevel::Error &&
+                     record.message.find("Module of type 'AdvertisingModule' not installed") == std::string::npos;
+        return count;
+    }
 
+    std::unique_ptr<hm::engine::Assets> documents;  // the shipped assets, under an empty root
     hm::test::TempDir dataDir;
     std::unique_ptr<hm::engine::Engine> engine;
 };
 
 TEST_F(ShippedLogicScene, TheTuningRowAndTheLocationsAreInTheWorld) {
     Frame();
-    EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 0u) << log->Records().back().message;
+    EXPECT_EQ(Errors(), 0u) << log->Records().back().message;
     auto tuning =
         Skerrow::SkerrowExtensions::FilterSingleton<TREVariables::TREVariablesComponent>(hm::ecs::World::Default());
     ASSERT_TRUE(tuning.IsValid());
@@ -288,6 +328,37 @@ TEST_F(ShippedLogicScene, TheTuningRowAndTheLocationsAreInTheWorld) {
     EXPECT_GT(units.Get("Civilian").Health(), civilian) << "the campaign's boosts are registered";
     EXPECT_GT(units.Get("Zombie").Health(), units.Get("Zombie").Def().baseHealth)
         << "the starter card's boosts are registered";
+}
+
+TEST_F(ShippedLogicScene, TheConstructionsReadTheCampaignAndACompletedRankOpensItsBank) {
+    Frame();
+    auto& constructions = Asset<Construction::ConstructionsModel>("models/Constructions");
+    Construction::ConstructionModel& bloodBank = constructions.Get("Blood_Bank");
+    EXPECT_EQ(&bloodBank.Location(),
+              &Skerrow::LookupExtensions::FilterLookup<LocationDefComponent>(hm::ecs::World::Default())
+                   .GetDataRef(CoreConstants::Locations::LOCATION)
+                   .Value());
+    for (const char* key : {"Energy", "Blood", "Brains", "Bones"}) Currencies().Get(key).SetAmount(BigDouble(100));
+    EXPECT_TRUE(bloodBank.CanBeginConstruction(true)) << "a first building on the first level";
+    EXPECT_TRUE(constructions.Get("Graveyard").IsConstructionLevelLocked()) << "grows with the campaign";
+
+    auto banks =
+        Skerrow::LookupExtensions::FilterLookup<OfflineBank::OfflineRewardDefComponent>(hm::ecs::World::Default());
+    EXPECT_FALSE(banks.GetData("Blood_Bank").isAvailable->Value());
+    auto& completed = Asset<Skerrow::Globals::ScriptableGlobal<Construction::ConstructionCompletedEvent>>(
+                          "globals/ConstructionCompletedEvent")
+                          .Global();
+    completed.NextFrame({.constructionKey = "Blood_Bank", .constructionLevel = 1});
+    Frame();
+    Frame();
+    EXPECT_TRUE(banks.GetData("Blood_Bank").isAvailable->Value());
+    EXPECT_EQ(banks.GetData("Blood_Bank").bankCount->Value(), 1);
+    EXPECT_EQ(banks.GetData("Blood_Bank").currentAccumulationRate->Value(),
+              banks.GetData("Blood_Bank").baseAccumulationRate);
+    // This scene runs under an empty composition root: the completion's notifications have no
+    // module to cancel with, and say so.
+    ASSERT_EQ(Errors(), 1u);
+    EXPECT_TRUE(log->ContainsFragment("[ConstructionGameNotificationSystem] Cannot cancel the build of 'Blood_Bank'"));
 }
 
 TEST_F(ShippedLogicScene, EnergyRefillsFrameByFrameAcrossSceneLoadsAndALoadedLocationFillsIt) {
@@ -316,7 +387,7 @@ TEST_F(ShippedLogicScene, EnergyRefillsFrameByFrameAcrossSceneLoadsAndALoadedLoc
     Frame();
     Frame();
     EXPECT_EQ(Currencies().Get("Brains").Amount(), BigDouble(3));
-    EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 0u);
+    EXPECT_EQ(Errors(), 0u);
 }
 
 }  // namespace

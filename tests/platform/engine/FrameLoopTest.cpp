@@ -38,8 +38,8 @@ TEST(FrameLoop, AThrowingHookIsLoggedAndTheOthersRun) {
 TEST(FrameLoop, HooksAddedOrRemovedDuringAPhaseTakeEffectNextTime) {
     FrameLoop loop;
     std::vector<std::string> ran;
-    Connection added;
-    Connection second;
+    core::Connection added;
+    core::Connection second;
     auto first = loop.AddHook(FramePhase::Update, 0, "first", [&] {
         ran.push_back("first");
         second.Reset();
@@ -58,7 +58,7 @@ TEST(FrameLoop, HooksAddedOrRemovedDuringAPhaseTakeEffectNextTime) {
 TEST(FrameLoop, AFrameRunsThePhasesInOrder) {
     Engine engine(EngineOptions{}, std::make_unique<HeadlessBackend>(0.02));
     std::vector<std::string> ran;
-    std::vector<Connection> hooks;
+    std::vector<core::Connection> hooks;
     for (FramePhase phase : {FramePhase::Present, FramePhase::Render, FramePhase::EndOfFrame, FramePhase::LateUpdate,
                              FramePhase::FixedUpdate, FramePhase::Update, FramePhase::Input})
         hooks.push_back(engine.Loop().AddHook(phase, 0, "probe", [&ran, phase] { ran.push_back(FramePhaseName(phase)); }));

@@ -9,8 +9,10 @@
 #include "services/analytics/AnalyticsModule.h"
 #include "services/analytics/events/AnalyticsLevelDoneEvent.h"
 #include "services/analytics/record/AnalyticsRecordModule.h"
+#include "platform/sdk/GamesService.h"
 #include "services/brackwell/BrackwellModule.h"
 #include "services/corvell/CorvellModule.h"
+#include "services/kestavo/KestavoAuthentication.h"
 #include "services/outside/LocalOutsideServices.h"
 #include "services/outside/OutsideServices.h"
 #include "services/tallowby/TallowbyModule.h"
@@ -20,14 +22,23 @@
 namespace Brindlewick::Modules {
 namespace {
 
+LocalOutsideServices::Setup SetupIn(const hm::test::TempDir& data, hm::engine::Preferences& prefs,
+                                    hm::sdk::IGamesService& games) {
+    return {.dataDirectory = data.Path(),
+            .assetsDirectory = HM_ASSETS_DIR,
+            .appVersion = "0.1.0",
+            .prefs = &prefs,
+            .gamesService = &games};
+}
+
 TEST(LocalOutsideServices, ReportsLandInTheAnalyticsFileAndOverridesInRemoteValues) {
     hm::core::ScopedLogCapture log;
     hm::test::Frames frames;
     hm::test::TempDir data;
     { std::ofstream(data / hm::sdk::kRemoteConfigOverrideFileName) << R"({"MinRequiredVersion": "0.3.0"})"; }
     hm::engine::Preferences prefs(hm::engine::Preferences::kInMemory);
-    LocalOutsideServices services(
-        {.dataDirectory = data.Path(), .assetsDirectory = HM_ASSETS_DIR, .appVersion = "0.1.0", .prefs = &prefs});
+    hm::sdk::FakeGamesService games;
+    LocalOutsideServices services(SetupIn(data, prefs, games));
 
     Velloran::Install::InstallContext install;
     Velloran::Install::InitializationContext init;
@@ -65,8 +76,8 @@ TEST(LocalOutsideServices, AnAnalyticsFileThatCannotBeOpenedIsReportedOnceAndThe
     hm::test::TempDir data;
     std::filesystem::create_directories(data / hm::sdk::kAnalyticsFileName);
     hm::engine::Preferences prefs(hm::engine::Preferences::kInMemory);
-    LocalOutsideServices services(
-        {.dataDirectory = data.Path(), .assetsDirectory = HM_ASSETS_DIR, .appVersion = "0.1.0", .prefs = &prefs});
+    hm::sdk::FakeGamesService games;
+    LocalOutsideServices services(SetupIn(data, prefs, games));
     EXPECT_EQ(services.Recorder(), nullptr);
     EXPECT_NE(OutsideServices::AnalyticsRecordProblem().find("Is a directory"), std::string::npos);
 
@@ -87,6 +98,28 @@ TEST(LocalOutsideServices, AnAnalyticsFileThatCannotBeOpenedIsReportedOnceAndThe
                                                              (data / hm::sdk::kAnalyticsFileName).string() +
                                                              " for analytics: Is a directory; this run records no analytics"));
     EXPECT_TRUE(std::filesystem::is_directory(data / hm::sdk::kAnalyticsFileName)) << "left as it was";
+}
+
+// The back-end login of the start-up goes through these services; a back-end database that
+// cannot be opened is said once, and the login still answers from a back end kept in memory.
+TEST(LocalOutsideServices, TheLoginReachesTheLocalBackEndEvenWhenItsDatabaseIsDamaged) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "fine");
+        hm::core::ScopedLogCapture log;
+        hm::test::TempDir data;
+        if (damaged) std::ofstream(data / hm::sdk::kBackendFileName) << "not a database";
+        hm::engine::Preferences prefs(hm::engine::Preferences::kInMemory);
+        hm::sdk::FakeGamesService games;
+        games.authenticated = true;
+        LocalOutsideServices services(SetupIn(data, prefs, games));
+        std::string playerId;
+        const hm::core::SignalToken token = Kestavo::KestavoAuthentication::OnLoginSuccess.Subscribe(
+            [&](const hm::sdk::LoginResult& result) { playerId = result.playerId; });
+        Kestavo::KestavoAuthentication::PerformSocialLogin(true, {});
+        Kestavo::KestavoAuthentication::OnLoginSuccess.Unsubscribe(token);
+        EXPECT_FALSE(playerId.empty());
+        EXPECT_EQ(log->Count(hm::core::LogLevel::Error), damaged ? 1u : 0u);
+    }
 }
 
 }  // namespace

@@ -107,8 +107,8 @@ TEST_F(PurchasingModuleTest, BadProviderAndTableAssetsAreReportedByName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Velloran::Install::MainInstallerPreload::SetAssetSource(
-            Velloran::Install::MemoryAssetSource(Assets(c.provider, c.products)));
+        const auto assets = hm::test::MemoryAssets(Assets(c.provider, c.products));
+        Velloran::Install::MainInstallerPreload::SetAssets(assets.get());
         try {
             Velloran::Install::MainInstallerPreload::LoadCompositionRoot();
             ADD_FAILURE() << "no error";

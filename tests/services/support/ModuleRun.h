@@ -25,6 +25,7 @@
 #include "services/advertising/AdvertisingModules.h"
 #include "services/purchasing/PurchasingModules.h"
 #include "tests/services/support/Frames.h"
+#include "tests/support/MemoryAssets.h"
 
 namespace hm::test {
 
@@ -54,11 +55,10 @@ protected:
 
     // Installs the root "CompositionRoot" of `assets` and steps frames until every module has
     // initialized (at most a second); returns whether the initialization succeeded.
-    bool Boot(std::map<std::string, nlohmann::json> assets) {
-        return Boot(Velloran::Install::MemoryAssetSource(std::move(assets)));
-    }
-    bool Boot(Velloran::Install::ScriptableAssetSource source) {
-        Velloran::Install::MainInstallerPreload::SetAssetSource(std::move(source));
+    bool Boot(std::map<std::string, nlohmann::json> assets) { return Boot(hm::test::MemoryAssets(std::move(assets))); }
+    bool Boot(std::unique_ptr<hm::engine::Assets> assets) {
+        assets_ = std::move(assets);
+        Velloran::Install::MainInstallerPreload::SetAssets(assets_.get());
         Velloran::Install::MainInstallerPreload::LoadCompositionRoot();
         auto& installer = Velloran::Install::MainInstaller::Instance();
         for (int i = 0; i < 60 && !installer.InitializationTask().IsCompleted(); ++i) frames.Step();
@@ -67,15 +67,11 @@ protected:
 
     // The game's assets folder, with `overrides` served first (a root of the test's own, modules
     // that other layers' assets will provide).
-    static Velloran::Install::ScriptableAssetSource GameAssets(std::map<std::string, nlohmann::json> overrides) {
-        auto memory = Velloran::Install::MemoryAssetSource(std::move(overrides));
-        auto folder = Velloran::Install::FolderAssetSource(HM_ASSETS_DIR);
-        return [memory, folder](const std::string& name) {
-            std::optional<nlohmann::json> document = memory(name);
-            return document ? document : folder(name);
-        };
+    static std::unique_ptr<hm::engine::Assets> GameAssets(std::map<std::string, nlohmann::json> overrides) {
+        return hm::test::MemoryAssets(std::move(overrides), HM_ASSETS_DIR);
     }
 
+    std::unique_ptr<hm::engine::Assets> assets_;  // the documents of the last Boot
     Brindlewick::Modules::SaveGame::MemoryPlayerPrefs prefs;
     hm::core::ScopedLogCapture log;
     Frames frames;

@@ -12,6 +12,7 @@
 #include "ui/app/drops/DropUnlockingFlow.h"
 #include "ui/app/flow/IStoreNavigation.h"
 #include "ui/app/gems/NotEnoughGemsWidget.h"
+#include "ui/app/navigation/OwnRoute.h"
 #include "ui/app/navigation/Routes.h"
 #include "ui/app/overlay/OverlayWidget.h"
 #include "ui/app/processing/ProcessingWidget.h"
@@ -30,42 +31,9 @@ constexpr float kProcessingFadeOut = 0.15f;  // seconds
 constexpr float kFlowFade = 0.2f;          // seconds
 constexpr const char* kGemsStoreSection = "Gems";
 
-// The route a page sits in, for the page's own callbacks: they pop exactly that route, and only
-// while it is still on its navigator's stack. The route holds its page builder, which holds this;
-// this holds the route weakly.
-struct OwnRoute {
-    std::weak_ptr<hm::ui::Route> route;
-};
-
-std::function<void()> PopOwn(const std::shared_ptr<OwnRoute>& own, std::any result = {}) {
-    return [own, result] {
-        const RoutePtr route = own->route.lock();
-        if (!route) return;
-        if (NavigatorState* navigator = route->Navigator()) navigator->Pop(route, result);
-    };
-}
-
 NavigatorState& Require(NavigatorState* navigator) {
     if (!navigator) throw hm::core::ArgumentNullException("navigator");
     return *navigator;
-}
-
-// A route whose page is made by `makePage(own)`, `own` being the route's own handle.
-template <class MakeRoute>
-RoutePtr WithOwnRoute(MakeRoute make) {
-    const auto own = std::make_shared<OwnRoute>();
-    RoutePtr route = make(own);
-    own->route = route;
-    return route;
-}
-
-template <class MakePage>
-RoutePtr OwnFadeRoute(hm::ui::RouteSettings settings, float in, float out, MakePage makePage) {
-    return WithOwnRoute([&](const std::shared_ptr<OwnRoute>& own) {
-        return std::make_shared<FadeRoute>(
-            std::move(settings), [own, makePage](hm::ui::BuildContext&) -> hm::ui::WidgetPtr { return makePage(own); }, in,
-            out);
-    });
 }
 
 hm::tasks::Task<> Ignore(hm::tasks::Task<std::any> popped) { co_await popped; }
@@ -121,7 +89,7 @@ hm::tasks::Task<bool> NavigatorExtensions::PushOkAlert(NavigatorState* navigator
                                                        std::optional<std::string> message, bool overlay) {
     NavigatorState& target = Require(navigator);
     const std::string name = AlertRouteName(style);
-    RoutePtr route = WithOwnRoute([&](const std::shared_ptr<OwnRoute>& own) {
+    RoutePtr route = WithOwnRoute([&](const OwnRoutePtr& own) {
         auto page = [own, style, closeable, message](hm::ui::BuildContext&) {
             auto alert = std::make_shared<Widgets::Alerts::AlertWidget>(style);
             alert->Message = message;
@@ -139,11 +107,16 @@ hm::tasks::Task<bool> NavigatorExtensions::PushOkAlert(NavigatorState* navigator
             frame->Transparent = true;
             return frame;
         };
-        return std::make_shared<hm::ui::Route>(hm::ui::Route::Setup{.settings = {name, ModalType::Popup},
-                                                                    .page = page,
-                                                                    .transition = transition,
-                                                                    .transitionDuration = kPopupFade,
-                                                                    .reverseTransitionDuration = kPopupFade});
+        // A named setup filled field by field: g++ 12 at -O3 takes the settings' name of a braced
+        // temporary here for uninitialized (-Wmaybe-uninitialized, a false alarm that -Werror stops on).
+        hm::ui::Route::Setup setup;
+        setup.settings.name = name;
+        setup.settings.modalType = ModalType::Popup;
+        setup.page = std::move(page);
+        setup.transition = std::move(transition);
+        setup.transitionDuration = kPopupFade;
+        setup.reverseTransitionDuration = kPopupFade;
+        return std::make_shared<hm::ui::Route>(std::move(setup));
     });
     return target.Push<bool>(std::move(route));
 }

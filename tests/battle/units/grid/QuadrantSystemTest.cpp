@@ -19,7 +19,7 @@
 #include "battle/units/components/UnitComponent.h"
 #include "battle/units/components/UnitMarkers.h"
 #include "battle/units/grid/QuadrantRebuilder.h"
-#include "battle/units/grid/SpecialFlowFieldTarget.h"
+#include "battle/units/grid/FlowFieldTarget.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/Transform.h"
@@ -44,7 +44,7 @@ protected:
     Grid() : bench(MakeOptions()) {}
 
     BattleBench::Options MakeOptions() {
-        std::vector<BattleBench::SystemFactory> systems = BattleBench::UnitSystems();
+        std::vector<BattleBench::SystemFactory> systems = BattleBench::CoreSystems();
         systems.insert(systems.begin() + BattleBench::kAfterGrid, [this](BattleBench&) { return afterGrid; });
         systems.insert(systems.begin() + BattleBench::kAfterGrid - 1, [this](BattleBench&) { return beforeGrid; });
         return {.systems = systems};
@@ -405,7 +405,7 @@ TEST_F(SpecialFields, ARebuildRetiresTheOldFieldsWhichLiveOnWhileHeld) {
 std::uint64_t GoldenRun(int threads) {
     hm::jobs::ScopedThreadCount scoped(threads);
     auto probe = std::make_shared<FrameProbe>();
-    std::vector<BattleBench::SystemFactory> systems = BattleBench::UnitSystems();
+    std::vector<BattleBench::SystemFactory> systems = BattleBench::CoreSystems();
     systems.insert(systems.begin() + BattleBench::kAfterGrid, [probe](BattleBench&) { return probe; });
     BattleBench bench({.systems = systems});
     bench.AddWall({0.0f, 0.0f, 10.0f}, {3.0f, 3.0f, 30.0f});

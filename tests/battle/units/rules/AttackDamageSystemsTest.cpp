@@ -80,7 +80,7 @@ protected:
     }
 
     hm::core::ScopedLogCapture log;
-    BattleBench bench{{.extraUnitRows = Rows()}};
+    BattleBench bench{{.systems = RulesOnly(), .extraUnitRows = Rows()}};
 };
 
 struct SingleCase {

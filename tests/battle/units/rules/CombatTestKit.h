@@ -40,6 +40,15 @@ inline Units::UnitDef CombatRow(std::string key, std::string category) {
     return row;
 }
 
+// The combat rules over the core systems only: nothing steers, turns or kills through a state
+// machine, so a unit stays where and as the test put it (a zombie's Died stays visible).
+inline std::vector<BattleBench::SystemFactory> RulesOnly() {
+    std::vector<BattleBench::SystemFactory> systems = BattleBench::CoreSystems();
+    const std::vector<BattleBench::SystemFactory> combat = BattleBench::CombatSystems();
+    systems.insert(systems.begin() + BattleBench::kAfterGrid, combat.begin(), combat.end());
+    return systems;
+}
+
 // The copies of an event's current batch.
 template <class TEvent>
 std::vector<typename TEvent::Args> Batch(const TEvent& event) {

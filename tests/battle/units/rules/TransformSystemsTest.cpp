@@ -36,7 +36,8 @@ Units::UnitDef ChampionRow() {
 
 class UnitTransforms : public ::testing::Test {
 protected:
-    BattleBench bench{{.extraUnitRows = {ChampionRow()}}};
+    // Nothing steers the units: the tests drive their transforms by hand.
+    BattleBench bench{{.systems = BattleBench::CoreSystems(), .extraUnitRows = {ChampionRow()}}};
 };
 
 TEST_F(UnitTransforms, TheWantedVelocityAndFacingMoveTheBodyAndThePositionFollowsIt) {

@@ -75,7 +75,8 @@ protected:
     UnitSpawnSystem& Spawn() { return bench.System<UnitSpawnSystem>(); }
 
     hm::core::ScopedLogCapture log;
-    BattleBench bench;
+    // Nothing moves the units on from the state the spawn gave them.
+    BattleBench bench{{.systems = BattleBench::CoreSystems()}};
 };
 
 TEST_F(UnitSpawn, PlacementDrawsTwoValuesWithARotationAndThreeWithout) {
@@ -390,7 +391,7 @@ protected:
     }
 
     hm::core::ScopedLogCapture log;
-    BattleBench bench{{.extraUnitRows = Rows()}};
+    BattleBench bench{{.systems = BattleBench::CoreSystems(), .extraUnitRows = Rows()}};
 };
 
 TEST_F(UnitSpawnOfTestRows, TheChampionGetsItsMarkersWithoutAControlOnItsObject) {

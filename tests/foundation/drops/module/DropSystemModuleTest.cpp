@@ -29,12 +29,12 @@ struct DropSystemModuleTest : Velloran::Install::testing::InstallerFixture {
     void StartFromAssets() {
         RegisterDropSystemModules();
         ModuleRegistry::Register<TestModule>("TestModule");
-        MainInstallerPreload::SetAssetSource(Velloran::Install::MemoryAssetSource({
+        Serve({
             {"CompositionRoot",
              {{"type", "ScriptableCompositionRoot"}, {"modules", {"modules/Cards", "modules/DropSystem"}}}},
             {"modules/DropSystem", {{"type", "DropSystemModule"}}},
             {"modules/Cards", {{"type", "TestModule"}, {"order", -100}, {"dependencies", {"modules/DropSystem"}}}},
-        }));
+        });
         auto root = MainInstallerPreload::LoadCompositionRoot();
         ASSERT_NE(root, nullptr);
         cards = dynamic_cast<TestModule*>(root->Modules()[0]);

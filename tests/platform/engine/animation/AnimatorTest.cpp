@@ -29,7 +29,7 @@ protected:
 
     Animator* animator = nullptr;
     Lines seen;
-    std::vector<Connection> subs;
+    std::vector<core::Connection> subs;
 };
 
 TEST_F(AnimatorTest, TriggersAndClipEndsMoveBetweenStates) {

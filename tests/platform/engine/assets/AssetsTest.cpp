@@ -117,5 +117,34 @@ TEST_F(AssetsTest, MissingAndUnsafeNamesAreErrors) {
     EXPECT_FALSE(assets.Exists("Gone"));
 }
 
+TEST_F(AssetsTest, AnAddedDocumentStandsInFrontOfTheFolder) {
+    Write("looks/Main", R"({"kind": "palette", "title": "from the file"})");
+    assets.AddDocument("looks/Main", {{"kind", "palette"}, {"title", "from memory"}});
+    assets.AddDocument("looks/Extra", {{"kind", "palette"}, {"title", "extra"}, {"count", 2.5}});
+    EXPECT_TRUE(assets.Exists("looks/Extra"));
+    EXPECT_EQ(assets.Load<Palette>("looks/Main")->title, "from memory");
+    try {
+        assets.Load<Palette>("looks/Extra");
+        FAIL() << "loaded";
+    } catch (const AssetException& e) {
+        EXPECT_EQ(std::string(e.what()), "Asset 'looks/Extra', field 'count': expected a whole number, found 2.5");
+    }
+}
+
+// The reader's own reads for fields a kind parses itself, and a family loader it carries along.
+TEST(AssetReader, ReadsDoublesAndRawValuesAndCarriesItsReferenceLoader) {
+    struct Loader final : IAssetReferenceLoader {};
+    Loader loader;
+    const nlohmann::json document = {{"big", 1e300}, {"raw", {1, 2}}, {"text", "x"}};
+    AssetReader reader("Doc", document, nullptr, &loader);
+    EXPECT_EQ(reader.ReferenceLoader(), &loader);
+    EXPECT_EQ(reader.Double("big", 0.0), 1e300) << "no float range here";
+    EXPECT_EQ(reader.Double("none", 0.5), 0.5);
+    EXPECT_EQ(reader.Raw("raw"), nlohmann::json({1, 2}));
+    EXPECT_THROW(reader.Double("text", 0.0), AssetException);
+    EXPECT_THROW(reader.Raw("none"), AssetException);
+    EXPECT_EQ(AssetReader("Doc", document, nullptr).ReferenceLoader(), nullptr);
+}
+
 }  // namespace
 }  // namespace hm::engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -205,6 +206,33 @@ TEST_F(TransformTest, ReparentingToTheSameParentChangesNothing) {
     EXPECT_EQ(child.LocalPosition(), position);  // bit for bit: no round trip through the world
     EXPECT_EQ(child.LocalRotation(), rotation);
     EXPECT_EQ(child.LocalScale(), glm::vec3(1));
+}
+
+// A parent scaled to nothing on an axis has a singular matrix: what is placed under it collapses
+// onto its point (on that axis) instead of turning into NaN.
+TEST_F(TransformTest, AZeroScaledParentCollapsesItsChildrenOntoItsPointAndStaysFinite) {
+    struct Case {
+        glm::vec3 parentScale;
+        glm::vec3 expected;  // where the child asked to be at (5, 2, -1) ends up
+    };
+    for (const Case& c : {Case{{0, 0, 0}, {3, 1, 0}}, Case{{0, 1, 1}, {5, 2, 0}}, Case{{2, 0, 2}, {5, 1, -1}}}) {
+        Transform& parent = Scenes().CreateObject("Parent").GetTransform();
+        parent.SetPosition({3, 1, 0});
+        parent.SetEulerAngles({0, 90, 0});
+        parent.SetLocalScale(c.parentScale);
+        Transform& child = Scenes().CreateObject("Child", &parent).GetTransform();
+        child.SetPosition({5, 2, -1});
+        ExpectNear(child.Position(), c.expected);
+        ExpectNear(parent.InverseTransformPoint(child.Position()), child.LocalPosition());
+
+        Transform& moved = Scenes().CreateObject("Moved").GetTransform();
+        moved.SetPosition({5, 2, -1});
+        moved.SetParent(&parent, true);
+        ExpectNear(moved.Position(), c.expected);
+        for (float v : {moved.LocalPosition().x, moved.LocalPosition().y, moved.LocalPosition().z,
+                        moved.LocalScale().x, moved.LocalScale().y, moved.LocalScale().z})
+            EXPECT_TRUE(std::isfinite(v));
+    }
 }
 
 }  // namespace

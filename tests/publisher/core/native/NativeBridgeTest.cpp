@@ -31,12 +31,12 @@ class NativeBridgeTest : public test::PublisherFixture {
 protected:
     ~NativeBridgeTest() override { NativeUtils::SetDevice(nullptr); }
 
-    // An engine whose first scene has loaded, with the publisher's hooks in the given order. The city
-    // scene needs no game types (the logic scene carries the game's scene installer).
+    // An engine whose first scene has loaded, with the publisher's hooks in the given order. The
+    // empty scene needs no game types.
     void StartWithHooks(const std::vector<PublisherLoadHook>& hooks) {
         hm::engine::Engine& started = StartEngine();
         for (const PublisherLoadHook& hook : hooks) started.StartUpHooks().Add(hook.phase, hook.name, hook.run);
-        started.Scenes().LoadSceneAsync("City_Standard");
+        started.Scenes().LoadSceneAsync("Empty");
         started.RunFrame();
     }
 
@@ -70,7 +70,7 @@ TEST_F(NativeBridgeTest, StartUpHooksInAnyOrderWithinAPhaseStartEverything) {
         EXPECT_EQ(engine->Scenes().FindObjectsOfType<SessionController>().size(), 1u);
         EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 0u);
         // They live across scene loads.
-        engine->Scenes().LoadSceneAsync("City_Standard");
+        engine->Scenes().LoadSceneAsync("Empty");
         engine->RunFrame();
         EXPECT_NE(MainThreadDispatcher::Instance(), nullptr);
         EXPECT_NE(NativeAlertMessages::Instance(), nullptr);

@@ -17,7 +17,7 @@ protected:
         StartEngine();
         engine->StartUpHooks().Add(hm::engine::LoadHookPhase::AfterFirstScene, "RuntimeInitPrioritizer.Setup",
                                    [] { RuntimeInitPrioritizer::Setup(); });
-        engine->Scenes().LoadSceneAsync("City_Standard");
+        engine->Scenes().LoadSceneAsync("Empty");
         engine->RunFrame();
         engine->RunFrame();
     }
@@ -36,7 +36,7 @@ TEST_F(RuntimeInitPrioritizerTest, ActionsRunOnTheFirstFrameLowestPriorityFirstE
     EXPECT_EQ(RuntimeInitPrioritizer::Instance()->GetSceneObject().Name(), "RuntimeInitPrioritizer");
 
     RuntimeInitPrioritizer::OnRun(0, "TooLate", [this] { ran.push_back("too late"); });
-    engine->Scenes().LoadSceneAsync("City_Standard");  // it survives scene loads and never runs again
+    engine->Scenes().LoadSceneAsync("Empty");  // it survives scene loads and never runs again
     engine->RunFrame();
     engine->RunFrame();
     EXPECT_EQ(ran.size(), 4u);

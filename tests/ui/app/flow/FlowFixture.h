@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,8 +94,9 @@ class FlowFixture : public hm::test::ModuleRun {
 protected:
     void SetUp() override {
         ModuleRun::SetUp();
-        const nlohmann::json root = {{"type", "ScriptableCompositionRoot"}, {"modules", {"modules/Analytics"}}};
-        ASSERT_TRUE(Boot(GameAssets({{"CompositionRoot", root}})));
+        std::map<std::string, nlohmann::json> assets = ExtraAssets();
+        assets["CompositionRoot"] = {{"type", "ScriptableCompositionRoot"}, {"modules", RootModules()}};
+        ASSERT_TRUE(Boot(GameAssets(std::move(assets))));
         Brindlewick::Modules::Analytics::AnalyticsModule::Instance().Analytics().RegisterAdapter(analytics);
 
         hm::ui::StateProvider::Reset();
@@ -138,6 +140,9 @@ protected:
     }
 
     hm::ui::NavigatorState& Root() const { return *rootKey.CurrentState(); }
+    // The modules the test's composition root installs, and assets served before the game's.
+    virtual std::vector<std::string> RootModules() const { return {"modules/Analytics"}; }
+    virtual std::map<std::string, nlohmann::json> ExtraAssets() const { return {}; }
 
     void Frame(float seconds = kFrame, float timeScale = 1) {
         time.frameCount += 1;
