@@ -1,7 +1,7 @@
 // The town of the largest shipped location (Location_10, Kingsreach) generated as the level
 // start does: advanced in slices of 20 ms of real time, one slice a frame. Reports the slices the
-// generation took (target: at most 10), the steps a full slice holds, and the whole generation's
-// time. The scene load itself is outside the timing; every iteration loads it afresh, so every
+// generation took (target: at most 10), the steps a slice held (all of them when the town fits
+// one slice), the steps a 20 ms slice holds at the measured pace, and the whole generation's time. The scene load itself is outside the timing; every iteration loads it afresh, so every
 // iteration generates the whole town.
 
 #include <benchmark/benchmark.h>
@@ -72,6 +72,9 @@ void BM_GenerateLargestTown(benchmark::State& state) {
     state.counters["slices"] = benchmark::Counter(static_cast<double>(slices) / n);
     state.counters["max_slices"] = benchmark::Counter(maxSlices);
     state.counters["steps"] = benchmark::Counter(static_cast<double>(steps) / n);
+    // How many steps of this town one 20 ms slice holds at the measured pace.
+    state.counters["steps_per_20ms"] = benchmark::Counter(
+        seconds > 0 ? static_cast<double>(steps) / (seconds / static_cast<double>(LocationGenerationSlicer::kSliceSeconds)) : 0.0);
     // With no slice running out of time, the whole town fits one slice: its steps are the figure.
     state.counters["steps_per_slice"] = benchmark::Counter(
         fullSlices > 0 ? static_cast<double>(stepsInFullSlices) / static_cast<double>(fullSlices)
