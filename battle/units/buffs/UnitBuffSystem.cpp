@@ -176,19 +176,22 @@ void UnitBuffSystem::AddBuff(float time, hm::ecs::Entity target, const Events::U
 
     const float healthPercent = buff.CurrentUnitHealthPercent();
     std::optional<float> healthMultiplier;
-    if (!IsNearZero(healthPercent)) healthMultiplier = 1.0f + healthPercent * kPercent;
+    // A factor of 0 or less (a percent of -100 or below) could never be undone: the removal would
+    // divide by it. Such a buff leaves health alone.
+    if (!IsNearZero(healthPercent) && 1.0f + healthPercent * kPercent > 0.0f)
+        healthMultiplier = 1.0f + healthPercent * kPercent;
     unit->buffs.push_back(UnitBuff{.buffKey = buff.Key(),
                                    .buffIndex = buff.Index(),
                                    .expirationTime = expiration,
                                    .lastDamageTime = time,
                                    .lastHealTime = time,
                                    .healthMultiplier = healthMultiplier});
-    if (!target.Has<UnitWithBuffsMarker>()) target.Add<UnitWithBuffsMarker>();
     if (healthMultiplier && health) {
         health->health *= *healthMultiplier;
         health->maxHealth *= *healthMultiplier;
     }
     RecalculateUnitBuffMultiplier(*unit);
+    if (!target.Has<UnitWithBuffsMarker>()) target.Add<UnitWithBuffsMarker>();
     setup_.unitBuffAddedEvent->NextFrame({.buffKey = buff.Key(), .unitEntityID = target.ID()});
 }
 
@@ -200,8 +203,8 @@ void UnitBuffSystem::RemoveBuff(hm::ecs::Entity target, UnitComponent& unit, siz
             health->health /= *removed.healthMultiplier;
             health->maxHealth /= *removed.healthMultiplier;
         }
-    if (unit.buffs.empty()) target.Remove<UnitWithBuffsMarker>();
     RecalculateUnitBuffMultiplier(unit);
+    if (unit.buffs.empty()) target.Remove<UnitWithBuffsMarker>();
     setup_.unitBuffRemovedEvent->NextFrame({.buffKey = std::move(removed.buffKey), .unitEntityID = target.ID()});
 }
 

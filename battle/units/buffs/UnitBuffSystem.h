@@ -14,7 +14,8 @@
 // duration resist (clamped to 0..100 %). Without stacking a second request only moves the
 // expiration out to the later of the two; with stacking a request adds an entry up to
 // `MaxStacking` (0: no limit). A new entry with a health percent multiplies health and maximum
-// health, and its removal divides them again. UnitBuffAddedEvent / UnitBuffRemovedEvent announce
+// health by 1 + percent / 100, and its removal divides them again; a percent of -100 or below
+// changes no health (its factor could not be divided out again). UnitBuffAddedEvent / UnitBuffRemovedEvent announce
 // each new and each removed entry (never a refresh).
 //
 // Ticks: every `frequency` ms of game time (the engine's scaled time: nothing runs while paused) an

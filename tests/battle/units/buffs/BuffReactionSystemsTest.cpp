@@ -80,7 +80,7 @@ TEST_F(BuffReactions, ASelfBuffOnAttackDrawsItsChanceOncePerAttack) {
     const EntityID target = bench.Place("Test_Small", {0, 0, 2});
     for (int i = 0; i < 3; ++i)
         for (EntityID attacker : {shy, sure}) events.attacked.NextFrame({.attackerEntityID = attacker, .targetEntityID = target});
-    bench.Step();
+    bench.Step(2);
     EXPECT_EQ(Receivers(2), (std::vector<EntityID>{sure, sure, sure})) << "0 % never passes, above 100 always";
 }
 
@@ -90,7 +90,7 @@ TEST_F(BuffReactions, AKillBuffsTheKillerEvenWhenItLiesDead) {
     bench.World().Get<HealthComponent>(killer).health = 0;
     bench.World().Add<UnitDeadMarker>(killer);
     events.killed.NextFrame({.targetEntityID = victim, .attackerEntityID = killer});
-    bench.Step();
+    bench.Step(2);
     EXPECT_EQ(Receivers(6), (std::vector<EntityID>{killer}));
 }
 
@@ -100,7 +100,7 @@ TEST_F(BuffReactions, DamageBuffsTheDamagedUnitAlsoWhenAShieldTookItAll) {
     bench.World().Add<ShieldComponent>(target, ShieldComponent{100});
     events.damageRequested.NextFrame({.attackerEntityID = attacker, .targetEntityID = target, .damage = 10});
     events.damageRequested.NextFrame({.targetEntityID = target, .damage = 10});  // a tick: no attacker
-    bench.Step(2);
+    bench.Step(3);
     EXPECT_EQ(Receivers(4), (std::vector<EntityID>{target}));
     EXPECT_FLOAT_EQ(bench.Get<ShieldComponent>(target).shieldStrength, 80.0f);
 }
@@ -111,7 +111,7 @@ TEST_F(BuffReactions, OnlyASplashRequestBuffsItsTarget) {
     const EntityID missed = bench.Place("Test_Small", {0, 0, -2});
     events.damageRequested.NextFrame({.attackerEntityID = attacker, .targetEntityID = hit, .damage = 1, .splash = true});
     events.damageRequested.NextFrame({.attackerEntityID = attacker, .targetEntityID = missed, .damage = 1});
-    bench.Step();
+    bench.Step(2);
     EXPECT_EQ(Receivers(1), (std::vector<EntityID>{hit}));
 }
 
@@ -123,7 +123,7 @@ TEST_F(BuffReactions, AnAttackBuffsAtMostItsCountOfAlliesAround) {
     const EntityID enemy = bench.Place("Test_Small", {0, 0, -1});
     bench.Step(3);  // the grid has them all
     events.attacked.NextFrame({.attackerEntityID = attacker, .targetEntityID = enemy});
-    bench.Step();
+    bench.Step(2);
     const std::vector<EntityID> buffed = Receivers(3);
     EXPECT_EQ(buffed.size(), 2u);
     for (EntityID id : buffed) EXPECT_NE(id, enemy);
@@ -136,7 +136,7 @@ TEST_F(BuffReactions, ADeathBuffsTheEnemiesStrictlyInsideTheRadius) {
     bench.Place("Test_Small", {1, 0, 0});     // an ally of the bomb
     bench.Step(3);
     events.killed.NextFrame({.targetEntityID = bomb, .attackerEntityID = near});
-    bench.Step();
+    bench.Step(2);
     EXPECT_EQ(Receivers(1.5f), (std::vector<EntityID>{near}));
 }
 
@@ -178,7 +178,7 @@ TEST_F(BuffReactions, ShieldsAddUpToTwiceTheModelsHealthAndReportTheRequest) {
     const EntityID unit = bench.Place("Test_Small", {0, 0, 0});
     for (int i = 0; i < 2; ++i) events.addShieldRequested.NextFrame({.targetID = unit, .shieldStrength = 60});
     events.addShieldRequested.NextFrame({.targetID = EntityID{.index = 9999, .unique = 1}, .shieldStrength = 60});
-    bench.Step();
+    bench.Step(2);
     EXPECT_FLOAT_EQ(bench.Get<ShieldComponent>(unit).shieldStrength, 100.0f) << "2 x 50";
     const auto added = Batch(events.shieldAdded);
     ASSERT_EQ(added.size(), 2u);

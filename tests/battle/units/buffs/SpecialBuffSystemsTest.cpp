@@ -57,14 +57,14 @@ protected:
     explicit SpecialBuffs(std::vector<BattleBench::SystemFactory> systems = BuffRulesOnly())
         : bench({.systems = std::move(systems), .extraUnitRows = UnitRows(), .extraBuffRows = Rows()}) {}
 
-    // The request is applied in the first frame, its added event read in the second.
+    // The request is applied in the second frame, its added event read in the third.
     void Buff(const char* key, float duration, EntityID unit) {
         AddBuff(bench, key, duration, unit);
-        bench.Step(2);
+        bench.Step(3);
     }
     void Unbuff(const char* key, EntityID unit) {
         bench.EventSet().removeBuffRequested.NextFrame({.buffKey = key, .unitEntityID = unit});
-        bench.Step(2);
+        bench.Step(3);
     }
 
     BattleBench bench;
@@ -89,14 +89,14 @@ TEST_F(SpecialBuffs, InvulnerabilityLastsWhileAnyInvulnerabilityBuffIsOn) {
     Unbuff("Test_GuardA", unit);
     EXPECT_TRUE(bench.Get<UnitComponent>(unit).isInvulnerable);
     bench.EventSet().damageRequested.NextFrame({.targetEntityID = unit, .damage = 50});
-    bench.Step();
+    bench.Step(2);
     EXPECT_FLOAT_EQ(health.health, health.maxHealth);
 
     // Removed and read in the same frame as a damage request: that damage lands.
     bench.EventSet().removeBuffRequested.NextFrame({.buffKey = "Test_GuardB", .unitEntityID = unit});
     bench.Step();
     bench.EventSet().damageRequested.NextFrame({.targetEntityID = unit, .damage = 50});
-    bench.Step();
+    bench.Step(2);
     EXPECT_FALSE(bench.Get<UnitComponent>(unit).isInvulnerable);
     EXPECT_FLOAT_EQ(health.health, health.maxHealth - 50);
 }
@@ -127,7 +127,7 @@ TEST_F(SpecialBuffs, EachAttackOnAVampireMarkedUnitHealsItsAttackerOnce) {
     for (EntityID zombie : {first, second})
         bench.EventSet().attacked.NextFrame({.attackerEntityID = zombie, .targetEntityID = human});
     bench.EventSet().attacked.NextFrame({.attackerEntityID = first, .targetEntityID = bystander});
-    bench.Step();
+    bench.Step(2);
     std::vector<EntityID> healed;
     for (const auto& heal : Batch(bench.EventSet().healRequested)) {
         EXPECT_FLOAT_EQ(heal.heal, bench.BuffTypes().Get("Zombie_Vampire").CurrentVampireHeal());
@@ -146,10 +146,10 @@ TEST(SpecialBuffsWithoutTheVampireRow, AttacksOnAMarkedUnitLogOnceAndHealNobody)
     const EntityID human = bench.Place("Test_Victim", {0, 0, 0});
     const EntityID zombie = bench.Place("Test_Biter", {1, 0, 0});
     AddBuff(bench, "Test_Vampire", 10, human);
-    bench.Step(2);
+    bench.Step(3);
     for (int i = 0; i < 3; ++i) {
         bench.EventSet().attacked.NextFrame({.attackerEntityID = zombie, .targetEntityID = human});
-        ASSERT_NO_THROW(bench.Step());
+        ASSERT_NO_THROW(bench.Step(2));
         EXPECT_TRUE(Batch(bench.EventSet().healRequested).empty());
     }
     EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 1u);
@@ -187,11 +187,11 @@ TEST_F(MassInfection, ACorpseRisesOnceWhenItsBuffEndsBeforeTheBodyGoes) {
     bench.Step(60);  // risen and idle
     AddBuff(bench, "Test_Infection", 1, human);
     AddBuff(bench, "Test_Infection", 1, human);  // a refresh: still one corpse, one zombie
-    bench.Step(3);
+    bench.Step(4);
     EXPECT_TRUE(bench.World().Has<UnitFsmComponents::Dead>(human)) << "the infection kills at once";
     int first = 0;
     EXPECT_EQ(ZombiesRequested(120, at, first), 1);
-    EXPECT_NEAR(first, 58, 4) << "about a second after the buff";
+    EXPECT_NEAR(first, 59, 4) << "about a second after the buff";
 }
 
 TEST_F(MassInfection, NothingRisesWhenTheBodyGoesFirstOrCannotBeInfected) {
@@ -200,7 +200,7 @@ TEST_F(MassInfection, NothingRisesWhenTheBodyGoesFirstOrCannotBeInfected) {
     bench.Step(60);
     AddBuff(bench, "Test_Infection", 5, human);
     AddBuff(bench, "Test_Infection", 1, zombie);
-    bench.Step(3);
+    bench.Step(4);
     EXPECT_FALSE(bench.World().Has<UnitFsmEvents::Died>(zombie));
     EXPECT_FALSE(bench.World().Has<UnitFsmComponents::Dead>(zombie)) << "a zombie cannot be infected";
     int first = 0;

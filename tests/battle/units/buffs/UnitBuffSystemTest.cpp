@@ -39,6 +39,9 @@ std::vector<UnitBuffDef> Rows() {
     UnitBuffDef health = BuffRow("Test_Health");
     health.baseUnitHealthPercent = 50;
     rows.push_back(health);
+    UnitBuffDef wither = BuffRow("Test_Wither");
+    wither.baseUnitHealthPercent = -100;
+    rows.push_back(wither);
     UnitBuffDef poison = BuffRow("Test_Poison");
     poison.attackType = AttackType::Poison;
     poison.baseDamagePerSecond = 10;
@@ -98,7 +101,7 @@ protected:
 TEST_F(UnitBuffSystemTest, ARefreshKeepsTheLaterExpirationAndHealsAgainWithoutASecondAddedEvent) {
     const EntityID unit = Place("Test_Buffed");
     AddBuff(bench, "Test_HealOnAdd", 5, unit);
-    bench.Step();
+    bench.Step(2);
     const float addedAt = GameTime(bench);
     ASSERT_EQ(Batch(events.buffAdded).size(), 1u);
     ASSERT_EQ(Batch(events.healRequested).size(), 1u);
@@ -106,7 +109,7 @@ TEST_F(UnitBuffSystemTest, ARefreshKeepsTheLaterExpirationAndHealsAgainWithoutAS
     EXPECT_FLOAT_EQ(Unit(unit).buffs.at(0).expirationTime, addedAt + 5);
 
     AddBuff(bench, "Test_HealOnAdd", 1, unit);  // shorter: the expiration stays
-    bench.Step();
+    bench.Step(2);
     EXPECT_TRUE(Batch(events.buffAdded).empty());
     EXPECT_EQ(Batch(events.healRequested).size(), 1u) << "a refresh heals again";
     ASSERT_EQ(Unit(unit).buffs.size(), 1u);
@@ -114,7 +117,7 @@ TEST_F(UnitBuffSystemTest, ARefreshKeepsTheLaterExpirationAndHealsAgainWithoutAS
     EXPECT_FLOAT_EQ(Unit(unit).buffs[0].lastHealTime, addedAt) << "tick times are kept";
 
     AddBuff(bench, "Test_HealOnAdd", 10, unit);  // longer: it moves out
-    bench.Step();
+    bench.Step(2);
     EXPECT_TRUE(Batch(events.buffAdded).empty());
     EXPECT_FLOAT_EQ(Unit(unit).buffs.at(0).expirationTime, GameTime(bench) + 10);
 }
@@ -128,14 +131,14 @@ TEST_F(UnitBuffSystemTest, StackingStopsAtTheLimitAfterItsHealAndZeroMeansNoLimi
         SCOPED_TRACE(c.key);
         const EntityID unit = Place("Test_Buffed");
         for (int i = 0; i < 4; ++i) AddBuff(bench, c.key, 5, unit);
-        bench.Step();
+        bench.Step(2);
         EXPECT_EQ(Unit(unit).buffs.size(), c.entries);
         EXPECT_EQ(Batch(events.buffAdded).size(), c.entries);
     }
     const EntityID unit = bench.AllUnits().front();
     EXPECT_FLOAT_EQ(Unit(unit).buffParametersMultiplier.damagePercent, 30.0f) << "each instance counts";
     events.removeBuffRequested.NextFrame({.buffKey = "Test_Stack3", .unitEntityID = unit});
-    bench.Step();
+    bench.Step(2);
     EXPECT_TRUE(Unit(unit).buffs.empty());
     EXPECT_EQ(Batch(events.buffRemoved).size(), 3u) << "one removed event per instance";
     EXPECT_FALSE(bench.World().Has<UnitWithBuffsMarker>(unit));
@@ -144,19 +147,29 @@ TEST_F(UnitBuffSystemTest, StackingStopsAtTheLimitAfterItsHealAndZeroMeansNoLimi
 
 TEST_F(UnitBuffSystemTest, AHealthBuffScalesHealthAndItsRemovalUndoesIt) {
     const EntityID unit = Place("Test_Buffed");
-    HealthComponent& health = bench.Get<HealthComponent>(unit);
-    health.health = 40;
+    // Fetched anew after each Step: a buff's marker moves the unit's components at the next refresh.
+    const auto health = [&]() -> HealthComponent& { return bench.Get<HealthComponent>(unit); };
+    health().health = 40;
     AddBuff(bench, "Test_Health", 5, unit);
-    bench.Step();
-    EXPECT_FLOAT_EQ(health.health, 60.0f);
-    EXPECT_FLOAT_EQ(health.maxHealth, 150.0f);
+    bench.Step(2);
+    EXPECT_FLOAT_EQ(health().health, 60.0f);
+    EXPECT_FLOAT_EQ(health().maxHealth, 150.0f);
     EXPECT_FLOAT_EQ(Unit(unit).buffs.at(0).healthMultiplier.value_or(0), 1.5f);
 
-    health.health = 30;
+    health().health = 30;
     events.removeBuffRequested.NextFrame({.buffKey = "Test_Health", .unitEntityID = unit});
-    bench.Step();
-    EXPECT_FLOAT_EQ(health.health, 20.0f);
-    EXPECT_FLOAT_EQ(health.maxHealth, 100.0f);
+    bench.Step(2);
+    EXPECT_FLOAT_EQ(health().health, 20.0f);
+    EXPECT_FLOAT_EQ(health().maxHealth, 100.0f);
+
+    // -100 % would make a factor of 0 that no removal could divide out: health stays.
+    AddBuff(bench, "Test_Wither", 5, unit);
+    bench.Step(2);
+    EXPECT_FALSE(Unit(unit).buffs.at(0).healthMultiplier.has_value());
+    events.removeBuffRequested.NextFrame({.buffKey = "Test_Wither", .unitEntityID = unit});
+    bench.Step(2);
+    EXPECT_FLOAT_EQ(health().health, 20.0f);
+    EXPECT_FLOAT_EQ(health().maxHealth, 100.0f);
 }
 
 TEST_F(UnitBuffSystemTest, DamageOverTimeTicksOncePerPeriodAndNeverCatchesUp) {
@@ -164,7 +177,7 @@ TEST_F(UnitBuffSystemTest, DamageOverTimeTicksOncePerPeriodAndNeverCatchesUp) {
     const EntityID inert = Place("Test_Buffed", {3, 0, 0});
     AddBuff(bench, "Test_Poison", 100, poisoned);
     AddBuff(bench, "Test_NoTicks", 100, inert);
-    bench.Step();
+    bench.Step(2);
     const float addedAt = GameTime(bench);
     std::vector<float> tickTimes;
     for (int frame = 0; frame < 130; ++frame) {  // a little over two seconds
@@ -182,7 +195,7 @@ TEST_F(UnitBuffSystemTest, DamageOverTimeTicksOncePerPeriodAndNeverCatchesUp) {
         EXPECT_LT(at - last, 0.5f + 1.5f * BattleBench::kFrameTime);
         last = at;
     }
-    EXPECT_EQ(Batch(events.damaged).empty(), false) << "the ticks reach the damage rule";
+    EXPECT_FLOAT_EQ(bench.Get<HealthComponent>(poisoned).health, 100.0f - 4 * 5.0f) << "the ticks reach the damage rule";
 
     // A long frame: one tick, and the next period counts from it.
     bench.GetEngine().GetTime().SetTimeScale(90.0f);  // 1.5 s of game time in one frame
@@ -205,10 +218,12 @@ TEST_F(UnitBuffSystemTest, FireDurationShrinksByTheUnitsFireBuffDurationResist) 
         Boosts::FloatBoost::Register<Units::Components::UnitFireBuffDurationResistBoostMarker>(
             bench.UnitTypes().Get(c.unit).Index(), [resist] { return resist; });
         units.push_back(Place(c.unit, {static_cast<float>(units.size()) * 3.0f, 0, 0}));
-        AddBuff(bench, "Test_Fire", 10, units.back());
-        AddBuff(bench, "Test_Fast20", 10, units.back());  // not Fire: the whole time
     }
-    bench.Step();
+    for (EntityID unit : units) {
+        AddBuff(bench, "Test_Fire", 10, unit);
+        AddBuff(bench, "Test_Fast20", 10, unit);  // not Fire: the whole time
+    }
+    bench.Step(2);
     for (size_t i = 0; i < units.size(); ++i) {
         SCOPED_TRACE(cases[i].unit);
         const std::vector<UnitBuff>& buffs = Unit(units[i]).buffs;
@@ -225,7 +240,7 @@ TEST_F(UnitBuffSystemTest, AResistedKeyBecomesTheAlternativeOrNothing) {
     const EntityID immune = Place("Test_Immune", {3, 0, 0});
     AddBuff(bench, "Test_Resisted", 5, resisting);
     AddBuff(bench, "Test_Resisted", 5, immune);
-    bench.Step();
+    bench.Step(2);
     ASSERT_EQ(Batch(events.buffAdded).size(), 1u);
     EXPECT_EQ(Batch(events.buffAdded)[0].buffKey, "Test_Alternative");
     EXPECT_EQ(Batch(events.buffAdded)[0].unitEntityID, resisting);
@@ -239,16 +254,16 @@ TEST_F(UnitBuffSystemTest, BonusesAddUpAndTheStrongestPenaltyWinsUntilItGoes) {
     const EntityID unit = Place("Test_Buffed");
     AddBuff(bench, "Test_Fast20", 5, unit);
     AddBuff(bench, "Test_Fast30", 5, unit);
-    bench.Step();
+    bench.Step(2);
     EXPECT_FLOAT_EQ(Unit(unit).buffParametersMultiplier.speedPercent, 50.0f);
     AddBuff(bench, "Test_Slow10", 5, unit);
-    bench.Step();
+    bench.Step(2);
     EXPECT_FLOAT_EQ(Unit(unit).buffParametersMultiplier.speedPercent, -10.0f);
     bench.Step();
     EXPECT_FLOAT_EQ(Unit(unit).parameters.speed, bench.UnitTypes().Get("Test_Buffed").Speed() * 0.9f)
         << "the parameters take the modifiers";
     events.removeBuffRequested.NextFrame({.buffKey = "Test_Slow10", .unitEntityID = unit});
-    bench.Step();
+    bench.Step(2);
     EXPECT_FLOAT_EQ(Unit(unit).buffParametersMultiplier.speedPercent, 50.0f);
 }
 
@@ -256,7 +271,7 @@ TEST_F(UnitBuffSystemTest, BuffsExpireAfterTheirTimeButAnInfiniteOneStays) {
     const EntityID unit = Place("Test_Buffed");
     AddBuff(bench, "Test_Fast20", 0.5f, unit);
     AddBuff(bench, "Test_Forever", 0.5f, unit);
-    bench.Step();
+    bench.Step(2);
     EXPECT_EQ(Unit(unit).buffs.at(1).expirationTime, std::numeric_limits<float>::infinity());
     ASSERT_TRUE(StepUntil(bench, 60, [&] { return !Batch(events.buffRemoved).empty(); }));
     EXPECT_EQ(Batch(events.buffRemoved)[0].buffKey, "Test_Fast20");
@@ -274,7 +289,7 @@ TEST_F(UnitBuffSystemTest, AnUnknownKeyIsLoggedAndTheRestOfTheBatchStillApplies)
     AddBuff(bench, "No_Such_Buff", 5, unit);
     AddBuff(bench, "Test_Fast30", 5, unit);
     AddBuff(bench, "Test_Fast30", 5, EntityID{.index = 9999, .unique = 1});  // gone: skipped silently
-    ASSERT_NO_THROW(bench.Step());
+    ASSERT_NO_THROW(bench.Step(2));
     EXPECT_EQ(Unit(unit).buffs.size(), 2u);
     EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 2u) << "one error per request";
     ASSERT_FALSE(log->Records().empty());
