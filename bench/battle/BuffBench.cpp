@@ -39,21 +39,24 @@ void Run(benchmark::State& state, TFrame& frame, double targetMs, TCount count, 
 void BM_BuffFrame10000Units3Buffs(benchmark::State& state) {
     hm::core::Log::SetErrorsOnly(true);
     BuffFrame frame(10000);
-    Run(state, frame, 1.0, [](BuffFrame& f) { return f.TicksLastFrame(); }, "the buffs raised no ticks");
+    Run(
+        state, frame, 1.0, [](BuffFrame& f) { return f.TicksLastFrame(); }, "the buffs raised no ticks");
 }
 BENCHMARK(BM_BuffFrame10000Units3Buffs)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_AssociateTimer1000Units(benchmark::State& state) {
     hm::core::Log::SetErrorsOnly(true);
     AssociateFrame frame(1000, 1.0f);
-    Run(state, frame, 0.5, [](AssociateFrame& f) { return f.RequestsLastFrame(); }, "no aura handed out");
+    Run(
+        state, frame, 0.5, [](AssociateFrame& f) { return f.RequestsLastFrame(); }, "no aura handed out");
 }
 BENCHMARK(BM_AssociateTimer1000Units)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_AssociateEveryFrame1000Units(benchmark::State& state) {
     hm::core::Log::SetErrorsOnly(true);
     AssociateFrame frame(1000, 0.0f);
-    Run(state, frame, 0.0, [](AssociateFrame& f) { return f.RequestsLastFrame(); }, "no aura handed out");
+    Run(
+        state, frame, 0.0, [](AssociateFrame& f) { return f.RequestsLastFrame(); }, "no aura handed out");
 }
 BENCHMARK(BM_AssociateEveryFrame1000Units)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

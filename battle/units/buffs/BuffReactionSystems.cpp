@@ -1,7 +1,9 @@
 #include "battle/units/buffs/BuffReactionSystems.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "battle/units/components/TransformComponent.h"
 #include "battle/units/components/UnitComponent.h"
@@ -51,18 +53,45 @@ void BuffReactionSystem::Request(const std::string& key, float duration, hm::ecs
 
 // ---- Self and single receivers ----
 
-AddInitialBuffSystem::AddInitialBuffSystem(BuffReactionSetup setup) : BuffReactionSystem("AddInitialBuffSystem", setup) {
+namespace {
+
+// One unit row's rule: its key (empty: none), duration and chance (none: no draw).
+struct Rule {
+    const std::string& key;
+    float duration = 0.0f;
+    std::optional<float> chance{};
+};
+
+// For each event of `batch` whose source resolves, whose rule has a key and whose draw passes:
+// one request to the event's receiver.
+template <class TArgs, class TSourceOf, class TRuleOf, class TReceiverOf>
+void HandOutToOne(hm::ecs::World& world, const std::vector<TArgs>& batch, TSourceOf sourceOf, TRuleOf ruleOf,
+                  TReceiverOf receiverOf, Events::UnitAddBuffRequestedEvent& requests) {
+    for (const TArgs& event : batch) {
+        hm::ecs::Entity source;
+        const UnitModel* model = nullptr;
+        if (!Resolve(world, sourceOf(event), source, model)) continue;
+        const Rule rule = ruleOf(*model);
+        if (rule.key.empty() || (rule.chance && !PercentUtils::Roll(*rule.chance))) continue;
+        requests.NextFrame({.buffKey = rule.key, .duration = rule.duration, .targetID = receiverOf(event)});
+    }
+}
+
+}  // namespace
+
+AddInitialBuffSystem::AddInitialBuffSystem(BuffReactionSetup setup)
+    : BuffReactionSystem("AddInitialBuffSystem", setup) {
     Require(setup_.unitSpawnedEvent, "unitSpawnedEvent");
 }
 
 void AddInitialBuffSystem::OnUpdate(float) {
-    hm::ecs::World& world = World();
-    for (const Events::UnitSpawnedEvent::Args& spawned : setup_.unitSpawnedEvent->BatchedChanges()) {
-        hm::ecs::Entity unit;
-        const UnitModel* model = nullptr;
-        if (!Resolve(world, spawned.entityID, unit, model) || model->InitialBuff().empty()) continue;
-        Request(model->InitialBuff(), model->InitialBuffDuration(), spawned.entityID);
-    }
+    using Args = Events::UnitSpawnedEvent::Args;
+    HandOutToOne(
+        World(), setup_.unitSpawnedEvent->BatchedChanges(), [](const Args& e) { return e.entityID; },
+        [](const UnitModel& m) {
+            return Rule{m.InitialBuff(), m.InitialBuffDuration()};
+        },
+        [](const Args& e) { return e.entityID; }, *setup_.addBuffRequestedEvent);
 }
 
 AddBuffSelfOnAttackSystem::AddBuffSelfOnAttackSystem(BuffReactionSetup setup)
@@ -71,14 +100,13 @@ AddBuffSelfOnAttackSystem::AddBuffSelfOnAttackSystem(BuffReactionSetup setup)
 }
 
 void AddBuffSelfOnAttackSystem::OnUpdate(float) {
-    hm::ecs::World& world = World();
-    for (const Events::UnitAttackedEvent::Args& attack : setup_.unitAttackedEvent->BatchedChanges()) {
-        hm::ecs::Entity attacker;
-        const UnitModel* model = nullptr;
-        if (!Resolve(world, attack.attackerEntityID, attacker, model)) continue;
-        if (!Hands(model->BuffSelfOnAttack(), model->BuffSelfOnAttackProbability())) continue;
-        Request(model->BuffSelfOnAttack(), model->BuffSelfOnAttackDuration(), attack.attackerEntityID);
-    }
+    using Args = Events::UnitAttackedEvent::Args;
+    HandOutToOne(
+        World(), setup_.unitAttackedEvent->BatchedChanges(), [](const Args& e) { return e.attackerEntityID; },
+        [](const UnitModel& m) {
+            return Rule{m.BuffSelfOnAttack(), m.BuffSelfOnAttackDuration(), m.BuffSelfOnAttackProbability()};
+        },
+        [](const Args& e) { return e.attackerEntityID; }, *setup_.addBuffRequestedEvent);
 }
 
 AddBuffSelfOnKillSystem::AddBuffSelfOnKillSystem(BuffReactionSetup setup)
@@ -87,29 +115,28 @@ AddBuffSelfOnKillSystem::AddBuffSelfOnKillSystem(BuffReactionSetup setup)
 }
 
 void AddBuffSelfOnKillSystem::OnUpdate(float) {
-    hm::ecs::World& world = World();
-    for (const Events::UnitKilledEvent::Args& kill : setup_.unitKilledEvent->BatchedChanges()) {
-        hm::ecs::Entity killer;
-        const UnitModel* model = nullptr;
-        if (!Resolve(world, kill.attackerEntityID, killer, model)) continue;
-        if (!Hands(model->BuffSelfOnKill(), model->BuffSelfOnKillProbability())) continue;
-        Request(model->BuffSelfOnKill(), model->BuffSelfOnKillDuration(), kill.attackerEntityID);
-    }
+    using Args = Events::UnitKilledEvent::Args;
+    HandOutToOne(
+        World(), setup_.unitKilledEvent->BatchedChanges(), [](const Args& e) { return e.attackerEntityID; },
+        [](const UnitModel& m) {
+            return Rule{m.BuffSelfOnKill(), m.BuffSelfOnKillDuration(), m.BuffSelfOnKillProbability()};
+        },
+        [](const Args& e) { return e.attackerEntityID; }, *setup_.addBuffRequestedEvent);
 }
 
-AddBuffOnDamageSystem::AddBuffOnDamageSystem(BuffReactionSetup setup) : BuffReactionSystem("AddBuffOnDamageSystem", setup) {
+AddBuffOnDamageSystem::AddBuffOnDamageSystem(BuffReactionSetup setup)
+    : BuffReactionSystem("AddBuffOnDamageSystem", setup) {
     Require(setup_.unitDamagedEvent, "unitDamagedEvent");
 }
 
 void AddBuffOnDamageSystem::OnUpdate(float) {
-    hm::ecs::World& world = World();
-    for (const Events::UnitDamagedEvent::Args& damaged : setup_.unitDamagedEvent->BatchedChanges()) {
-        hm::ecs::Entity attacker;
-        const UnitModel* model = nullptr;
-        if (!Resolve(world, damaged.attackerEntityID, attacker, model)) continue;
-        if (!Hands(model->BuffOnDamage(), model->BuffOnDamageProbability())) continue;
-        Request(model->BuffOnDamage(), model->BuffOnDamageDuration(), damaged.targetEntityID);
-    }
+    using Args = Events::UnitDamagedEvent::Args;
+    HandOutToOne(
+        World(), setup_.unitDamagedEvent->BatchedChanges(), [](const Args& e) { return e.attackerEntityID; },
+        [](const UnitModel& m) {
+            return Rule{m.BuffOnDamage(), m.BuffOnDamageDuration(), m.BuffOnDamageProbability()};
+        },
+        [](const Args& e) { return e.targetEntityID; }, *setup_.addBuffRequestedEvent);
 }
 
 AddBuffOnSplashDamageSystem::AddBuffOnSplashDamageSystem(BuffReactionSetup setup)
@@ -118,15 +145,15 @@ AddBuffOnSplashDamageSystem::AddBuffOnSplashDamageSystem(BuffReactionSetup setup
 }
 
 void AddBuffOnSplashDamageSystem::OnUpdate(float) {
-    hm::ecs::World& world = World();
-    for (const Events::UnitDamageRequestedEvent::Args& request : setup_.unitDamageRequestedEvent->BatchedChanges()) {
-        if (!request.splash) continue;
-        hm::ecs::Entity attacker;
-        const UnitModel* model = nullptr;
-        if (!Resolve(world, request.attackerEntityID, attacker, model)) continue;
-        if (!Hands(model->BuffOnSplashDamage(), model->BuffOnSplashDamageProbability())) continue;
-        Request(model->BuffOnSplashDamage(), model->BuffOnSplashDamageDuration(), request.targetEntityID);
-    }
+    using Args = Events::UnitDamageRequestedEvent::Args;
+    // A request that is no splash has no source for this rule.
+    HandOutToOne(
+        World(), setup_.unitDamageRequestedEvent->BatchedChanges(),
+        [](const Args& e) { return e.splash ? e.attackerEntityID : hm::ecs::EntityID::Invalid(); },
+        [](const UnitModel& m) {
+            return Rule{m.BuffOnSplashDamage(), m.BuffOnSplashDamageDuration(), m.BuffOnSplashDamageProbability()};
+        },
+        [](const Args& e) { return e.targetEntityID; }, *setup_.addBuffRequestedEvent);
 }
 
 // ---- Range receivers ----
@@ -163,7 +190,8 @@ void AddBuffAssociateOnAttackSystem::OnUpdate(float) {
     for (const Events::UnitAttackedEvent::Args& attack : setup_.unitAttackedEvent->BatchedChanges()) {
         hm::ecs::Entity attacker;
         const UnitModel* model = nullptr;
-        if (!Resolve(world, attack.attackerEntityID, attacker, model) || model->BuffAssociateOnAttack().empty()) continue;
+        if (!Resolve(world, attack.attackerEntityID, attacker, model) || model->BuffAssociateOnAttack().empty())
+            continue;
         const TransformComponent* transform = attacker.TryGet<TransformComponent>();
         if (!transform) continue;
         const bool zombie = UnitEntityExtensions::IsZombieCategory(attacker);
@@ -217,7 +245,8 @@ void AddShieldOnShieldRequestSystem::OnUpdate(float) {
             shield->shieldStrength = std::clamp(shield->shieldStrength + request.shieldStrength, 0.0f, most);
         else
             target.Add<ShieldComponent>(ShieldComponent{std::clamp(request.shieldStrength, 0.0f, most)});
-        setup_.unitShieldAddedEvent->NextFrame({.targetID = request.targetID, .shieldStrength = request.shieldStrength});
+        setup_.unitShieldAddedEvent->NextFrame(
+            {.targetID = request.targetID, .shieldStrength = request.shieldStrength});
     }
 }
 

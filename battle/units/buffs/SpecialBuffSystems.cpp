@@ -69,7 +69,8 @@ const UnitBuffModel* SpecialBuffSystem::LastOfFeature(hm::ecs::Entity unit) cons
 
 // ---- Stun ----
 
-BuffStunSystem::BuffStunSystem(SpecialBuffSetup setup) : SpecialBuffSystem("BuffStunSystem", BuffFeatures::Stun, setup) {}
+BuffStunSystem::BuffStunSystem(SpecialBuffSetup setup)
+    : SpecialBuffSystem("BuffStunSystem", BuffFeatures::Stun, setup) {}
 
 void BuffStunSystem::OnAdded(hm::ecs::Entity unit, const UnitBuffModel&) { unit.Set(UnitFsmEvents::Stun{}); }
 

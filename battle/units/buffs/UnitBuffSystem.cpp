@@ -54,9 +54,7 @@ UnitBuffSystem::UnitBuffSystem(Setup setup) : setup_(setup) {
     buffHealPerSecond_.resize(kInitialRowCapacity);
 }
 
-void UnitBuffSystem::OnAwake() {
-    unitWithBuffFilter_ = &World().With<UnitComponent, UnitWithBuffsMarker>().Build();
-}
+void UnitBuffSystem::OnAwake() { unitWithBuffFilter_ = &World().With<UnitComponent, UnitWithBuffsMarker>().Build(); }
 
 void UnitBuffSystem::OnUpdate(float) {
     const float time = static_cast<float>(hm::engine::Engine::Instance().GetTime().TimeSinceStart());
@@ -132,7 +130,8 @@ void UnitBuffSystem::ProcessAddRequests(float time) {
     }
 }
 
-void UnitBuffSystem::AddBuff(float time, hm::ecs::Entity target, const Events::UnitAddBuffRequestedEvent::Args& request) {
+void UnitBuffSystem::AddBuff(float time, hm::ecs::Entity target,
+                             const Events::UnitAddBuffRequestedEvent::Args& request) {
     UnitComponent* unit = target.TryGet<UnitComponent>();
     if (!unit || !unit->model) return;
     const Code::Units::UnitModel& model = *unit->model;
@@ -145,7 +144,8 @@ void UnitBuffSystem::AddBuff(float time, hm::ecs::Entity target, const Events::U
     // A key without a row must not cost the rest of the batch its buffs.
     UnitBuffModel* found = nullptr;
     if (!setup_.unitBuffsModel->TryGet(*key, found)) {
-        hm::core::Log::Error(kLogTag, "No buff row '" + *key + "' (requested for '" + model.Key() + "'): request skipped");
+        hm::core::Log::Error(kLogTag,
+                             "No buff row '" + *key + "' (requested for '" + model.Key() + "'): request skipped");
         return;
     }
     const UnitBuffModel& buff = *found;
@@ -153,8 +153,9 @@ void UnitBuffSystem::AddBuff(float time, hm::ecs::Entity target, const Events::U
     HealthComponent* health = target.TryGet<HealthComponent>();
     const float healPercent = buff.CurrentHealPercentOnBuffAdded();
     if (!IsNearZero(healPercent))
-        setup_.unitHealRequestedEvent->NextFrame(
-            {.targetEntityID = target.ID(), .heal = (health ? health->maxHealth : 0.0f) * healPercent * kPercent, .crit = false});
+        setup_.unitHealRequestedEvent->NextFrame({.targetEntityID = target.ID(),
+                                                  .heal = (health ? health->maxHealth : 0.0f) * healPercent * kPercent,
+                                                  .crit = false});
 
     float duration = request.duration;
     if (buff.AttackType() == Code::Units::AttackType::Fire)

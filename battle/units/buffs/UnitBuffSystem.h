@@ -47,7 +47,7 @@ class UnitBuffModel;
 namespace BWK::Hollowmere::ECS::Code::Simulation::Components {
 struct UnitComponent;
 struct UnitBuff;
-}
+}  // namespace BWK::Hollowmere::ECS::Code::Simulation::Components
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Systems::Units {
 
@@ -88,7 +88,8 @@ public:
     void AddBuff(float time, hm::ecs::Entity target, const Events::UnitAddBuffRequestedEvent::Args& request);
     void RemoveBuff(hm::ecs::Entity target, Components::UnitComponent& unit, size_t index);
     // Whether the unit has an entry of `buff`'s row; `index` is the first one's (0 when none).
-    static bool TryGetBuff(const Components::UnitComponent& unit, const Code::Units::UnitBuffModel& buff, size_t& index);
+    static bool TryGetBuff(const Components::UnitComponent& unit, const Code::Units::UnitBuffModel& buff,
+                           size_t& index);
     void RecalculateUnitBuffMultiplier(Components::UnitComponent& unit) const;
 
     // The per-row caches' current length (grows to the row count, never shrinks).

@@ -58,8 +58,8 @@ std::vector<BattleBench::SystemFactory> TimedFrame::Timed(std::vector<BattleBenc
     auto end = end_;
     start_->onUpdate = [this] { started_ = Clock::now(); };
     end_->onUpdate = [this] { seconds_ += std::chrono::duration<double>(Clock::now() - started_).count(); };
-    systems.insert(systems.begin() + at, {[start](BattleBench&) { return start; }, std::move(measured),
-                                          [end](BattleBench&) { return end; }});
+    systems.insert(systems.begin() + at,
+                   {[start](BattleBench&) { return start; }, std::move(measured), [end](BattleBench&) { return end; }});
     return systems;
 }
 
@@ -67,8 +67,8 @@ std::vector<BattleBench::SystemFactory> TimedFrame::Timed(std::vector<BattleBenc
 
 BuffFrame::BuffFrame(int units) {
     // The buff bookkeeping is the first of the buff systems.
-    bench_ = std::make_unique<BattleBench>(BattleBench::Options{
-        .systems = Timed({}, 0, BattleBench::BuffSystems().front()), .extraBuffRows = BuffRows()});
+    bench_ = std::make_unique<BattleBench>(
+        BattleBench::Options{.systems = Timed({}, 0, BattleBench::BuffSystems().front()), .extraBuffRows = BuffRows()});
     Units::UnitsModel& types = bench_->UnitTypes();
     Units::UnitModel* model = &types.Get("Zombie");
     std::int32_t rows[kBuffsPerUnit] = {};
@@ -108,12 +108,13 @@ size_t BuffFrame::TicksLastFrame() {
 
 AssociateFrame::AssociateFrame(int units, float frequency) {
     const auto reaction = [](BattleBench& bench) {
-        return std::make_shared<Systems::Units::AddBuffAssociateSystem>(Systems::Units::BuffReactionSetup{
-            .addBuffRequestedEvent = &bench.EventSet().addBuffRequested,
-            .quadrantSystem = &bench.System<Systems::QuadrantSystem>()});
+        return std::make_shared<Systems::Units::AddBuffAssociateSystem>(
+            Systems::Units::BuffReactionSetup{.addBuffRequestedEvent = &bench.EventSet().addBuffRequested,
+                                              .quadrantSystem = &bench.System<Systems::QuadrantSystem>()});
     };
-    bench_ = std::make_unique<BattleBench>(BattleBench::Options{
-        .systems = Timed(BattleBench::CoreSystems(), BattleBench::kAfterGrid, reaction), .extraUnitRows = {AuraRow(frequency)}});
+    bench_ = std::make_unique<BattleBench>(
+        BattleBench::Options{.systems = Timed(BattleBench::CoreSystems(), BattleBench::kAfterGrid, reaction),
+                             .extraUnitRows = {AuraRow(frequency)}});
     std::vector<BattleBench::SpawnArgs> requests;
     constexpr int perRow = 40;
     for (int i = 0; i < units; ++i)

@@ -50,14 +50,14 @@ std::vector<BattleBench::SystemFactory> BattleBench::BuffSystems() {
     return {
         [](BattleBench& bench) {
             UnitEventSet& e = bench.EventSet();
-            return std::make_shared<UnitBuffSystem>(UnitBuffSystem::Setup{
-                .unitBuffsModel = &bench.BuffTypes(),
-                .unitAddBuffRequestedEvent = &e.addBuffRequested,
-                .unitBuffAddedEvent = &e.buffAdded,
-                .unitBuffRemovedEvent = &e.buffRemoved,
-                .unitRemoveBuffRequestedEvent = &e.removeBuffRequested,
-                .unitDamageRequestedEvent = &e.damageRequested,
-                .unitHealRequestedEvent = &e.healRequested});
+            return std::make_shared<UnitBuffSystem>(
+                UnitBuffSystem::Setup{.unitBuffsModel = &bench.BuffTypes(),
+                                      .unitAddBuffRequestedEvent = &e.addBuffRequested,
+                                      .unitBuffAddedEvent = &e.buffAdded,
+                                      .unitBuffRemovedEvent = &e.buffRemoved,
+                                      .unitRemoveBuffRequestedEvent = &e.removeBuffRequested,
+                                      .unitDamageRequestedEvent = &e.damageRequested,
+                                      .unitHealRequestedEvent = &e.healRequested});
         },
         SpecialBuff<BuffStunSystem>(),
         SpecialBuff<BuffMassInfectionSystem>(),

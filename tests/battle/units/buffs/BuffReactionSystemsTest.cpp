@@ -79,7 +79,8 @@ TEST_F(BuffReactions, ASelfBuffOnAttackDrawsItsChanceOncePerAttack) {
     const EntityID sure = bench.Place("Test_Sure", {2, 0, 0});
     const EntityID target = bench.Place("Test_Small", {0, 0, 2});
     for (int i = 0; i < 3; ++i)
-        for (EntityID attacker : {shy, sure}) events.attacked.NextFrame({.attackerEntityID = attacker, .targetEntityID = target});
+        for (EntityID attacker : {shy, sure})
+            events.attacked.NextFrame({.attackerEntityID = attacker, .targetEntityID = target});
     bench.Step(2);
     EXPECT_EQ(Receivers(2), (std::vector<EntityID>{sure, sure, sure})) << "0 % never passes, above 100 always";
 }
@@ -109,7 +110,8 @@ TEST_F(BuffReactions, OnlyASplashRequestBuffsItsTarget) {
     const EntityID attacker = bench.Place("Test_Spreader", {2, 0, 0});
     const EntityID hit = bench.Place("Test_Small", {0, 0, 2});
     const EntityID missed = bench.Place("Test_Small", {0, 0, -2});
-    events.damageRequested.NextFrame({.attackerEntityID = attacker, .targetEntityID = hit, .damage = 1, .splash = true});
+    events.damageRequested.NextFrame(
+        {.attackerEntityID = attacker, .targetEntityID = hit, .damage = 1, .splash = true});
     events.damageRequested.NextFrame({.attackerEntityID = attacker, .targetEntityID = missed, .damage = 1});
     bench.Step(2);
     EXPECT_EQ(Receivers(1), (std::vector<EntityID>{hit}));
@@ -117,9 +119,9 @@ TEST_F(BuffReactions, OnlyASplashRequestBuffsItsTarget) {
 
 TEST_F(BuffReactions, AnAttackBuffsAtMostItsCountOfAlliesAround) {
     const EntityID attacker = bench.Place("Test_Spreader", {0, 0, 0});
-    const std::vector<EntityID> allies = bench.PlaceMany(
-        {{.unitType = "Test_Plain", .spawnPoint = {1, 0, 0}}, {.unitType = "Test_Plain", .spawnPoint = {0, 0, 1}},
-         {.unitType = "Test_Plain", .spawnPoint = {-1, 0, 0}}});
+    const std::vector<EntityID> allies = bench.PlaceMany({{.unitType = "Test_Plain", .spawnPoint = {1, 0, 0}},
+                                                          {.unitType = "Test_Plain", .spawnPoint = {0, 0, 1}},
+                                                          {.unitType = "Test_Plain", .spawnPoint = {-1, 0, 0}}});
     const EntityID enemy = bench.Place("Test_Small", {0, 0, -1});
     bench.Step(3);  // the grid has them all
     events.attacked.NextFrame({.attackerEntityID = attacker, .targetEntityID = enemy});
@@ -141,8 +143,8 @@ TEST_F(BuffReactions, ADeathBuffsTheEnemiesStrictlyInsideTheRadius) {
 }
 
 TEST_F(BuffReactions, ASpawnedUnitGetsItsInitialBuff) {
-    const std::vector<EntityID> spawned =
-        bench.PlaceMany({{.unitType = "Test_Born", .spawnPoint = {0, 0, 0}}, {.unitType = "Test_Plain", .spawnPoint = {2, 0, 0}}});
+    const std::vector<EntityID> spawned = bench.PlaceMany(
+        {{.unitType = "Test_Born", .spawnPoint = {0, 0, 0}}, {.unitType = "Test_Plain", .spawnPoint = {2, 0, 0}}});
     ASSERT_EQ(spawned.size(), 2u);
     bench.Step();
     EXPECT_EQ(Receivers(8), (std::vector<EntityID>{spawned[0]})) << "the plain row has none";

@@ -1,11 +1,11 @@
 #pragma once
 // Buff tests on the battle bench: the buff systems with the combat rules over the core systems
 // (nothing steers, no state machine consumes a state event, so a Stun or Died stays visible), and
-// the requests' timing. A request raised between two Steps is applied during the next Step, and
-// its added event is the current batch once that Step has returned:
+// the requests' timing. A request raised between two Steps is delivered at the end of the first
+// and applied during the second; its added event is then the current batch, read in the third:
 //
 //   bench.EventSet().addBuffRequested.NextFrame({.buffKey = "Test_Slow", .duration = 2, .targetID = id});
-//   bench.Step();   // buffAdded.BatchedChanges(): the new entry; unit.buffs holds it
+//   bench.Step(2);  // buffAdded.BatchedChanges(): the new entry; unit.buffs holds it
 //   bench.Step();   // the special buffs have read the added event
 
 #include <string>
@@ -35,9 +35,7 @@ inline Units::UnitBuffDef BuffRow(std::string key) {
     return row;
 }
 
-inline float GameTime(BattleBench& bench) {
-    return static_cast<float>(bench.GetEngine().GetTime().TimeSinceStart());
-}
+inline float GameTime(BattleBench& bench) { return static_cast<float>(bench.GetEngine().GetTime().TimeSinceStart()); }
 
 inline void AddBuff(BattleBench& bench, std::string key, float duration, EntityID target) {
     bench.EventSet().addBuffRequested.NextFrame({.buffKey = std::move(key), .duration = duration, .targetID = target});

@@ -140,9 +140,8 @@ TEST_F(SpecialBuffs, EachAttackOnAVampireMarkedUnitHealsItsAttackerOnce) {
 
 TEST(SpecialBuffsWithoutTheVampireRow, AttacksOnAMarkedUnitLogOnceAndHealNobody) {
     hm::core::ScopedLogCapture log;
-    BattleBench bench({.systems = BuffRulesOnly(),
-                       .extraUnitRows = UnitRows(),
-                       .buffRows = {FeatureRow("Test_Vampire", "Vampire")}});
+    BattleBench bench(
+        {.systems = BuffRulesOnly(), .extraUnitRows = UnitRows(), .buffRows = {FeatureRow("Test_Vampire", "Vampire")}});
     const EntityID human = bench.Place("Test_Victim", {0, 0, 0});
     const EntityID zombie = bench.Place("Test_Biter", {1, 0, 0});
     AddBuff(bench, "Test_Vampire", 10, human);
@@ -154,7 +153,8 @@ TEST(SpecialBuffsWithoutTheVampireRow, AttacksOnAMarkedUnitLogOnceAndHealNobody)
     }
     EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 1u);
     ASSERT_FALSE(log->Records().empty());
-    EXPECT_NE(log->Records().back().message.find("'Zombie_Vampire'"), std::string::npos) << log->Records().back().message;
+    EXPECT_NE(log->Records().back().message.find("'Zombie_Vampire'"), std::string::npos)
+        << log->Records().back().message;
 }
 
 // With the state machines: the infection kills, and the corpse rises when the buff ends while

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/units/components/UnitMarkers.h"
 #include "boosts/FloatBoost.h"
 #include "boosts/markers/BoostMarkers.h"
-#include "battle/units/components/UnitMarkers.h"
 #include "meta/models/units/UnitBuffModel.h"
 #include "meta/models/units/UnitsModel.h"
 #include "platform/core/Log.h"
@@ -53,8 +53,8 @@ std::vector<UnitBuffDef> Rows() {
     UnitBuffDef fire = BuffRow("Test_Fire");
     fire.attackType = AttackType::Fire;
     rows.push_back(fire);
-    for (const auto& [key, percent] : std::vector<std::pair<std::string, float>>{
-             {"Test_Fast20", 20}, {"Test_Fast30", 30}, {"Test_Slow10", -10}}) {
+    for (const auto& [key, percent] :
+         std::vector<std::pair<std::string, float>>{{"Test_Fast20", 20}, {"Test_Fast30", 30}, {"Test_Slow10", -10}}) {
         UnitBuffDef speed = BuffRow(key);
         speed.baseUnitSpeedPercent = percent;
         rows.push_back(speed);
@@ -195,7 +195,8 @@ TEST_F(UnitBuffSystemTest, DamageOverTimeTicksOncePerPeriodAndNeverCatchesUp) {
         EXPECT_LT(at - last, 0.5f + 1.5f * BattleBench::kFrameTime);
         last = at;
     }
-    EXPECT_FLOAT_EQ(bench.Get<HealthComponent>(poisoned).health, 100.0f - 4 * 5.0f) << "the ticks reach the damage rule";
+    EXPECT_FLOAT_EQ(bench.Get<HealthComponent>(poisoned).health, 100.0f - 4 * 5.0f)
+        << "the ticks reach the damage rule";
 
     // A long frame: one tick, and the next period counts from it.
     bench.GetEngine().GetTime().SetTimeScale(90.0f);  // 1.5 s of game time in one frame
