@@ -83,8 +83,7 @@ void UnitBuffSystem::ApplyActiveBuffs(float time) {
         buffHealPerSecond_[index] = {.heal = buff->CurrentHealPerSecond(), .frequency = buff->CurrentHealFrequency()};
     }
 
-    for (hm::ecs::Entity entity : *unitWithBuffFilter_) {
-        UnitComponent& unit = entity.Get<UnitComponent>();
+    unitWithBuffFilter_->ForEach<UnitComponent>([this, time](hm::ecs::Entity entity, UnitComponent& unit) {
         // From the end, so that a removal leaves the entries still to visit where they are.
         for (size_t i = unit.buffs.size(); i-- > 0;) {
             UnitBuff& buff = unit.buffs[i];
@@ -95,7 +94,7 @@ void UnitBuffSystem::ApplyActiveBuffs(float time) {
             ApplyDamagePerSecond(entity.ID(), buff, time);
             ApplyHealPerSecond(entity.ID(), buff, time);
         }
-    }
+    });
 }
 
 void UnitBuffSystem::ApplyDamagePerSecond(hm::ecs::EntityID entity, UnitBuff& buff, float time) {
