@@ -4,6 +4,7 @@
 #include "battle/field/camera/CameraComponent.h"
 #include "battle/field/champion/MegaKnightControl.h"
 #include "battle/field/input/TouchSystem.h"
+#include "battle/field/installer/UnitSystemsInstaller.h"
 #include "battle/field/level/CalcUnitsCountSystem.h"
 #include "battle/field/level/LevelCompletionSystem.h"
 #include "battle/field/level/LevelRevealSystems.h"
@@ -38,6 +39,7 @@ void RegisterBattleComponents(hm::engine::ComponentRegistry& registry) {
     registry.Register<LevelProvider>("LevelProvider");
     registry.Register<ColliderButton>("ColliderButton");
     registry.Register<Camera::CameraComponentProvider>("CameraComponentProvider");
+    registry.Register<UnitSystemsInstaller>(UnitSystemsInstaller::kTypeName);
 }
 
 void RegisterBattleAssets() {
