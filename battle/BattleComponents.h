@@ -12,12 +12,17 @@ namespace BWK::Hollowmere::ECS::Code::Simulation {
 // SpecialFlowFieldTargetProvider, and the level map's LevelMapPoints, LevelMapPointsProvider,
 // LevelProvider, ColliderButton; the city's ConstructionProvider, ConstructionInfo,
 // ConstructionSpawnPointsProvider; the location generator's LocationControl, LocationControlRoot,
-// LocationGeneratorElement, LocationGeneratorElementReference, LocationGeneratorSpawnPoint.
+// LocationGeneratorElement, LocationGeneratorElementReference, LocationGeneratorSpawnPoint; the
+// battle camera's CameraComponentProvider and the scene's UnitSystemsInstaller.
 void RegisterBattleComponents(hm::engine::ComponentRegistry& registry);
 
 // The battle layer's scriptable assets (systems and contexts the scene installers name):
 // LevelMapSystem, LevelMapContext, the five construction systems of the city, the event
 // ConstructionSpawnRequestedEvent, LocationGeneratorUnitAsset. Once at start-up, before the asset set loads.
 void RegisterBattleAssets();
+
+// The level's systems and events (level lifecycle, touch input, tap-to-spawn) and the unit events
+// they share; part of RegisterBattleAssets, apart for tests that load only these.
+void RegisterLevelAssets();
 
 }  // namespace BWK::Hollowmere::ECS::Code::Simulation

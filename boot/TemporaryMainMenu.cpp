@@ -4,6 +4,7 @@
 
 #include "boot/TemporaryCityLoader.h"
 #include "boot/TemporaryLevelLoader.h"
+#include "boot/TemporaryBattle.h"
 #include "data/purchasing/ProductDataTable.h"
 #include "data/tabrel/TabrelJson.h"
 #include "foundation/install/MainInstaller.h"
@@ -106,6 +107,19 @@ hm::tasks::Task<> BackToCity(StatusText status, hm::reactive::Atom<bool> inLevel
     busy.SetValue(false);
 }
 
+// "battleButton": the practice battle; the menu steps aside while it runs.
+hm::tasks::Task<> PlayBattle(StatusText status, hm::reactive::Atom<bool> inBattle) {
+    inBattle.SetValue(true);
+    try {
+        hm::tasks::Task<> battle = TemporaryBattle::Play([status](const std::string& text) { Report(status, text); });
+        co_await battle;
+    } catch (const std::exception& error) {
+        hm::core::Log::Error(kTag, std::string("The practice battle failed: ") + error.what());
+        status.SetValue(std::string("Battle failed: ") + error.what());
+    }
+    inBattle.SetValue(false);
+}
+
 // The test flow of "testAlertButton": looks for an advert behind the processing popup, then
 // says none is available.
 class TestAlertFlow final : public Widgets::StatefulFlowWidget {
@@ -192,10 +206,14 @@ public:
     void WatchTestAdvert() const { WatchAdvert(status_).Forget(); }
     bool InLevel() const { return inLevel_.Value(); }
     void Play() const {
-        if (!busy_.Value() && !inLevel_.Value()) PlayLevel(status_, inLevel_, busy_).Forget();
+        if (!busy_.Value() && !inLevel_.Value() && !inBattle_.Value()) PlayLevel(status_, inLevel_, busy_).Forget();
     }
     void GoToCity() const {
         if (!busy_.Value() && inLevel_.Value()) BackToCity(status_, inLevel_, busy_).Forget();
+    }
+    bool InBattle() const { return inBattle_.Value(); }
+    void PlayBattle() const {
+        if (!busy_.Value() && !inLevel_.Value() && !inBattle_.Value()) Legacy::PlayBattle(status_, inBattle_).Forget();
     }
     void BuyProduct() const {
         if (OffersProduct()) Buy(Menu().ProductId(), status_).Forget();
@@ -205,6 +223,7 @@ private:
     StatusText status_{"TemporaryMainMenu.status", ""};
     hm::reactive::Atom<bool> inLevel_{"TemporaryMainMenu.inLevel", false};
     hm::reactive::Atom<bool> busy_{"TemporaryMainMenu.busy", false};
+    hm::reactive::Atom<bool> inBattle_{"TemporaryMainMenu.inBattle", false};
 };
 
 class MenuView final : public hm::ui::ViewOf<MenuState> {
@@ -218,6 +237,9 @@ protected:
         });
         Node("testAlertButton", hm::ui::NodeKind::Button).OnClick().Subscribe([this] {
             if (const MenuState* state = Current()) state->ShowTestAlert();
+        });
+        Node("battleButton", hm::ui::NodeKind::Button).OnClick().Subscribe([this] {
+            if (const MenuState* state = Current()) state->PlayBattle();
         });
         Node("menuStatus", hm::ui::NodeKind::Text);
         Node("playButton", hm::ui::NodeKind::Button).OnClick().Subscribe([this] {
@@ -234,7 +256,7 @@ protected:
         if (state.OffersProduct()) Context().TrySetString("buyText", state.BuyText());
         Node("testAlertButton").SetActive(state.OffersTestAlert());
         Context().TrySetString("levelStatus", state.Status());
-        Node("menuCard").SetActive(!state.InLevel());
+        Node("menuCard").SetActive(!state.InLevel() && !state.InBattle());
         Node("levelBar").SetActive(state.InLevel());
     }
 };

@@ -4,7 +4,8 @@
 // a player try the outside services' stand-ins and the battle towns: "playButton" builds the
 // campaign's current town in place of the city (TemporaryLevelLoader) and swaps the menu for a bar
 // whose "cityButton" loads the city again; "watchAdvertButton" shows a rewarded test advert
-// through the advertising facade, "buyButton" buys one product through the purchasing facade (the
+// through the advertising facade, "battleButton" plays the practice battle (TemporaryBattle.h),
+// "buyButton" buys one product through the purchasing facade (the
 // local store asks the purchase dialog). The label "menuStatus" shows what came of it. Remove it
 // when the app flow becomes the root widget.
 //
