@@ -41,6 +41,8 @@ CacheForUpgradeDefComponent::RequiredConstructionLevelCache() {
 
 const std::vector<CacheForUpgradeDefComponent::RequiredConstructionLevel>& CacheForUpgradeDefComponent::Parse(
     const std::string& text, std::string_view rowKey) {
+    static const std::vector<RequiredConstructionLevel> none;
+    if (text.empty()) return none;
     auto& cache = RequiredConstructionLevelCache();
     if (const auto found = cache.find(text); found != cache.end()) return found->second;
     std::vector<RequiredConstructionLevel> levels;
@@ -64,7 +66,6 @@ const std::vector<CacheForUpgradeDefComponent::RequiredConstructionLevel>& Cache
 std::int32_t CacheForUpgradeDefComponent::GetRequiredConstructionLevel(const std::string& text,
                                                                        std::int32_t upgradeLevel,
                                                                        std::string_view rowKey) {
-    if (text.empty()) return 0;
     std::int32_t required = 0;
     for (const RequiredConstructionLevel& level : Parse(text, rowKey))
         if (level.upgradeLevel <= upgradeLevel) required = level.constructionLevel;

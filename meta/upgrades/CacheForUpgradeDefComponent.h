@@ -25,7 +25,8 @@ public:
         std::int32_t constructionLevel = 0;
     };
 
-    // The parsed entries of `text` (cached); `rowKey` names the row in the error.
+    // The parsed entries of `text` (cached; none for an empty text); `rowKey` names the row in
+    // the error.
     static const std::vector<RequiredConstructionLevel>& Parse(const std::string& text, std::string_view rowKey);
     // The construction level rank `upgradeLevel` needs; 0 for an empty text.
     static std::int32_t GetRequiredConstructionLevel(const std::string& text, std::int32_t upgradeLevel,

@@ -6,8 +6,8 @@
 namespace BWK::Hollowmere::ECS::Code::Upgrades {
 
 bool HardUpgradeDefComponent::TryGetBoostValue(int n, BigDouble& current, BigDouble& next) const {
-    for (const std::shared_ptr<BigDoubleList>* list : {&boostUnitSpawnCost, &boostCurrencyLimitPercent,
-                                                       &boostCurrencyRatePercent}) {
+    for (const std::shared_ptr<BigDoubleList>* list :
+         {&boostUnitSpawnCost, &boostCurrencyLimitPercent, &boostCurrencyRatePercent}) {
         if (*list == nullptr || !(*list)->IsValid()) continue;
         current = (**list)[n];
         next = (**list)[n + 1];

@@ -38,25 +38,25 @@ struct HardUpgradeDefComponent {
     using PriceList = Brindlewick::QVF::FormulaProtectedIntList;
 
     std::string key{};
-    std::int32_t index = 0;        // the row index; written at set-up
+    std::int32_t index = 0;  // the row index; written at set-up
     std::int32_t maxRank = 0;
     bool baseVisible = false;
-    std::string unitKey{};         // a unit key or "GROUP:<group>": their zombie cards' energy cost
-    std::string type{};            // the gem currency that pays ("Gems")
+    std::string unitKey{};  // a unit key or "GROUP:<group>": their zombie cards' energy cost
+    std::string type{};     // the gem currency that pays ("Gems")
     bool visibleInHardShop = false;
     std::string requiredConstruction{};
-    std::string requiredConstructionLevels{};  // CacheForUpgradeDefComponent.h
+    std::string requiredConstructionLevels{};                          // CacheForUpgradeDefComponent.h
     std::shared_ptr<PriceList> price = std::make_shared<PriceList>();  // gems, by current rank
-    std::string currencyKey{};     // the currency of the limit and rate boosts; empty: none
+    std::string currencyKey{};  // the currency of the limit and rate boosts; empty: none
     UpgradeBoostDescriptionFormat boostDescriptionFormat = UpgradeBoostDescriptionFormat::Empty;
     std::shared_ptr<BigDoubleList> boostUnitSpawnCost = std::make_shared<BigDoubleList>();
     std::shared_ptr<BigDoubleList> boostCurrencyLimitPercent = std::make_shared<BigDoubleList>();
     std::shared_ptr<BigDoubleList> boostCurrencyRatePercent = std::make_shared<BigDoubleList>();
-    std::string icon{};            // sprite (image asset name)
+    std::string icon{};                                            // sprite (image asset name)
     std::shared_ptr<Skerrow::SavedVariableInt> rank{};             // required
     std::shared_ptr<Skerrow::SavedVariableBool> currentVisible{};  // required
     std::shared_ptr<Skerrow::SavedVariableInt> currentPrice{};     // required; what a purchase spends
-    bool valid = false;            // recomputed this frame and not bought since
+    bool valid = false;                                            // recomputed this frame and not bought since
 
     // The three boost lists, in the description's order (null entries: lists the JSON left null).
     std::vector<std::shared_ptr<BigDoubleList>> EnumerateAllBigDoubleFormulas() const {

@@ -18,7 +18,8 @@ using Boosts::BigDoubleBoost;
 using Level = hm::reactive::Computed<std::int32_t>;
 
 template <class TMarker>
-void Register(std::int32_t index, const Level& level, const std::shared_ptr<HardUpgradeDefComponent::BigDoubleList>& list) {
+void Register(std::int32_t index, const Level& level,
+              const std::shared_ptr<HardUpgradeDefComponent::BigDoubleList>& list) {
     if (list) BigDoubleBoost::Register<TMarker>(index, level, list);
 }
 
@@ -79,8 +80,8 @@ void HardUpgradeDefInitializer::SetupRow(HardUpgradeDefComponent& row, int index
         const ZombieCollection::ZombieCardsModel& cards = Require(setup_.zombieCards, "zombie-card model");
         for (const std::string& unit :
              Require(setup_.unitGroups, "unit-group model").EnumerateUnitsFromFormattedString(row.unitKey))
-            Register<ZombieCollection::Components::ZombieCardEnergyCostAdditiveBoostMarker>(cards.Get(unit).Index(),
-                                                                                           level, row.boostUnitSpawnCost);
+            Register<ZombieCollection::Components::ZombieCardEnergyCostAdditiveBoostMarker>(
+                cards.Get(unit).Index(), level, row.boostUnitSpawnCost);
     }
 }
 

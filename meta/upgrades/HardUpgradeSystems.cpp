@@ -27,7 +27,8 @@ T& Require(T* value, const char* what) {
 // ---- HardUpgradeDefComputeSystem ----
 
 void HardUpgradeDefComputeSystem::ReadFields(hm::engine::AssetReader& reader) {
-    constructions_ = Velloran::Install::ReadOptionalReference<Construction::ConstructionsModel>(reader, "constructions");
+    constructions_ =
+        Velloran::Install::ReadOptionalReference<Construction::ConstructionsModel>(reader, "constructions");
 }
 
 void HardUpgradeDefComputeSystem::OnAwake() { hardUpgrades_ = &World().With<HardUpgradeDefComponent>().Build(); }

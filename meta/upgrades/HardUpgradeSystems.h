@@ -68,7 +68,9 @@ public:
     // The row's component on its entity; throws the lookup's missing-item error.
     HardUpgradeDefComponent& GetUpgrade(const std::string& key) const;
     // `price` at the current rank.
-    std::int32_t GetUpgradePrice(const std::string& hardUpgradeKey) const { return GetUpgradePrice(GetUpgrade(hardUpgradeKey)); }
+    std::int32_t GetUpgradePrice(const std::string& hardUpgradeKey) const {
+        return GetUpgradePrice(GetUpgrade(hardUpgradeKey));
+    }
     std::int32_t GetUpgradePrice(const HardUpgradeDefComponent& row) const;
     bool CanPurchase(const std::string& hardUpgradeKey) const { return CanPurchase(GetUpgrade(hardUpgradeKey)); }
     bool CanPurchase(const HardUpgradeDefComponent& row) const;

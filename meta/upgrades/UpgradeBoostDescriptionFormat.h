@@ -31,14 +31,14 @@ template <>
 struct TabrelEnumNames<BWK::Hollowmere::ECS::Code::Upgrades::UpgradeBoostDescriptionFormat> {
     using F = BWK::Hollowmere::ECS::Code::Upgrades::UpgradeBoostDescriptionFormat;
     static constexpr std::array<std::pair<std::string_view, F>, 9> values{{{"Empty", F::Empty},
-                                                                          {"Add_Int", F::Add_Int},
-                                                                          {"Add_Float", F::Add_Float},
-                                                                          {"Add_BigDouble", F::Add_BigDouble},
-                                                                          {"Add_Percent", F::Add_Percent},
-                                                                          {"Int", F::Int},
-                                                                          {"Int_Abs", F::Int_Abs},
-                                                                          {"Float", F::Float},
-                                                                          {"Percent", F::Percent}}};
+                                                                           {"Add_Int", F::Add_Int},
+                                                                           {"Add_Float", F::Add_Float},
+                                                                           {"Add_BigDouble", F::Add_BigDouble},
+                                                                           {"Add_Percent", F::Add_Percent},
+                                                                           {"Int", F::Int},
+                                                                           {"Int_Abs", F::Int_Abs},
+                                                                           {"Float", F::Float},
+                                                                           {"Percent", F::Percent}}};
 };
 
 }  // namespace Skerrow::TabrelEditorV2

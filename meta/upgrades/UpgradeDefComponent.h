@@ -36,66 +36,66 @@
 
 // The 55 boost lists in field order: X(kind, field), kind Float (FormulaFloatList) or BigDouble
 // (FormulaBigDoubleList).
-#define HM_UPGRADE_BOOST_LISTS(X)                                                \
-    /* units */                                                                  \
-    X(Float, boostUnitDamage)                                                    \
-    X(Float, boostUnitDamagePercent)                                             \
-    X(Float, boostUnitHealth)                                                    \
-    X(Float, boostUnitHealthPercent)                                             \
-    X(Float, boostUnitRegen)                                                     \
-    X(Float, boostUnitRegenPercent)                                              \
-    X(Float, boostUnitSpeed)                                                     \
-    X(Float, boostUnitSpeedPercent)                                              \
-    X(Float, boostUnitAttackSpeed)                                               \
-    X(Float, boostUnitAttackSpeedPercent)                                        \
-    X(Float, boostUnitAttackRange)                                               \
-    X(Float, boostUnitAttackRangePercent)                                        \
-    X(Float, boostUnitDeathDamage)                                               \
-    X(Float, boostUnitDeathDamagePercent)                                        \
-    X(Float, boostUnitFireResist)                                                \
-    X(Float, boostUnitFireDuration)                                              \
-    X(Float, boostCriticalDamageProbability)                                     \
-    X(Float, boostCriticalDamageMultiplier)                                      \
-    X(Float, boostBuffOnDamageProbability)                                       \
-    X(Float, boostBuffOnDamageDuration)                                          \
-    X(Float, boostBuffOnDeathDamageProbability)                                  \
-    X(Float, boostBuffOnDeathDamageDuration)                                     \
-    X(Float, boostBuffAssociateDuration)                                         \
-    X(Float, boostBuffAssociateRadius)                                           \
-    /* currencies, bone collector capacity, offline banks */                     \
-    X(BigDouble, boostCurrencyRate)                                              \
-    X(BigDouble, boostCurrencyRatePercent)                                       \
-    X(BigDouble, boostCurrencyLimit)                                             \
-    X(BigDouble, boostCurrencyLimitPercent)                                      \
-    X(BigDouble, boostBoneCollectorCapacity)                                     \
-    X(BigDouble, boostOfflineRewardRatePercent)                                  \
-    X(BigDouble, boostOfflineRewardLimitPercent)                                 \
-    /* chances */                                                                \
-    X(Float, boostChanceBrainsRecover)                                           \
-    X(Float, boostChanceZombieBecome)                                            \
-    X(Float, boostChanceNecromancerReborn)                                       \
-    /* buffs */                                                                  \
-    X(Float, boostBuffDamagePerSecond)                                           \
-    X(Float, boostBuffHealPerSecond)                                             \
-    X(Float, boostBuffUnitSpeed)                                                 \
-    X(Float, boostBuffUnitAttackSpeed)                                           \
-    X(Float, boostBuffUnitDamage)                                                \
-    X(Float, boostBuffUnitHealth)                                                \
-    X(Float, boostBuffDamageFrequency)                                           \
-    X(Float, boostBuffHealFrequency)                                             \
-    X(Float, boostBuffDamagePerSecondPercent)                                    \
-    X(Float, boostBuffHealPerSecondPercent)                                      \
-    X(Float, boostBuffUnitSpeedPercent)                                          \
-    X(Float, boostBuffUnitAttackSpeedPercent)                                    \
-    X(Float, boostBuffUnitDamagePercent)                                         \
-    X(Float, boostBuffDamageFrequencyPercent)                                    \
-    X(Float, boostBuffHealFrequencyPercent)                                      \
-    /* bone collector count, zombie auto-spawn, the rest */                      \
-    X(Float, boostBoneCollectorCount)                                            \
-    X(BigDouble, boostUnitAutoSpawnCount)                                        \
-    X(BigDouble, boostUnitAutoSpawnTime)                                         \
-    X(Float, boostChanceGetExtraBone)                                            \
-    X(Float, boostSpawnOnDeadProbability)                                        \
+#define HM_UPGRADE_BOOST_LISTS(X)                            \
+    /* units */                                              \
+    X(Float, boostUnitDamage)                                \
+    X(Float, boostUnitDamagePercent)                         \
+    X(Float, boostUnitHealth)                                \
+    X(Float, boostUnitHealthPercent)                         \
+    X(Float, boostUnitRegen)                                 \
+    X(Float, boostUnitRegenPercent)                          \
+    X(Float, boostUnitSpeed)                                 \
+    X(Float, boostUnitSpeedPercent)                          \
+    X(Float, boostUnitAttackSpeed)                           \
+    X(Float, boostUnitAttackSpeedPercent)                    \
+    X(Float, boostUnitAttackRange)                           \
+    X(Float, boostUnitAttackRangePercent)                    \
+    X(Float, boostUnitDeathDamage)                           \
+    X(Float, boostUnitDeathDamagePercent)                    \
+    X(Float, boostUnitFireResist)                            \
+    X(Float, boostUnitFireDuration)                          \
+    X(Float, boostCriticalDamageProbability)                 \
+    X(Float, boostCriticalDamageMultiplier)                  \
+    X(Float, boostBuffOnDamageProbability)                   \
+    X(Float, boostBuffOnDamageDuration)                      \
+    X(Float, boostBuffOnDeathDamageProbability)              \
+    X(Float, boostBuffOnDeathDamageDuration)                 \
+    X(Float, boostBuffAssociateDuration)                     \
+    X(Float, boostBuffAssociateRadius)                       \
+    /* currencies, bone collector capacity, offline banks */ \
+    X(BigDouble, boostCurrencyRate)                          \
+    X(BigDouble, boostCurrencyRatePercent)                   \
+    X(BigDouble, boostCurrencyLimit)                         \
+    X(BigDouble, boostCurrencyLimitPercent)                  \
+    X(BigDouble, boostBoneCollectorCapacity)                 \
+    X(BigDouble, boostOfflineRewardRatePercent)              \
+    X(BigDouble, boostOfflineRewardLimitPercent)             \
+    /* chances */                                            \
+    X(Float, boostChanceBrainsRecover)                       \
+    X(Float, boostChanceZombieBecome)                        \
+    X(Float, boostChanceNecromancerReborn)                   \
+    /* buffs */                                              \
+    X(Float, boostBuffDamagePerSecond)                       \
+    X(Float, boostBuffHealPerSecond)                         \
+    X(Float, boostBuffUnitSpeed)                             \
+    X(Float, boostBuffUnitAttackSpeed)                       \
+    X(Float, boostBuffUnitDamage)                            \
+    X(Float, boostBuffUnitHealth)                            \
+    X(Float, boostBuffDamageFrequency)                       \
+    X(Float, boostBuffHealFrequency)                         \
+    X(Float, boostBuffDamagePerSecondPercent)                \
+    X(Float, boostBuffHealPerSecondPercent)                  \
+    X(Float, boostBuffUnitSpeedPercent)                      \
+    X(Float, boostBuffUnitAttackSpeedPercent)                \
+    X(Float, boostBuffUnitDamagePercent)                     \
+    X(Float, boostBuffDamageFrequencyPercent)                \
+    X(Float, boostBuffHealFrequencyPercent)                  \
+    /* bone collector count, zombie auto-spawn, the rest */  \
+    X(Float, boostBoneCollectorCount)                        \
+    X(BigDouble, boostUnitAutoSpawnCount)                    \
+    X(BigDouble, boostUnitAutoSpawnTime)                     \
+    X(Float, boostChanceGetExtraBone)                        \
+    X(Float, boostSpawnOnDeadProbability)                    \
     X(Float, boostSlowDownProbabilityPercent)
 
 namespace BWK::Hollowmere::ECS::Code::Upgrades {
@@ -117,17 +117,17 @@ struct UpgradeDefComponent {
 
     std::string key{};
     bool baseVisible = false;
-    bool visibleInBattle = false;               // counts for the availability flags
-    std::string unitKey{};                      // a unit key or "GROUP:<group>"; empty: no unit boosts
-    std::string buffKey{};                      // empty: no buff boosts
-    std::string currencyKey{};                  // empty: no currency boosts
-    std::string offlineRewardCurrencyKey{};     // an offline bank's key; empty: no bank boosts
+    bool visibleInBattle = false;            // counts for the availability flags
+    std::string unitKey{};                   // a unit key or "GROUP:<group>"; empty: no unit boosts
+    std::string buffKey{};                   // empty: no buff boosts
+    std::string currencyKey{};               // empty: no currency boosts
+    std::string offlineRewardCurrencyKey{};  // an offline bank's key; empty: no bank boosts
     Skerrow::InlineVariable<bool> currentVisible{};
     std::shared_ptr<Skerrow::SavedVariableInt> rank{};  // required; the level of every boost
     std::int32_t maxRank = 0;
-    std::string type{};                         // "Blood", "Brains", "Bones", "Energy" or a currency key
-    std::string requiredConstruction{};         // empty: none
-    std::string requiredConstructionLevels{};   // CacheForUpgradeDefComponent.h
+    std::string type{};                        // "Blood", "Brains", "Bones", "Energy" or a currency key
+    std::string requiredConstruction{};        // empty: none
+    std::string requiredConstructionLevels{};  // CacheForUpgradeDefComponent.h
     UpgradeBoostDescriptionFormat boostDescriptionFormat = UpgradeBoostDescriptionFormat::Empty;
     std::shared_ptr<BigDoubleList> basePrices = std::make_shared<BigDoubleList>();  // by current rank
     Skerrow::InlineVariable<BigDouble> currentPrice{};

@@ -27,14 +27,14 @@ void Register(std::int32_t index, const Level& level, const std::shared_ptr<Upgr
     if (list) FloatBoost::Register<TMarker>(index, level, list);
 }
 template <class TMarker>
-void Register(std::int32_t index, const Level& level,
-              const std::shared_ptr<UpgradeDefComponent::BigDoubleList>& list) {
+void Register(std::int32_t index, const Level& level, const std::shared_ptr<UpgradeDefComponent::BigDoubleList>& list) {
     if (list) BigDoubleBoost::Register<TMarker>(index, level, list);
 }
 
 template <class T>
 const T& Require(const T* model, const char* what) {
-    if (model == nullptr) throw hm::core::InvalidOperationException(std::string("UpgradeDefInitializer has no ") + what);
+    if (model == nullptr)
+        throw hm::core::InvalidOperationException(std::string("UpgradeDefInitializer has no ") + what);
     return *model;
 }
 
@@ -135,7 +135,8 @@ void UpgradeDefInitializer::SetupRow(hm::ecs::Entity entity, UpgradeDefComponent
 
     if (!d.unitKey.empty()) {
         const Units::UnitsModel& units = Require(setup_.units, "unit model");
-        for (const std::string& unit : Require(setup_.unitGroups, "unit-group model").EnumerateUnitsFromFormattedString(d.unitKey))
+        for (const std::string& unit :
+             Require(setup_.unitGroups, "unit-group model").EnumerateUnitsFromFormattedString(d.unitKey))
             RegisterUnit(units.Get(unit).Index(), level, d);
     }
 

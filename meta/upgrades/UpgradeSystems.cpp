@@ -51,7 +51,9 @@ bool IsRequiredConstructionPresent(const std::string& requiredConstruction,
 
 // ---- UpgradeDefComputeSystem ----
 
-void UpgradeDefComputeSystem::ReadFields(hm::engine::AssetReader& reader) { constructions_ = ReadConstructions(reader); }
+void UpgradeDefComputeSystem::ReadFields(hm::engine::AssetReader& reader) {
+    constructions_ = ReadConstructions(reader);
+}
 
 void UpgradeDefComputeSystem::OnAwake() { kinds_ = FilterUpgradeKinds(World()); }
 
@@ -102,14 +104,24 @@ const std::string& UpgradePurchaseSystem::CurrencyKeyOf(const std::string& type)
     return location.energyKey;
 }
 
-bool UpgradePurchaseSystem::CanPurchase(const std::string& upgradeKey) const { return CanPurchase(GetUpgrade(upgradeKey)); }
+bool UpgradePurchaseSystem::CanPurchase(const std::string& upgradeKey) const {
+    return CanPurchase(GetUpgrade(upgradeKey));
+}
 
 bool UpgradePurchaseSystem::CanPurchase(const UpgradeDefComponent& row) const {
+    // The cheap tests first: a hidden row needs no currency.
+    if (!row.valid || !row.currentVisible.Value()) return false;
+    return CanPurchase(row, CurrencyOf(row.type));
+}
+
+const Currencies::CurrencyModel& UpgradePurchaseSystem::CurrencyOf(const std::string& type) const {
+    return Require(setup_.currencies, "currency model").Get(CurrencyKeyOf(type));
+}
+
+bool UpgradePurchaseSystem::CanPurchase(const UpgradeDefComponent& row, const Currencies::CurrencyModel& currency) const {
     if (!row.valid || !row.currentVisible.Value()) return false;
     const std::int32_t rank = row.rank->Value();
     if (rank >= row.maxRank) return false;
-    const Currencies::CurrencyModel& currency =
-        Require(setup_.currencies, "currency model").Get(CurrencyKeyOf(row.type));
     if (currency.Amount() < row.currentPrice.Value()) return false;
     return row.requiredConstruction.empty() ||
            Require(setup_.constructions, "construction model").ConstructionRank(row.requiredConstruction) >=
@@ -148,7 +160,8 @@ void UpgradePurchaseSystem::Purchase(UpgradeDefComponent& row) {
 // ---- UpgradeAvailabilitySystem ----
 
 void UpgradeAvailabilitySystem::ReadFields(hm::engine::AssetReader& reader) {
-    setup_.upgradePurchaseSystem = Velloran::Install::ReadReference<UpgradePurchaseSystem>(reader, "upgradePurchaseSystem");
+    setup_.upgradePurchaseSystem =
+        Velloran::Install::ReadReference<UpgradePurchaseSystem>(reader, "upgradePurchaseSystem");
     if (setup_.upgradePurchaseSystem == nullptr) reader.Fail("upgradePurchaseSystem", "needs the purchase system");
     setup_.anyUpgradeAvailable = &ScriptableGlobal<GlobalVariableBool>::Read(reader, "anyUpgradeAvailable");
     setup_.anyBloodUpgradeAvailable = &ScriptableGlobal<GlobalVariableBool>::Read(reader, "anyBloodUpgradeAvailable");
@@ -158,19 +171,22 @@ void UpgradeAvailabilitySystem::ReadFields(hm::engine::AssetReader& reader) {
 
 void UpgradeAvailabilitySystem::OnAwake() { kinds_ = FilterUpgradeKinds(World()); }
 
-bool UpgradeAvailabilitySystem::AnyAvailable(hm::ecs::Filter& kind) const {
+bool UpgradeAvailabilitySystem::AnyAvailable(std::size_t kind) const {
     const UpgradePurchaseSystem& purchase = Require(setup_.upgradePurchaseSystem, "purchase system");
-    for (hm::ecs::Entity entity : kind) {
+    const Currencies::CurrencyModel* currency = nullptr;  // resolved at the first row that needs it
+    for (hm::ecs::Entity entity : *kinds_[kind]) {
         const UpgradeDefComponent& row = entity.Get<UpgradeDefComponent>();
-        if (row.visibleInBattle && purchase.CanPurchase(row)) return true;
+        if (!row.visibleInBattle || !row.valid || !row.currentVisible.Value()) continue;
+        if (currency == nullptr) currency = &purchase.CurrencyOf(kUpgradeKindTypes[kind]);
+        if (purchase.CanPurchase(row, *currency)) return true;
     }
     return false;
 }
 
 void UpgradeAvailabilitySystem::OnUpdate(float) {
-    const bool blood = AnyAvailable(*kinds_[0]);
-    const bool brains = AnyAvailable(*kinds_[1]);
-    const bool bones = AnyAvailable(*kinds_[2]);
+    const bool blood = AnyAvailable(0);
+    const bool brains = AnyAvailable(1);
+    const bool bones = AnyAvailable(2);
     SetIfChanged(Require(setup_.anyUpgradeAvailable, "availability variable"), blood || brains || bones);
     SetIfChanged(Require(setup_.anyBloodUpgradeAvailable, "availability variable"), blood);
     SetIfChanged(Require(setup_.anyBrainsUpgradeAvailable, "availability variable"), brains);
@@ -180,7 +196,8 @@ void UpgradeAvailabilitySystem::OnUpdate(float) {
 // ---- UpgradeAutoPurchaseSystem ----
 
 void UpgradeAutoPurchaseSystem::ReadFields(hm::engine::AssetReader& reader) {
-    setup_.upgradePurchaseSystem = Velloran::Install::ReadReference<UpgradePurchaseSystem>(reader, "upgradePurchaseSystem");
+    setup_.upgradePurchaseSystem =
+        Velloran::Install::ReadReference<UpgradePurchaseSystem>(reader, "upgradePurchaseSystem");
     if (setup_.upgradePurchaseSystem == nullptr) reader.Fail("upgradePurchaseSystem", "needs the purchase system");
     setup_.upgradesAutoPurchaseBloodFeatureFlag =
         &ScriptableGlobal<GlobalVariableBool>::Read(reader, "upgradesAutoPurchaseBloodFeatureFlag");
@@ -197,15 +214,18 @@ void UpgradeAutoPurchaseSystem::OnUpdate(float) {
                                                    setup_.upgradesAutoPurchaseBrainsFeatureFlag,
                                                    setup_.upgradesAutoPurchaseBonesFeatureFlag};
     for (std::size_t i = 0; i < flags.size(); ++i)
-        if (Require(flags[i], "feature flag").Value()) PurchaseCheapest(*kinds_[i]);
+        if (Require(flags[i], "feature flag").Value()) PurchaseCheapest(i);
 }
 
-void UpgradeAutoPurchaseSystem::PurchaseCheapest(hm::ecs::Filter& kind) {
+void UpgradeAutoPurchaseSystem::PurchaseCheapest(std::size_t kind) {
     UpgradePurchaseSystem& purchase = Require(setup_.upgradePurchaseSystem, "purchase system");
+    const Currencies::CurrencyModel* currency = nullptr;
     hm::ecs::Entity best;
-    for (hm::ecs::Entity entity : kind) {
+    for (hm::ecs::Entity entity : *kinds_[kind]) {
         const UpgradeDefComponent& row = entity.Get<UpgradeDefComponent>();
-        if (!purchase.CanPurchase(row)) continue;
+        if (!row.valid || !row.currentVisible.Value()) continue;
+        if (currency == nullptr) currency = &purchase.CurrencyOf(kUpgradeKindTypes[kind]);
+        if (!purchase.CanPurchase(row, *currency)) continue;
         // Replaces the best unless the best is strictly cheaper: the last of equal prices wins.
         if (best.IsNull() || !(best.Get<UpgradeDefComponent>().currentPrice.Value() < row.currentPrice.Value()))
             best = entity;

@@ -50,8 +50,10 @@
 
 namespace BWK::Hollowmere::ECS::Code::Upgrades {
 
-// The Blood, Brains and Bones rows, in that order.
+// The Blood, Brains and Bones rows, in that order, and the type each kind's rows have.
 using UpgradeKindFilters = std::array<hm::ecs::Filter*, 3>;
+inline constexpr std::array<const char*, 3> kUpgradeKindTypes{
+    UpgradeDefComponent::kBloodType, UpgradeDefComponent::kBrainsType, UpgradeDefComponent::kBonesType};
 UpgradeKindFilters FilterUpgradeKinds(hm::ecs::World& world);
 
 // Whether a row's required construction counts as built for visibility: a blank key does;
@@ -104,6 +106,11 @@ public:
     // "Energy" give the location row's keys; any other text is returned as it is.
     std::string GetCurrencyType(const std::string& type) const { return CurrencyKeyOf(type); }
 
+    // For scans over many rows of one type: the paying currency resolved once, and CanPurchase
+    // with it (`currency` must be CurrencyOf(row.type)).
+    const Currencies::CurrencyModel& CurrencyOf(const std::string& type) const;
+    bool CanPurchase(const UpgradeDefComponent& row, const Currencies::CurrencyModel& currency) const;
+
 private:
     // As GetCurrencyType, without a copy: the location row's field or `type` itself.
     const std::string& CurrencyKeyOf(const std::string& type) const;
@@ -131,7 +138,7 @@ public:
     void OnUpdate(float deltaTime) override;
 
 private:
-    bool AnyAvailable(hm::ecs::Filter& kind) const;
+    bool AnyAvailable(std::size_t kind) const;
 
     Setup setup_;
     UpgradeKindFilters kinds_{};
@@ -154,7 +161,7 @@ public:
     void OnUpdate(float deltaTime) override;
 
 private:
-    void PurchaseCheapest(hm::ecs::Filter& kind);
+    void PurchaseCheapest(std::size_t kind);
 
     Setup setup_;
     UpgradeKindFilters kinds_{};

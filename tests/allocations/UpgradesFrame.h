@@ -42,7 +42,8 @@ struct UpgradesFrame {
 
     Brindlewick::Modules::SaveGame::MemoryPlayerPrefs prefs;
     Skerrow::Globals::GlobalVariableString variant{{.name = "AbVariant", .customKey = "", .defaultValue = ""}};
-    Skerrow::Globals::GlobalVariableString locationKey{{.name = "LocationKey", .customKey = "", .defaultValue = "Location"}};
+    Skerrow::Globals::GlobalVariableString locationKey{
+        {.name = "LocationKey", .customKey = "", .defaultValue = "Location"}};
     Skerrow::Globals::GlobalVariableInt levelIndex{{.name = "LocationIndex", .customKey = "", .defaultValue = 0}};
     std::vector<std::unique_ptr<Skerrow::Globals::GlobalVariableBool>> flags;
     std::vector<std::unique_ptr<Skerrow::Globals::GlobalVariableBigDouble>> amounts;
@@ -75,7 +76,8 @@ struct UpgradesFrame {
             Models::TableProperty<Currencies::CurrencyDataTable>(&currencyTable, &variant, {}));
         currencies->SetName("Currencies");
         currencies->Initialize();
-        chanceTable.MutableItems() = {{.key = "Brains_Recover", .baseChance = 10}, {.key = "Zombie_Become", .baseChance = 15}};
+        chanceTable.MutableItems() = {{.key = "Brains_Recover", .baseChance = 10},
+                                      {.key = "Zombie_Become", .baseChance = 15}};
         chances = std::make_unique<Chances::ChancesModel>(&chanceTable);
         chances->SetName("Chances");
         chances->Initialize();
@@ -113,18 +115,21 @@ struct UpgradesFrame {
             flags.push_back(std::make_unique<Skerrow::Globals::GlobalVariableBool>(
                 Skerrow::Globals::GlobalVariableBool::Setup{.name = "Available" + std::to_string(i), .customKey = ""}));
         hm::ecs::SystemsGroup& group = world.AddSystemsGroup(0);
-        group.Add<UpgradeDefInitializer>(Models::TableProperty<UpgradeDataTable>(&upgradeTable, &variant, {}),
-                                         UpgradeDefInitializer::Setup{.currencies = currencies.get(), .chances = chances.get()});
+        group.Add<UpgradeDefInitializer>(
+            Models::TableProperty<UpgradeDataTable>(&upgradeTable, &variant, {}),
+            UpgradeDefInitializer::Setup{.currencies = currencies.get(), .chances = chances.get()});
         group.Add<UpgradeDefComputeSystem>(&constructions);
-        auto purchase = group.Add<UpgradePurchaseSystem>(UpgradePurchaseSystem::Setup{.currencies = currencies.get(),
-                                                                                       .constructions = &constructions,
-                                                                                       .locationKey = &locationKey,
-                                                                                       .upgradePurchasedEvent = &purchased});
-        group.Add<UpgradeAvailabilitySystem>(UpgradeAvailabilitySystem::Setup{.upgradePurchaseSystem = purchase.get(),
-                                                                              .anyUpgradeAvailable = flags[0].get(),
-                                                                              .anyBloodUpgradeAvailable = flags[1].get(),
-                                                                              .anyBrainsUpgradeAvailable = flags[2].get(),
-                                                                              .anyBonesUpgradeAvailable = flags[3].get()});
+        auto purchase =
+            group.Add<UpgradePurchaseSystem>(UpgradePurchaseSystem::Setup{.currencies = currencies.get(),
+                                                                          .constructions = &constructions,
+                                                                          .locationKey = &locationKey,
+                                                                          .upgradePurchasedEvent = &purchased});
+        group.Add<UpgradeAvailabilitySystem>(
+            UpgradeAvailabilitySystem::Setup{.upgradePurchaseSystem = purchase.get(),
+                                             .anyUpgradeAvailable = flags[0].get(),
+                                             .anyBloodUpgradeAvailable = flags[1].get(),
+                                             .anyBrainsUpgradeAvailable = flags[2].get(),
+                                             .anyBonesUpgradeAvailable = flags[3].get()});
         for (int i = 0; i < 3; ++i) Frame();  // entities made, rows valid, texts parsed and cached
     }
     ~UpgradesFrame() {

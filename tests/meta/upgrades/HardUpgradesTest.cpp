@@ -26,7 +26,9 @@ protected:
             Skerrow::Globals::GlobalVariableListString::Setup{.name = "ZombieCardsDeck", .customKey = ""});
         rarityTable_ = testing::TableOf<ZombieCollection::ZombieCardRarityDataTable>(
             "ZombieCardRarities",
-            {{.key = "Common", .baseRank = 1, .maxRank = 5,
+            {{.key = "Common",
+              .baseRank = 1,
+              .maxRank = 5,
               .points = std::make_shared<Brindlewick::QVF::FormulaProtectedIntList>(std::vector<std::string>{"10"})}});
         std::vector<ZombieCollection::ZombieCardDef> cards;
         for (const char* key : {"Zombie", "Zombie_Toxic"}) {
@@ -37,7 +39,8 @@ protected:
         }
         cardTable_ = testing::TableOf<ZombieCollection::ZombieCardsDataTable>("ZombieCards", std::move(cards));
         cards_ = std::make_unique<ZombieCardsModel>(ZombieCardsModel::Setup{
-            .dataTable = Models::TableProperty<ZombieCollection::ZombieCardsDataTable>(cardTable_.get(), &abVariant, {}),
+            .dataTable =
+                Models::TableProperty<ZombieCollection::ZombieCardsDataTable>(cardTable_.get(), &abVariant, {}),
             .rarityDataTable =
                 Models::TableProperty<ZombieCollection::ZombieCardRarityDataTable>(rarityTable_.get(), &abVariant, {}),
             .zombieCardsDeck = deck_.get(),
@@ -52,11 +55,12 @@ protected:
 
     // A gem upgrade of `maxRank` ranks costing 10, 20, 30 ... gems.
     static HardUpgradeDefComponent Gem(std::string key, std::int32_t maxRank = 3) {
-        HardUpgradeDefComponent row{.key = key, .maxRank = maxRank, .baseVisible = true, .type = "Gems",
-                                    .visibleInHardShop = true};
+        HardUpgradeDefComponent row{
+            .key = key, .maxRank = maxRank, .baseVisible = true, .type = "Gems", .visibleInHardShop = true};
         row.price = std::make_shared<HardUpgradeDefComponent::PriceList>(std::vector<std::string>{"10 + 10 * n"});
         row.rank = std::make_shared<Skerrow::SavedVariableInt>("HardUpgrades." + key + ".rank", 0);
-        row.currentVisible = std::make_shared<Skerrow::SavedVariableBool>("HardUpgrades." + key + ".currentVisible", false);
+        row.currentVisible =
+            std::make_shared<Skerrow::SavedVariableBool>("HardUpgrades." + key + ".currentVisible", false);
         row.currentPrice = std::make_shared<Skerrow::SavedVariableInt>("HardUpgrades." + key + ".currentPrice", 0);
         return row;
     }
@@ -66,10 +70,13 @@ protected:
         hm::ecs::SystemsGroup& group = world.AddSystemsGroup(1);
         group.Add<HardUpgradeDefInitializer>(
             Models::TableProperty<HardUpgradeDataTable>(hardTable_.get(), &abVariant, {}),
-            HardUpgradeDefInitializer::Setup{.currencies = &Currencies(), .zombieCards = cards_.get(), .unitGroups = &Groups()});
+            HardUpgradeDefInitializer::Setup{
+                .currencies = &Currencies(), .zombieCards = cards_.get(), .unitGroups = &Groups()});
         group.Add<HardUpgradeDefComputeSystem>(&Constructions());
-        gems = group.Add<HardUpgradePurchaseSystem>(HardUpgradePurchaseSystem::Setup{
-            .hardCurrencies = &HardCurrencies(), .constructions = &Constructions(), .hardUpgradePurchasedEvent = &gemPurchased});
+        gems = group.Add<HardUpgradePurchaseSystem>(
+            HardUpgradePurchaseSystem::Setup{.hardCurrencies = &HardCurrencies(),
+                                             .constructions = &Constructions(),
+                                             .hardUpgradePurchasedEvent = &gemPurchased});
     }
     HardUpgradeDefComponent& GemRow(const std::string& key) { return gems->GetUpgrade(key); }
 
@@ -130,7 +137,12 @@ TEST_F(HardUpgradesTest, APurchaseIgnoresVisibilityButRefusesWhatItCannotPay) {
         bool canPurchase;
     };
     const Case cases[] = {
-        {"hidden by baseVisible", [this] { GemRow("Row").baseVisible = false; Frame(); }, true},
+        {"hidden by baseVisible",
+         [this] {
+             GemRow("Row").baseVisible = false;
+             Frame();
+         },
+         true},
         {"not enough gems", [this] { gemsAmount.SetValue(9); }, false},
         {"before the recompute", [this] { GemRow("Row").valid = false; }, false},
         {"bought out", [this] { GemRow("Row").rank->SetValue(3); }, false},

@@ -55,7 +55,9 @@ TEST(UpgradeBoostDescriptionFormatter, AValueBeyondTheIntegerRangeIsLoggedAndSho
     EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 2u);
     EXPECT_TRUE(log->ContainsFragment("beyond the integer range"));
     EXPECT_EQ(Formatter::FormatValue(F::Add_BigDouble, BigDouble(3e12), true), "+3.00T") << "the compact text holds it";
-    EXPECT_EQ(Formatter::FormatUpgrade(F::Add_Int, BigDouble(1), BigDouble(1e40)), "+1 > <color=#8CF2B7>???" "</color>");
+    EXPECT_EQ(Formatter::FormatUpgrade(F::Add_Int, BigDouble(1), BigDouble(1e40)),
+              "+1 > <color=#8CF2B7>???"
+              "</color>");
 }
 
 }  // namespace

@@ -34,14 +34,17 @@ protected:
     void SetUp() override {
         ConstructionTest::SetUp();
         Upgrades::CacheForUpgradeDefComponent::ResetForTests();
-        unitTable_ = TableOf<Units::UnitDataTable>("Units", {{.key = "Zombie"}, {.key = "Zombie_Toxic"}, {.key = "Civilian"}});
+        unitTable_ =
+            TableOf<Units::UnitDataTable>("Units", {{.key = "Zombie"}, {.key = "Zombie_Toxic"}, {.key = "Civilian"}});
         units_ = Model<Units::UnitsModel>(*unitTable_, "Units");
-        groupTable_ = TableOf<Units::UnitGroupsDataTable>("UnitGroups", {{.key = "Horde", .units = {"Zombie", "Zombie_Toxic"}}});
+        groupTable_ =
+            TableOf<Units::UnitGroupsDataTable>("UnitGroups", {{.key = "Horde", .units = {"Zombie", "Zombie_Toxic"}}});
         groups_ = Model<Units::UnitGroupsModel>(*groupTable_, "UnitGroups");
         buffTable_ = TableOf<Units::UnitBuffDataTable>("UnitBuffs", {{.key = "Bonus"}, {.key = "Zombie_Toxic"}});
         buffs_ = Model<Units::UnitBuffsModel>(*buffTable_, "UnitBuffs");
         chanceTable_ = TableOf<Chances::ChanceDataTable>(
-            "Chances", {{.key = "Necromancer_Reborn"}, {.key = "Brains_Recover", .baseChance = 10}, {.key = "Zombie_Become"}});
+            "Chances",
+            {{.key = "Necromancer_Reborn"}, {.key = "Brains_Recover", .baseChance = 10}, {.key = "Zombie_Become"}});
         chances_ = std::make_unique<Chances::ChancesModel>(chanceTable_.get());
         chances_->SetName("Chances");
         chances_->Initialize();
@@ -62,8 +65,8 @@ protected:
     // A Blood row of `maxRank` ranks priced 10, 20, 30 ... by rank, visible, shown in battle.
     static UpgradeDefComponent Upgrade(std::string key, std::string type = "Blood", std::int32_t maxRank = 5,
                                        std::vector<std::string> prices = {"10 * (n + 1)"}) {
-        UpgradeDefComponent row{.key = key, .baseVisible = true, .visibleInBattle = true, .maxRank = maxRank,
-                                .type = std::move(type)};
+        UpgradeDefComponent row{
+            .key = key, .baseVisible = true, .visibleInBattle = true, .maxRank = maxRank, .type = std::move(type)};
         row.rank = std::make_shared<Skerrow::SavedVariableInt>("Upgrades." + key + ".rank", 0);
         row.basePrices = std::make_shared<BigDoubleList>(std::move(prices));
         return row;

@@ -22,7 +22,7 @@ TEST_F(UpgradesTest, TheRankIsTheLevelOfEveryBoostTheRowDrives) {
     horde.unitKey = "GROUP:Horde";
     horde.boostUnitDamage = Floats({"100", "2 * n"});  // level 0 holds 100: rank 0 must still give 0
     horde.boostUnitSpeedPercent = Floats({"3 * n"});
-    horde.boostUnitAttackSpeed = Floats({"9"});         // a description-only list
+    horde.boostUnitAttackSpeed = Floats({"9"});  // a description-only list
     UpgradeDefComponent everything = Upgrade("Everything", "Brains");
     everything.buffKey = "Zombie_Toxic";
     everything.currencyKey = "Bones";
@@ -60,10 +60,14 @@ TEST_F(UpgradesTest, AKeyWithoutItsRowStopsTheRowsAfterIt) {
         const char* error;
     };
     const Case cases[] = {
-        {"unit", [](UpgradeDefComponent& r) { r.unitKey = "Nobody"; }, "Key 'Nobody' not exist in TabrelTableModel 'Units'"},
-        {"group", [](UpgradeDefComponent& r) { r.unitKey = "GROUP:Mob"; }, "Key 'Mob' not exist in TabrelTableModel 'UnitGroups'"},
-        {"buff", [](UpgradeDefComponent& r) { r.buffKey = "Plague"; }, "Key 'Plague' not exist in TabrelTableModel 'UnitBuffs'"},
-        {"currency", [](UpgradeDefComponent& r) { r.currencyKey = "Gold"; }, "Key 'Gold' not exist in TabrelTableModel 'Currencies'"},
+        {"unit", [](UpgradeDefComponent& r) { r.unitKey = "Nobody"; },
+         "Key 'Nobody' not exist in TabrelTableModel 'Units'"},
+        {"group", [](UpgradeDefComponent& r) { r.unitKey = "GROUP:Mob"; },
+         "Key 'Mob' not exist in TabrelTableModel 'UnitGroups'"},
+        {"buff", [](UpgradeDefComponent& r) { r.buffKey = "Plague"; },
+         "Key 'Plague' not exist in TabrelTableModel 'UnitBuffs'"},
+        {"currency", [](UpgradeDefComponent& r) { r.currencyKey = "Gold"; },
+         "Key 'Gold' not exist in TabrelTableModel 'Currencies'"},
         {"bank", [](UpgradeDefComponent& r) { r.offlineRewardCurrencyKey = "Vault"; }, "key 'Vault' not exists"},
         {"rank", [](UpgradeDefComponent& r) { r.rank.reset(); }, "Upgrade 'Broken' has no rank"},
     };
@@ -135,7 +139,11 @@ TEST_F(UpgradesTest, APurchaseThatIsNotAllowedChangesNothing) {
         {"hidden", [this] { Get("Row").currentVisible.SetValue(false); }},
         {"bought out", [this] { Get("Row").rank->SetValue(Get("Row").maxRank); }},
         {"too dear", [this] { Get("Row").currentPrice.SetValue(BigDouble(501)); }},
-        {"the construction a rank short", [this] { Get("Row").rank->SetValue(2); SetGraveyard(1); }},
+        {"the construction a rank short",
+         [this] {
+             Get("Row").rank->SetValue(2);
+             SetGraveyard(1);
+         }},
     };
     UpgradeDefComponent row = Upgrade("Row");
     row.requiredConstruction = "Graveyard";
