@@ -1,7 +1,7 @@
 #include "meta/upgrades/HardUpgradeDefComponent.h"
 
 #include "meta/upgrades/CacheForUpgradeDefComponent.h"
-#include "platform/core/Log.h"
+#include "meta/upgrades/UpgradeWiring.h"
 
 namespace BWK::Hollowmere::ECS::Code::Upgrades {
 
@@ -13,10 +13,7 @@ bool HardUpgradeDefComponent::TryGetBoostValue(int n, BigDouble& current, BigDou
         next = (**list)[n + 1];
         return true;
     }
-    hm::core::Log::Error("No boost found for HardUpgradeDefComponent '" + key + "'");
-    current = BigDouble::Zero;
-    next = BigDouble::Zero;
-    return false;
+    return detail::NoBoostFound("HardUpgradeDefComponent", key, current, next);
 }
 
 std::int32_t HardUpgradeDefComponent::GetRequiredConstructionLevelForUpgradeLevel(std::int32_t upgradeLevel) const {

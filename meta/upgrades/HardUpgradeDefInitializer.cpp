@@ -7,6 +7,7 @@
 #include "data/tabrel/TabrelTableExtensions.h"
 #include "foundation/install/ScriptableReferences.h"
 #include "meta/models/SavedRank.h"
+#include "meta/upgrades/UpgradeWiring.h"
 #include "platform/core/Exceptions.h"
 #include "platform/reactive/Computed.h"
 
@@ -24,18 +25,10 @@ void Register(std::int32_t index, const Level& level,
 }
 
 template <class T>
-const T* ReadModel(const hm::engine::AssetReader& reader, std::string_view key) {
-    const T* model = Velloran::Install::ReadReference<T>(reader, key);
-    if (model == nullptr) reader.Fail(key, "needs a model asset");
-    return model;
-}
-
-template <class T>
 const T& Require(const T* model, const char* what) {
-    if (model == nullptr)
-        throw hm::core::InvalidOperationException(std::string("HardUpgradeDefInitializer has no ") + what);
-    return *model;
+    return detail::Require(model, "HardUpgradeDefInitializer", what);
 }
+using detail::ReadModel;
 
 }  // namespace
 

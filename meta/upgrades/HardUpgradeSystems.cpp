@@ -6,6 +6,7 @@
 #include "foundation/install/ScriptableReferences.h"
 #include "meta/economy/ConstructionsModel.h"
 #include "meta/upgrades/UpgradeSystems.h"
+#include "meta/upgrades/UpgradeWiring.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/ecs/World.h"
@@ -18,8 +19,7 @@ constexpr const char* kSpendCategory = "hard_upgrade";
 
 template <class T>
 T& Require(T* value, const char* what) {
-    if (value == nullptr) throw hm::core::InvalidOperationException(std::string("gem-upgrade system has no ") + what);
-    return *value;
+    return detail::Require(value, "gem-upgrade system", what);
 }
 
 }  // namespace

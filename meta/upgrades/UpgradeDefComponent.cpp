@@ -3,7 +3,7 @@
 #include <array>
 
 #include "meta/upgrades/CacheForUpgradeDefComponent.h"
-#include "platform/core/Log.h"
+#include "meta/upgrades/UpgradeWiring.h"
 
 namespace BWK::Hollowmere::ECS::Code::Upgrades {
 
@@ -106,10 +106,7 @@ bool UpgradeDefComponent::TryGetBoostValue(int n, BigDouble& current, BigDouble&
         next = BigDouble((*list)[n + 1]);
         return true;
     }
-    hm::core::Log::Error("No boost found for UpgradeDefComponent '" + key + "'");
-    current = BigDouble::Zero;
-    next = BigDouble::Zero;
-    return false;
+    return detail::NoBoostFound("UpgradeDefComponent", key, current, next);
 }
 
 std::int32_t UpgradeDefComponent::GetRequiredConstructionLevelForUpgradeLevel(std::int32_t upgradeLevel) const {

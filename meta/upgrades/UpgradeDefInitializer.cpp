@@ -9,6 +9,7 @@
 #include "foundation/ecs/LookupExtensions.h"
 #include "foundation/install/ScriptableReferences.h"
 #include "meta/models/SavedRank.h"
+#include "meta/upgrades/UpgradeWiring.h"
 #include "meta/world/CoreConstants.h"
 #include "platform/core/Exceptions.h"
 #include "platform/reactive/Atom.h"
@@ -33,17 +34,9 @@ void Register(std::int32_t index, const Level& level, const std::shared_ptr<Upgr
 
 template <class T>
 const T& Require(const T* model, const char* what) {
-    if (model == nullptr)
-        throw hm::core::InvalidOperationException(std::string("UpgradeDefInitializer has no ") + what);
-    return *model;
+    return detail::Require(model, "UpgradeDefInitializer", what);
 }
-
-template <class T>
-const T* ReadModel(const hm::engine::AssetReader& reader, std::string_view key) {
-    const T* model = Velloran::Install::ReadReference<T>(reader, key);
-    if (model == nullptr) reader.Fail(key, "needs a model asset");
-    return model;
-}
+using detail::ReadModel;
 
 void RegisterUnit(std::int32_t at, const Level& l, const UpgradeDefComponent& d) {
     using namespace Units::Components;

@@ -8,6 +8,7 @@
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ScriptableReferences.h"
 #include "meta/economy/ConstructionsModel.h"
+#include "meta/upgrades/UpgradeWiring.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/ecs/World.h"
@@ -27,8 +28,7 @@ const Currencies::IConstructionRanks* ReadConstructions(const hm::engine::AssetR
 
 template <class T>
 T& Require(T* value, const char* what) {
-    if (value == nullptr) throw hm::core::InvalidOperationException(std::string("upgrade system has no ") + what);
-    return *value;
+    return detail::Require(value, "upgrade system", what);
 }
 
 bool IsBlank(const std::string& text) {
@@ -118,7 +118,8 @@ const Currencies::CurrencyModel& UpgradePurchaseSystem::CurrencyOf(const std::st
     return Require(setup_.currencies, "currency model").Get(CurrencyKeyOf(type));
 }
 
-bool UpgradePurchaseSystem::CanPurchase(const UpgradeDefComponent& row, const Currencies::CurrencyModel& currency) const {
+bool UpgradePurchaseSystem::CanPurchase(const UpgradeDefComponent& row,
+                                        const Currencies::CurrencyModel& currency) const {
     if (!row.valid || !row.currentVisible.Value()) return false;
     const std::int32_t rank = row.rank->Value();
     if (rank >= row.maxRank) return false;
