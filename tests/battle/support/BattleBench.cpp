@@ -26,7 +26,11 @@
 #include "foundation/pools/SceneObjectPool.h"
 #include "foundation/savegame/GameSaver.h"
 #include "foundation/savegame/PlayerPrefs.h"
+#include "foundation/ecs/KeyToEntityDictionary.h"
+#include "foundation/ecs/LookupFilter.h"
+#include "meta/economy/CurrenciesModel.h"
 #include "meta/models/MetaModels.h"
+#include "meta/world/LocationDefComponent.h"
 #include "meta/models/units/UnitBuffModel.h"
 #include "meta/models/units/UnitsModel.h"
 #include "platform/core/Random.h"
@@ -88,6 +92,8 @@ struct BattleBench::Services {
     Skerrow::Globals::GlobalVariableString abVariant{{.name = "AbVariant", .customKey = "", .defaultValue = ""}};
     std::unique_ptr<Units::UnitDataTable> unitTable;
     std::unique_ptr<Units::UnitsModel> units;
+    std::unique_ptr<Chances::ChanceDataTable> chanceTable;
+    std::unique_ptr<Chances::ChancesModel> chances;
     std::vector<HookConnection> hooks;
 };
 
@@ -122,7 +128,8 @@ std::vector<BattleBench::SystemFactory> BattleBench::CoreSystems() {
 // buff and economy rules stand between the grid and the state systems; the rules that read a
 // unit on its destroy request stand before the destroy rule.
 std::vector<BattleBench::SystemFactory> BattleBench::UnitSystems() {
-    return {
+    const std::vector<SystemFactory> combat = CombatSystems();
+    std::vector<SystemFactory> systems{
         [](BattleBench& bench) {
             UnitEventSet& events = bench.EventSet();
             return std::make_shared<UnitSpawnSystem>(UnitSpawnSystem::Setup{
@@ -138,7 +145,6 @@ std::vector<BattleBench::SystemFactory> BattleBench::UnitSystems() {
         [](BattleBench&) {
             return std::make_shared<QuadrantSystem>(QuadrantSystem::Setup{.staticColliderLayerMask = 1 << kWallLayer});
         },
-        // kAfterGrid: the combat rules go here.
         [](BattleBench&) { return std::make_shared<UnitAnimateSpawningSystem>(); },
         [](BattleBench&) { return std::make_shared<UnitIdleSystem>(SightSetup{.worldContext = Context()}); },
         [](BattleBench&) { return std::make_shared<UnitSearchEnemySystem>(SightSetup{.worldContext = Context()}); },
@@ -169,6 +175,8 @@ std::vector<BattleBench::SystemFactory> BattleBench::UnitSystems() {
         },
         [](BattleBench&) { return std::make_shared<ApplyTransformSystem>(); },
     };
+    systems.insert(systems.begin() + kAfterGrid, combat.begin(), combat.end());
+    return systems;
 }
 
 BattleBench::BattleBench() : BattleBench(Options{}) {}
@@ -212,6 +220,7 @@ BattleBench::BattleBench(Options options) : services_(std::make_unique<Services>
     }
 
     events_ = std::make_unique<UnitEventSet>();
+    SetUpEconomy(options.chanceRows);
     Skerrow::Globals::ECS::ProcessEventsSystem::InstallIntoAllWorlds();
     world_ = &hm::ecs::World::Default();
     hm::engine::Time& time = engine_->GetTime();
@@ -243,6 +252,9 @@ BattleBench::~BattleBench() {
     engine_.reset();
     Velloran::Pools::SceneObjectPool::ResetForTests();
     events_.reset();
+    economy_.reset();
+    Currencies::CurrencyModel::ResetDelayedVisualizationPoolForTests();
+    services_->chances.reset();
     services_->units.reset();
     services_->assets.reset();
     Velloran::Install::ModuleRegistry::ResetForTests();
@@ -251,6 +263,36 @@ BattleBench::~BattleBench() {
     Skerrow::Globals::GlobalsUpdater::Reset();
     Brindlewick::Modules::SaveGame::GameSaver::Reset();
     Boosts::ResetBoostRegistriesForTests();
+}
+
+void BattleBench::SetUpEconomy(const std::vector<Chances::ChanceDef>& chanceRows) {
+    economy_ = std::make_unique<EconomyKit>();
+    auto currencies = services_->assets->TryLoad<Currencies::CurrenciesModel>("models/Currencies");
+    if (!currencies) throw std::runtime_error("[BattleBench] models/Currencies did not load");
+    currencies->Initialize();
+    economy_->currencies = currencies.get();
+    if (chanceRows.empty()) {
+        auto chances = services_->assets->TryLoad<Chances::ChancesModel>("models/Chances");
+        if (!chances) throw std::runtime_error("[BattleBench] models/Chances did not load");
+        chances->Initialize();
+        economy_->chances = chances.get();
+    } else {
+        services_->chanceTable = std::make_unique<Chances::ChanceDataTable>();
+        services_->chanceTable->MutableItems() = chanceRows;
+        services_->chances = std::make_unique<Chances::ChancesModel>(services_->chanceTable.get());
+        services_->chances->Initialize();
+        economy_->chances = services_->chances.get();
+    }
+
+    // The campaign row's currency keys, as the location initializer would make its entity.
+    hm::ecs::World& world = hm::ecs::World::Default();
+    hm::ecs::Entity location = world.CreateEntity();
+    economy_->location = location;
+    location.Set(Locations::LocationDefComponent{
+        .key = "Location", .bloodKey = "Blood", .brainsKey = "Brains", .bonesKey = "Bones", .energyKey = "Energy"});
+    auto lookup = std::make_shared<Skerrow::KeyToEntityDictionary>();
+    lookup->Add("Location", location);
+    world.CreateEntity().Set(Skerrow::LookupComponent<Locations::LocationDefComponent>{lookup});
 }
 
 void BattleBench::Step(int frames) {

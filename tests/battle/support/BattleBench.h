@@ -46,7 +46,12 @@
 // is read by systems during frame N + 1. `Place` raises a spawn request and steps two frames, so
 // the unit exists and its UnitSpawnedEvent is the current batch, read by systems in the next
 // frame. `Remove` takes a unit out at once, as the destroy rule does (its object back to its
-// pool), until that rule is built.
+// pool), without waiting for a destroy request.
+//
+// Combat. UnitSystems() holds CombatSystems() at kAfterGrid: the attack rules, bullets, damage, healing,
+// regeneration, the economy reactions and the destruction, then the logic scene's currency
+// system over `Economy()` (shipped currencies, the campaign location, chances shipped or a
+// test's `chanceRows`).
 //
 // One bench at a time: it uses the engine's single instance, the default world and the global
 // event dispatcher, and resets them when it goes. Main thread only.
@@ -62,10 +67,15 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "battle/field/bones/BoneSpawnRequestedEvent.h"
 #include "battle/units/components/UnitEvents.h"
 #include "battle/units/components/WorldContext.h"
 #include "battle/units/grid/IWalkableArea.h"
+#include "foundation/globals/GlobalVariables.h"
+#include "meta/economy/CurrencyAddEvent.h"
 #include "meta/models/units/UnitDef.h"
+#include "meta/progression/AddMegaKnightPointsEvent.h"
+#include "meta/world/Chances.h"
 #include "platform/ecs/System.h"
 #include "platform/ecs/World.h"
 
@@ -77,6 +87,9 @@ namespace BWK::Hollowmere::ECS::Code::Units {
 class UnitsModel;
 class UnitBuffsModel;
 }  // namespace BWK::Hollowmere::ECS::Code::Units
+namespace BWK::Hollowmere::ECS::Code::Currencies {
+class CurrenciesModel;
+}
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 
@@ -145,6 +158,21 @@ struct UnitEventSet {
     Events::SpecialEffectRequestedEvent specialEffectRequested;
 };
 
+// What the battle's economy reactions are handed: the shipped currency table, the chance table
+// (shipped, or a test's rows), the campaign location "Location" (blood, brains, bones and energy
+// keys of the shipped row) as the current one, and the events they raise. The bench runs the
+// logic scene's currency system too, so added currency reaches the amounts.
+struct EconomyKit {
+    Currencies::CurrenciesModel* currencies = nullptr;
+    Chances::ChancesModel* chances = nullptr;
+    Skerrow::Globals::GlobalVariableString locationKey{{.name = "LocationKey", .customKey = "", .defaultValue = "Location"}};
+    Skerrow::Globals::GlobalVariableBigDouble globalBrains{{.name = "GlobalBrains", .customKey = ""}};
+    Currencies::CurrencyAddEvent currencyAdd{"CurrencyAddEvent"};
+    hm::ecs::Entity location;  // the campaign location's entity, for a test's own row
+    Events::BoneSpawnRequestedEvent boneSpawnRequested;
+    Progression::AddMegaKnightPointsEvent addMegaKnightPoints;
+};
+
 class BattleBench {
 public:
     static constexpr std::uint32_t kSeed = 20240611;
@@ -152,6 +180,7 @@ public:
     static constexpr float kFrameTime = 1.0f / 60.0f;  // seconds
     static constexpr int kWallLayer = 8;                // the static colliders that block walking
     static constexpr std::ptrdiff_t kAfterGrid = 4;     // the index in UnitSystems() just after the grid
+    static constexpr size_t kEconomyEntities = 2;       // the campaign location and its lookup, made first
 
     // The layers the bench's unit rules read: walls (kWallLayer) block walking and sight.
     static WorldContext Context();
@@ -161,6 +190,9 @@ public:
 
     // The battle's systems built so far, in scene order.
     static std::vector<SystemFactory> UnitSystems();
+    // The combat part of UnitSystems() at kAfterGrid (attacks, damage, bullets, reactions,
+    // destruction), followed by the logic scene's currency system.
+    static std::vector<SystemFactory> CombatSystems();
     // Only spawn, parameters, transform sync and the grid (with its late step and the body
     // update): nothing steers the units, so a test may drive their transforms by hand. Shares
     // kAfterGrid with UnitSystems().
@@ -172,6 +204,8 @@ public:
         // Rows a test needs beside the shipped ones (a champion, an odd behaviour ...), appended
         // after them; they may reuse the shipped templates ("units/Zombie").
         std::vector<Units::UnitDef> extraUnitRows{};
+        // Chance rows instead of the shipped ones (a test that needs a chance to pass).
+        std::vector<Chances::ChanceDef> chanceRows{};
     };
 
     BattleBench();
@@ -205,6 +239,7 @@ public:
     Units::UnitsModel& UnitTypes() { return *units_; }
     Units::UnitBuffsModel& BuffTypes() { return *buffs_; }
     UnitEventSet& EventSet() { return *events_; }
+    EconomyKit& Economy() { return *economy_; }
     FlatField& Field() { return field_; }
     bool IsAlive(EntityID id) const { return world_->IsAlive(id); }
     // Null for a dead id or a missing component.
@@ -231,11 +266,13 @@ public:
 
 private:
     [[noreturn]] static void ThrowNoSystem(const char* type);
+    void SetUpEconomy(const std::vector<Chances::ChanceDef>& chanceRows);
 
     struct Services;
     std::unique_ptr<Services> services_;
     std::unique_ptr<hm::engine::Engine> engine_;
     std::unique_ptr<UnitEventSet> events_;
+    std::unique_ptr<EconomyKit> economy_;
     FlatField field_;
     Units::UnitsModel* units_ = nullptr;
     Units::UnitBuffsModel* buffs_ = nullptr;

@@ -9,6 +9,7 @@
 #include "battle/units/components/QuadrantEntityComponent.h"
 #include "battle/units/components/TransformComponent.h"
 #include "battle/units/components/UnitComponent.h"
+#include "battle/units/components/UnitHealthComponents.h"
 #include "battle/units/grid/QuadrantSystem.h"
 #include "battle/units/grid/FlowFieldTarget.h"
 #include "meta/models/units/UnitsModel.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/scene/Transform.h"
 #include "platform/jobs/JobScheduler.h"
 #include "tests/battle/support/BattleBench.h"
+#include "tests/battle/support/CombatFrame.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 namespace {
@@ -123,6 +125,18 @@ TEST(UnitsSteadyFrame, AGridStepWithRangeQueriesAndSpecialFieldsAllocatesNothing
     EXPECT_EQ(allocations, 0);
     EXPECT_GT(found, 0) << "the queries ran and found units";
     EXPECT_GT(bench.Get<QuadrantEntityComponent>(ids[1]).potential, 0) << "the patrol field reached a follower";
+}
+
+// A thousand attacks a frame, melee and splash, with their damage, blood and currency adds.
+TEST(UnitsSteadyFrame, ACombatFrameOfAThousandAttacksAllocatesNothing) {
+    CombatFrame frame;
+    const float healthBefore = frame.Bench().Get<HealthComponent>(frame.Humans()[0]).health;
+    const long long before = hm::test::Allocations();
+    for (int i = 0; i < 30; ++i) frame.Frame();
+    const long long allocations = hm::test::Allocations() - before;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_LT(frame.Bench().Get<HealthComponent>(frame.Humans()[0]).health, healthBefore) << "the attacks landed";
+    EXPECT_GT(frame.CombatSeconds(), 0.0);
 }
 
 }  // namespace

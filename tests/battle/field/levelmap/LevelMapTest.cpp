@@ -11,7 +11,6 @@
 #include "battle/field/levelmap/LevelMapComponents.h"
 #include "battle/field/levelmap/LevelMapLayout.h"
 #include "battle/field/levelmap/LevelMapSystem.h"
-#include "foundation/ecs/KeyToEntityDictionary.h"
 #include "foundation/ecs/LookupFilter.h"
 #include "foundation/globals/GlobalVariables.h"
 #include "platform/engine/Engine.h"
@@ -101,11 +100,8 @@ protected:
         row.newEnemyTypes[13] = "Civilian";
         row.newEnemyTypes[16] = "Civilian,Police,Army,Sniper";  // four enemies, three spots
         row.dropPrefabs = {"levelmap/Decor_Gravestone", "levelmap/Decor_Chest", "levelmap/Decor_Barrel"};
-        const hm::ecs::Entity location = world.CreateEntity();
-        location.Set(row);
-        auto lookup = std::make_shared<Skerrow::KeyToEntityDictionary>();
-        lookup->Add("Location", location);
-        world.CreateEntity().Set(Skerrow::LookupComponent<Locations::LocationDefComponent>{lookup});
+        // The map's rows on the bench's campaign location.
+        bench.Economy().location.Set(row);
 
         context = std::make_unique<LevelMapContext>(LevelMapContext::Names{
             "levelmap/Level_Completed", "levelmap/Level_New", "levelmap/Level_Boss", "levelmap/Level_Current"});

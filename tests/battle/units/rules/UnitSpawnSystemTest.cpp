@@ -292,7 +292,8 @@ TEST_F(UnitSpawn, ABadRequestAmongGoodOnesSpawnsTheGoodOnes) {
     EXPECT_EQ(log->Count(LogLevel::Error), 2u);
     // Nothing is left half made: the copy is back in its pool and no entity stayed behind.
     EXPECT_EQ(Velloran::Pools::SceneObjectPool::GetPool(noControl).IdleCount(), 1u);
-    EXPECT_EQ(bench.World().EntityCount(), 2u);
+    EXPECT_EQ(bench.UnitCount(), 2u);
+    EXPECT_EQ(bench.World().EntityCount(), 2u + BattleBench::kEconomyEntities);
 }
 
 TEST_F(UnitSpawn, ADestroyCallbackRunsOnceForItsUnitsDestroyRequestAndIsThenDropped) {

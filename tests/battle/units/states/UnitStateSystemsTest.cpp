@@ -226,82 +226,80 @@ TEST_F(UnitStates, OneDisableRequestPerStayInDisabled) {
 }
 
 // ---- The melee chain ----
-// Stand-ins for the combat rules, which stand between the grid and the state systems: an attack
-// becomes a damage request, damage kills, a kill without a death state asks for destruction, and
-// the destroy rule removes the unit. Each reads the batch its predecessor raised a frame earlier.
-
-class ChainRule final : public hm::ecs::UpdateSystem {
-public:
-    std::function<void()> step;
-    void OnUpdate(float) override { step(); }
-};
+// The real combat rules between the grid and the state systems: an attack becomes a damage
+// request, damage kills, a kill without a death state asks for destruction, and the destroy rule
+// removes the unit. Each reads the batch its predecessor raised a frame earlier.
 
 TEST(UnitMeleeChain, AttackDamageKillReactionRemovalOneFrameApart) {
     std::vector<BattleBench::SystemFactory> systems = BattleBench::UnitSystems();
-    auto rules = std::make_shared<std::vector<std::shared_ptr<ChainRule>>>();
-    for (int i = 0; i < 4; ++i) rules->push_back(std::make_shared<ChainRule>());
-    for (int i = 3; i >= 0; --i) {
-        auto rule = (*rules)[static_cast<size_t>(i)];
-        systems.insert(systems.begin() + BattleBench::kAfterGrid, [rule](BattleBench&) { return rule; });
-    }
     systems.insert(systems.end() - 2, [](BattleBench&) { return std::make_shared<FrameProbe>(); });
-    BattleBench bench(Scene(systems));
+    Units::UnitDef biter = Biter("Biter", 0, 0, false);
+    biter.baseDamage = 1000;  // one bite kills the post
+    BattleBench bench({.systems = systems, .extraUnitRows = {biter, Post()}});
     UnitEventSet& events = bench.EventSet();
-    long long attacked = -1, requested = -1, killed = -1, reacted = -1, removed = -1;
-    (*rules)[0]->step = [&] {  // the damage rule
-        for (const auto& attack : events.attacked.BatchedChanges()) {
-            if (requested < 0) requested = bench.Frame();
-            events.damageRequested.NextFrame({.attackerEntityID = attack.attackerEntityID,
-                                              .targetEntityID = attack.targetEntityID,
-                                              .damage = 1000.0f});
-        }
-    };
-    (*rules)[1]->step = [&] {  // damage
-        for (const auto& request : events.damageRequested.BatchedChanges()) {
-            HealthComponent* health = bench.TryGet<HealthComponent>(request.targetEntityID);
-            if (!health || bench.World().Has<Markers::UnitDeadMarker>(request.targetEntityID)) continue;
-            health->health = 0.0f;
-            bench.World().Set(request.targetEntityID, Markers::UnitDeadMarker{});
-            killed = bench.Frame();
-            events.killed.NextFrame({.targetEntityID = request.targetEntityID, .attackerEntityID = request.attackerEntityID});
-        }
-    };
-    (*rules)[2]->step = [&] {  // the kill reaction
-        for (const auto& kill : events.killed.BatchedChanges()) {
-            reacted = bench.Frame();
-            if (bench.World().Has<UnitFsmSystemMarkers::SupportDieEvent>(kill.targetEntityID))
-                bench.World().Set(kill.targetEntityID, E::Died{});
-            else
-                events.destroyRequested.NextFrame({.entityID = kill.targetEntityID});
-        }
-    };
-    (*rules)[3]->step = [&] {  // destruction
-        for (const auto& request : events.destroyRequested.BatchedChanges()) {
-            if (!bench.IsAlive(request.entityID)) continue;
-            removed = bench.Frame();
-            bench.Remove(request.entityID);
-        }
-    };
 
     const EntityID post = bench.Place("Post", {1.5f, 0, 0});
-    const EntityID biter = bench.Place("Biter", {0, 0, 0});
-    Enter(bench, biter, S::AttackingEnemy{hm::ecs::Entity(&bench.World(), post)});
-    // The attack frame, seen at the end of the frame's update systems as the rules see theirs.
+    const EntityID biterId = bench.Place("Biter", {0, 0, 0});
+    Enter(bench, biterId, S::AttackingEnemy{hm::ecs::Entity(&bench.World(), post)});
+    // Each link is seen at the end of the frame's update systems: the attack frame by the
+    // attacker's record, the others by the frame whose systems read the link's batch.
+    long long attacked = -1, requested = -1, killed = -1, destroyRequested = -1, removed = -1;
+    auto first = [&](long long& frame, bool now) {
+        if (frame < 0 && now) frame = bench.Frame();
+    };
     bench.System<FrameProbe>().onUpdate = [&] {
         using Record = Systems::UnitStates::UnitAttackEnemySystem::UnitAttackStateComponent;
-        const Record* record = bench.TryGet<Record>(biter);
-        if (attacked < 0 && record && !record->isFirstAttack) attacked = bench.Frame();
+        const Record* record = bench.TryGet<Record>(biterId);
+        first(attacked, record && !record->isFirstAttack);
+        first(requested, !events.damageRequested.BatchedChanges().empty());
+        first(killed, !events.killed.BatchedChanges().empty());
+        first(destroyRequested, !events.destroyRequested.BatchedChanges().empty());
+        first(removed, !bench.IsAlive(post));
     };
     for (int i = 0; i < 60 && removed < 0; ++i) bench.Step();
     ASSERT_GE(attacked, 0) << "the biter attacked";
-    EXPECT_EQ(requested, attacked + 1);
-    EXPECT_EQ(killed, attacked + 2);
-    EXPECT_EQ(reacted, attacked + 3);
+    // A batch raised in frame f is read in f + 1.
+    EXPECT_EQ(requested, attacked + 2);
+    EXPECT_EQ(killed, attacked + 3);
+    EXPECT_EQ(destroyRequested, attacked + 4);
     EXPECT_EQ(removed, attacked + 4);
-    EXPECT_FALSE(bench.IsAlive(post));
     // The biter's next attempt finds its target gone and searches again.
     bench.Step(70);
-    EXPECT_TRUE(bench.World().Has<S::SearchingEnemy>(biter) || bench.World().Has<S::FollowingEnemy>(biter));
+    EXPECT_TRUE(bench.World().Has<S::SearchingEnemy>(biterId) || bench.World().Has<S::FollowingEnemy>(biterId));
+}
+
+// A zombie with a death state lies for DeathSpeed plus the extra corpse time its spawn on death
+// adds, then asks once to be destroyed.
+TEST(UnitDeadState, DeathSpeedPlusTheCorpsesExtraTimeBeforeTheDestroyRequest) {
+    Units::UnitDef crawler = Biter("Crawler", 0, 0, false);  // DeathSpeed 1
+    crawler.spawnUnitOnDead = "Zombie";
+    crawler.spawnUnitOnDeadCount = 1;
+    crawler.baseSpawnUnitOnDeadProbability = 100;
+    crawler.deathAdditionalLifetime = 2.0f;
+    BattleBench bench({.extraUnitRows = {crawler, Post()}});
+    UnitEventSet& events = bench.EventSet();
+    const EntityID post = bench.Place("Post", {20, 0, 20});
+    const EntityID victim = bench.Place("Crawler", {0, 0, 0});
+    bench.Step(30);  // past the spawn animation
+    events.damageRequested.NextFrame({.attackerEntityID = post, .targetEntityID = victim, .damage = 1e6f});
+    long long killedAt = -1;
+    int requests = 0;
+    long long requestedAt = -1;
+    for (int i = 0; i < 400; ++i) {
+        bench.Step();
+        for (const auto& kill : events.killed.BatchedChanges())
+            if (kill.targetEntityID == victim && killedAt < 0) killedAt = bench.Frame();
+        for (const auto& request : events.destroyRequested.BatchedChanges())
+            if (request.entityID == victim) {
+                ++requests;
+                if (requestedAt < 0) requestedAt = bench.Frame();
+            }
+    }
+    ASSERT_GE(killedAt, 0) << "the crawler died";
+    ASSERT_GE(requestedAt, 0) << "the corpse asked to be destroyed";
+    const double seconds = static_cast<double>(requestedAt - killedAt) * BattleBench::kFrameTime;
+    EXPECT_NEAR(seconds, 3.0, 0.1);
+    EXPECT_EQ(requests, 1);
 }
 
 }  // namespace
