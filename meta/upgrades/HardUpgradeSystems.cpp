@@ -34,13 +34,12 @@ void HardUpgradeDefComputeSystem::ReadFields(hm::engine::AssetReader& reader) {
 void HardUpgradeDefComputeSystem::OnAwake() { hardUpgrades_ = &World().With<HardUpgradeDefComponent>().Build(); }
 
 void HardUpgradeDefComputeSystem::OnUpdate(float) {
-    for (hm::ecs::Entity entity : *hardUpgrades_) {
-        HardUpgradeDefComponent& row = entity.Get<HardUpgradeDefComponent>();
+    hardUpgrades_->ForEach<HardUpgradeDefComponent>([this](HardUpgradeDefComponent& row) {
         const bool visible = row.baseVisible && IsRequiredConstructionPresent(row.requiredConstruction, constructions_);
         Skerrow::SetIfChanged(*row.currentVisible, visible);
         Skerrow::SetIfChanged(*row.currentPrice, (*row.price)[row.rank->Value()]);
         row.valid = true;
-    }
+    });
 }
 
 // ---- HardUpgradePurchaseSystem ----

@@ -59,7 +59,7 @@ void UpgradeDefComputeSystem::OnAwake() { kinds_ = FilterUpgradeKinds(World()); 
 
 void UpgradeDefComputeSystem::OnUpdate(float) {
     for (hm::ecs::Filter* kind : kinds_)
-        for (hm::ecs::Entity entity : *kind) Recompute(entity.Get<UpgradeDefComponent>());
+        kind->ForEach<UpgradeDefComponent>([this](UpgradeDefComponent& row) { Recompute(row); });
 }
 
 void UpgradeDefComputeSystem::Recompute(UpgradeDefComponent& row) const {
@@ -175,13 +175,13 @@ void UpgradeAvailabilitySystem::OnAwake() { kinds_ = FilterUpgradeKinds(World())
 bool UpgradeAvailabilitySystem::AnyAvailable(std::size_t kind) const {
     const UpgradePurchaseSystem& purchase = Require(setup_.upgradePurchaseSystem, "purchase system");
     const Currencies::CurrencyModel* currency = nullptr;  // resolved at the first row that needs it
-    for (hm::ecs::Entity entity : *kinds_[kind]) {
-        const UpgradeDefComponent& row = entity.Get<UpgradeDefComponent>();
-        if (!row.visibleInBattle || !row.valid || !row.currentVisible.Value()) continue;
+    bool available = false;
+    kinds_[kind]->ForEach<UpgradeDefComponent>([&](const UpgradeDefComponent& row) {
+        if (available || !row.visibleInBattle || !row.valid || !row.currentVisible.Value()) return;
         if (currency == nullptr) currency = &purchase.CurrencyOf(kUpgradeKindTypes[kind]);
-        if (purchase.CanPurchase(row, *currency)) return true;
-    }
-    return false;
+        available = purchase.CanPurchase(row, *currency);
+    });
+    return available;
 }
 
 void UpgradeAvailabilitySystem::OnUpdate(float) {
@@ -221,17 +221,15 @@ void UpgradeAutoPurchaseSystem::OnUpdate(float) {
 void UpgradeAutoPurchaseSystem::PurchaseCheapest(std::size_t kind) {
     UpgradePurchaseSystem& purchase = Require(setup_.upgradePurchaseSystem, "purchase system");
     const Currencies::CurrencyModel* currency = nullptr;
-    hm::ecs::Entity best;
-    for (hm::ecs::Entity entity : *kinds_[kind]) {
-        const UpgradeDefComponent& row = entity.Get<UpgradeDefComponent>();
-        if (!row.valid || !row.currentVisible.Value()) continue;
+    UpgradeDefComponent* best = nullptr;  // stays in place: nothing is added or removed during the scan
+    kinds_[kind]->ForEach<UpgradeDefComponent>([&](UpgradeDefComponent& row) {
+        if (!row.valid || !row.currentVisible.Value()) return;
         if (currency == nullptr) currency = &purchase.CurrencyOf(kUpgradeKindTypes[kind]);
-        if (!purchase.CanPurchase(row, *currency)) continue;
+        if (!purchase.CanPurchase(row, *currency)) return;
         // Replaces the best unless the best is strictly cheaper: the last of equal prices wins.
-        if (best.IsNull() || !(best.Get<UpgradeDefComponent>().currentPrice.Value() < row.currentPrice.Value()))
-            best = entity;
-    }
-    if (!best.IsNull()) purchase.Purchase(best.Get<UpgradeDefComponent>());
+        if (best == nullptr || !(best->currentPrice.Value() < row.currentPrice.Value())) best = &row;
+    });
+    if (best != nullptr) purchase.Purchase(*best);
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Upgrades
