@@ -63,15 +63,20 @@ std::vector<BattleBench::SpawnArgs> Units(int count, Layout layout) {
 
 // The bench of the last case, kept while the next case wants the same units (repetitions and
 // the thread counts of one layout share it). Spawning 10,000 units takes longer than the case.
-// Never destroyed: at exit the engine's statics may already be gone.
+// Released by main, before the statics go.
 struct Battle {
     int count = 0;
     Layout layout = kSpread;
     BattleBench* bench = nullptr;
 };
+Battle battle;
+
+void ReleaseBattle() {
+    delete battle.bench;
+    battle = {};
+}
 
 BattleBench& BattleOf(benchmark::State& state, int count, Layout layout) {
-    static Battle battle;
     if (battle.bench && battle.count == count && battle.layout == layout) return *battle.bench;
     delete battle.bench;
     hm::core::Log::SetErrorsOnly(true);
@@ -207,3 +212,5 @@ void BM_RangeQuery(benchmark::State& state) {
 BENCHMARK(BM_RangeQuery)->ArgName("range_x100")->Arg(124)->Arg(125)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return hm::bench::RunThenRelease(argc, argv, &ReleaseBattle); }

@@ -64,10 +64,15 @@ void BM_MoveJob(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveJob)->ArgNames({"units", "threads"})->ArgsProduct({{kUnits}, {1, 8}})->Unit(benchmark::kMicrosecond);
 
-// 10,000 units on the bench, kept for the thread counts; never destroyed (the engine's statics
-// may be gone at exit).
+// 10,000 units on the bench, kept for the thread counts; released by main, before the statics go.
+BattleBench* bench = nullptr;
+
+void ReleaseBattle() {
+    delete bench;
+    bench = nullptr;
+}
+
 BattleBench& Battle(benchmark::State& state) {
-    static BattleBench* bench = nullptr;
     if (bench) return *bench;
     hm::core::Log::SetErrorsOnly(true);
     bench = new BattleBench();
@@ -107,3 +112,5 @@ void BM_MoveStep(benchmark::State& state) {
 BENCHMARK(BM_MoveStep)->ArgNames({"units", "threads"})->ArgsProduct({{kUnits}, {1, 8}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return hm::bench::RunThenRelease(argc, argv, &ReleaseBattle); }

@@ -92,4 +92,16 @@ void Compare(benchmark::State& state, const std::string& firstName, First&& firs
     Report(state, "ratio", firstNs / secondNs);
 }
 
+// A program's own main for benchmarks that keep a battle across cases: `release` runs after the
+// last case and before any static goes, so the battle's worlds and jobs end while their
+// engine still stands (left to the exit handlers, a world's dispose waited forever on a job lock).
+inline int RunThenRelease(int argc, char** argv, void (*release)()) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    release();
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace hm::bench

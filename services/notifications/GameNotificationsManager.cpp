@@ -126,7 +126,7 @@ std::shared_ptr<IGameNotification> GameNotificationsManager::GetLastNotification
 }
 
 int32_t GameNotificationsManager::MakeNotificationId(DateTime localNow) {
-    char text[32];
+    char text[96];  // room for any int the compiler cannot rule out, so nothing is cut
     std::snprintf(text, sizeof text, "%02d%02d%02d%02d%02d%02d%06lld", localNow.Year() % 100, localNow.Month(),
                   localNow.Day(), localNow.Hour(), localNow.Minute(), localNow.Second(),
                   static_cast<long long>(localNow.FractionTicks() / 10));

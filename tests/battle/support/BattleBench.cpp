@@ -92,6 +92,8 @@ struct BattleBench::Services {
     Skerrow::Globals::GlobalVariableString abVariant{{.name = "AbVariant", .customKey = "", .defaultValue = ""}};
     std::unique_ptr<Units::UnitDataTable> unitTable;
     std::unique_ptr<Units::UnitsModel> units;
+    std::unique_ptr<Units::UnitBuffDataTable> buffTable;
+    std::unique_ptr<Units::UnitBuffsModel> buffs;
     std::unique_ptr<Chances::ChanceDataTable> chanceTable;
     std::unique_ptr<Chances::ChancesModel> chances;
     std::vector<HookConnection> hooks;
@@ -124,11 +126,16 @@ std::vector<BattleBench::SystemFactory> BattleBench::CoreSystems() {
 //     machines' clean-up) and writes back the last frame's results;
 //  then the grid's after-frame step (late) and the body update on every physics step (fixed).
 // So a melee hit runs: attack announced in frame n, damage request n + 1, damage and kill
-// n + 2, the kill's reactions (Died, destroy request) n + 3, removal n + 4. The damage, kill,
-// buff and economy rules stand between the grid and the state systems; the rules that read a
-// unit on its destroy request stand before the destroy rule.
+// n + 2, the kill's reactions (Died, destroy request) n + 3, removal n + 4. The buff, damage,
+// kill and economy rules stand between the grid and the state systems; the rules that read a
+// unit on its destroy request stand before the destroy rule. The buff systems come first of
+// them: a special buff's flag (invulnerability) holds against the damage requests of the frame
+// in which its added event is read, a shield request is on the unit before that frame's damage,
+// and a stun's or an infection's state event reaches the state machines in the same frame.
 std::vector<BattleBench::SystemFactory> BattleBench::UnitSystems() {
-    const std::vector<SystemFactory> combat = CombatSystems();
+    std::vector<SystemFactory> combat = BuffSystems();
+    const std::vector<SystemFactory> rules = CombatSystems();
+    combat.insert(combat.end(), rules.begin(), rules.end());
     std::vector<SystemFactory> systems{
         [](BattleBench& bench) {
             UnitEventSet& events = bench.EventSet();
@@ -218,6 +225,18 @@ BattleBench::BattleBench(Options options) : services_(std::make_unique<Services>
         services_->units->Initialize();
         units_ = services_->units.get();
     }
+    if (!options.buffRows.empty() || !options.extraBuffRows.empty()) {
+        services_->buffTable = std::make_unique<Units::UnitBuffDataTable>();
+        services_->buffTable->SetName("UnitBuffs");
+        std::vector<Units::UnitBuffDef>& rows = services_->buffTable->MutableItems();
+        rows = options.buffRows.empty() ? buffs->DataTable().VariantApi().Items() : options.buffRows;
+        rows.insert(rows.end(), options.extraBuffRows.begin(), options.extraBuffRows.end());
+        services_->buffs = std::make_unique<Units::UnitBuffsModel>(
+            Models::TableProperty<Units::UnitBuffDataTable>(services_->buffTable.get(), &services_->abVariant, {}));
+        services_->buffs->SetName("UnitBuffs");
+        services_->buffs->Initialize();
+        buffs_ = services_->buffs.get();
+    }
 
     events_ = std::make_unique<UnitEventSet>();
     SetUpEconomy(options.chanceRows);
@@ -256,6 +275,7 @@ BattleBench::~BattleBench() {
     Currencies::CurrencyModel::ResetDelayedVisualizationPoolForTests();
     services_->chances.reset();
     services_->units.reset();
+    services_->buffs.reset();
     services_->assets.reset();
     Velloran::Install::ModuleRegistry::ResetForTests();
     hm::reactive::ResetForTests();

@@ -48,7 +48,11 @@
 // frame. `Remove` takes a unit out at once, as the destroy rule does (its object back to its
 // pool), without waiting for a destroy request.
 //
-// Combat. UnitSystems() holds CombatSystems() at kAfterGrid: the attack rules, bullets, damage, healing,
+// Buffs. UnitSystems() holds BuffSystems() at kAfterGrid, right before the combat systems: the
+// buff bookkeeping, the special buffs, the shield rule and the buff reactions over `BuffTypes()`
+// (the shipped buff rows, or a test's `buffRows` instead, plus its `extraBuffRows`).
+//
+// Combat. UnitSystems() holds CombatSystems() after BuffSystems(): the attack rules, bullets, damage, healing,
 // regeneration, the economy reactions and the destruction, then the logic scene's currency
 // system over `Economy()` (shipped currencies, the campaign location, chances shipped or a
 // test's `chanceRows`).
@@ -73,6 +77,7 @@
 #include "battle/units/grid/IWalkableArea.h"
 #include "foundation/globals/GlobalVariables.h"
 #include "meta/economy/CurrencyAddEvent.h"
+#include "meta/models/units/UnitBuffDef.h"
 #include "meta/models/units/UnitDef.h"
 #include "meta/progression/AddMegaKnightPointsEvent.h"
 #include "meta/world/Chances.h"
@@ -193,6 +198,8 @@ public:
     // The combat part of UnitSystems() at kAfterGrid (attacks, damage, bullets, reactions,
     // destruction), followed by the logic scene's currency system.
     static std::vector<SystemFactory> CombatSystems();
+    // The buff part of UnitSystems() at kAfterGrid (bookkeeping, special buffs, shields, reactions).
+    static std::vector<SystemFactory> BuffSystems();
     // Only spawn, parameters, transform sync and the grid (with its late step and the body
     // update): nothing steers the units, so a test may drive their transforms by hand. Shares
     // kAfterGrid with UnitSystems().
@@ -206,6 +213,9 @@ public:
         std::vector<Units::UnitDef> extraUnitRows{};
         // Chance rows instead of the shipped ones (a test that needs a chance to pass).
         std::vector<Chances::ChanceDef> chanceRows{};
+        // Buff rows instead of the shipped ones (empty: the shipped), then `extraBuffRows` after them.
+        std::vector<Units::UnitBuffDef> buffRows{};
+        std::vector<Units::UnitBuffDef> extraBuffRows{};
     };
 
     BattleBench();

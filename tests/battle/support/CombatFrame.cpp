@@ -43,9 +43,11 @@ CombatFrame::CombatFrame() {
     const auto combat = static_cast<std::ptrdiff_t>(BattleBench::CombatSystems().size());
     auto start = start_;
     auto end = end_;
-    systems.insert(systems.begin() + BattleBench::kAfterGrid, [start](BattleBench&) { return start; });
+    // The combat part follows the buff systems.
+    const auto first = BattleBench::kAfterGrid + static_cast<std::ptrdiff_t>(BattleBench::BuffSystems().size());
+    systems.insert(systems.begin() + first, [start](BattleBench&) { return start; });
     // Before the logic's currency add, which ends the combat part.
-    systems.insert(systems.begin() + BattleBench::kAfterGrid + combat, [end](BattleBench&) { return end; });
+    systems.insert(systems.begin() + first + combat, [end](BattleBench&) { return end; });
     start_->onUpdate = [this] { started_ = Clock::now(); };
     end_->onUpdate = [this] { combatSeconds_ += std::chrono::duration<double>(Clock::now() - started_).count(); };
     bench_ = std::make_unique<BattleBench>(BattleBench::Options{.systems = systems, .extraUnitRows = Rows()});

@@ -18,6 +18,7 @@
 #include "platform/engine/scene/Transform.h"
 #include "platform/jobs/JobScheduler.h"
 #include "tests/battle/support/BattleBench.h"
+#include "tests/battle/support/BuffFrame.h"
 #include "tests/battle/support/CombatFrame.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
@@ -137,6 +138,31 @@ TEST(UnitsSteadyFrame, ACombatFrameOfAThousandAttacksAllocatesNothing) {
     EXPECT_EQ(allocations, 0);
     EXPECT_LT(frame.Bench().Get<HealthComponent>(frame.Humans()[0]).health, healthBefore) << "the attacks landed";
     EXPECT_GT(frame.CombatSeconds(), 0.0);
+}
+
+// Units with three buffs each that tick damage and heals, and auras handing out buffs to the
+// allies around on their timers.
+TEST(UnitsSteadyFrame, BuffTicksAndTimedHandOutsAllocateNothing) {
+    {
+        BuffFrame buffs(500);  // one bench at a time
+        const long long before = hm::test::Allocations();
+        size_t ticks = 0;
+        for (int i = 0; i < 30; ++i) {
+            buffs.Frame();
+            ticks += buffs.TicksLastFrame();
+        }
+        EXPECT_EQ(hm::test::Allocations() - before, 0);
+        EXPECT_GT(ticks, 0u) << "the buffs ticked";
+    }
+    AssociateFrame auras(300, 1.0f);
+    const long long before = hm::test::Allocations();
+    size_t requests = 0;
+    for (int i = 0; i < 30; ++i) {
+        auras.Frame();
+        requests += auras.RequestsLastFrame();
+    }
+    EXPECT_EQ(hm::test::Allocations() - before, 0);
+    EXPECT_GT(requests, 0u) << "the auras handed out";
 }
 
 }  // namespace
