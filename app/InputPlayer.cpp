@@ -20,9 +20,15 @@ void InputPlayer::Play(const InputAction& action, long long frame) {
                           << script_.FileName() << ":" << action.line << "); going on\n";
             break;
         case InputAction::Kind::Tap:
-            // The input reports a press and a release queued together over two frames.
+            // The input reports a press and a release queued together over two frames. Where
+            // there is a mouse (a window) the tap is also its left click, as a real click is.
             input_.PressFinger(kTapFinger, action.position);
             input_.ReleaseFinger(kTapFinger);
+            if (input_.MousePresent()) {
+                input_.MoveMouse(action.position);
+                input_.PressMouseButton(kTapButton);
+                input_.ReleaseMouseButton(kTapButton);
+            }
             break;
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Plays an input script (InputScript.h) into a running app: clicks go to the UI by node name,
 // as the recording backend plays them (the topmost shown, interactable node of that name, in a
-// route that takes input), taps go to the engine's input as finger `kTapFinger`. A click that
+// route that takes input), taps go to the engine's input as finger `kTapFinger` (and, where a mouse is present, as a
+// left click at the same point). A click that
 // finds no such node writes a warning naming the frame and the node to `warnings`, and the run
 // goes on.
 //
@@ -23,6 +24,7 @@ namespace hm::app {
 class InputPlayer {
 public:
     static constexpr int kTapFinger = 0;
+    static constexpr int kTapButton = 0;  // the left mouse button
 
     // Keeps references to all four; each must outlive the player.
     InputPlayer(const InputScript& script, engine::Input& input, ui::UiRuntime& ui, std::ostream& warnings);

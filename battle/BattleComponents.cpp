@@ -1,13 +1,24 @@
 #include "battle/BattleComponents.h"
 
 #include "battle/field/animation/AnimatorLayer.h"
+#include "battle/field/camera/CameraComponent.h"
 #include "battle/field/champion/MegaKnightControl.h"
+#include "battle/field/input/TouchSystem.h"
+#include "battle/field/installer/UnitSystemsInstaller.h"
+#include "battle/field/level/CalcUnitsCountSystem.h"
+#include "battle/field/level/LevelCompletionSystem.h"
+#include "battle/field/level/LevelRevealSystems.h"
+#include "battle/field/level/LevelTimeSystems.h"
+#include "battle/field/spawn/ActionOnClickSystem.h"
+#include "battle/field/spawn/ZombieSpawnOnClickSystem.h"
+#include "battle/field/spawn/ZombieTypeSystem.h"
 #include "battle/field/levelmap/ColliderButton.h"
 #include "battle/field/levelmap/LevelMapComponents.h"
 #include "battle/field/levelmap/LevelMapSystem.h"
 #include "battle/units/components/UnitControl.h"
 #include "battle/units/grid/QuadrantRebuilder.h"
 #include "battle/units/grid/FlowFieldTarget.h"
+#include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation {
@@ -27,11 +38,37 @@ void RegisterBattleComponents(hm::engine::ComponentRegistry& registry) {
     registry.Register<LevelMapPointsProvider>("LevelMapPointsProvider");
     registry.Register<LevelProvider>("LevelProvider");
     registry.Register<ColliderButton>("ColliderButton");
+    registry.Register<Camera::CameraComponentProvider>("CameraComponentProvider");
+    registry.Register<UnitSystemsInstaller>(UnitSystemsInstaller::kTypeName);
 }
 
 void RegisterBattleAssets() {
     Velloran::Install::ModuleRegistry::Register<LevelMap::LevelMapSystem>("LevelMapSystem");
     Velloran::Install::ModuleRegistry::Register<LevelMap::LevelMapContext>("LevelMapContext");
+    RegisterLevelAssets();
+}
+
+void RegisterLevelAssets() {
+    using Velloran::Install::ModuleRegistry;
+    using Skerrow::Globals::RegisterScriptableGlobalEvent;
+    ModuleRegistry::Register<Level::LevelCompletionSystem>("LevelCompletionSystem");
+    ModuleRegistry::Register<Level::LevelTimeSystem>("LevelTimeSystem");
+    ModuleRegistry::Register<Level::LevelTimeOverFailSystem>("LevelTimeOverFailSystem");
+    ModuleRegistry::Register<Level::CalcUnitsCountSystem>("CalcUnitsCountSystem");
+    ModuleRegistry::Register<Level::UnitShowInStatsSystem>("UnitShowInStatsSystem");
+    ModuleRegistry::Register<Level::LevelBossRevealSystem>("LevelBossRevealSystem");
+    ModuleRegistry::Register<Level::LevelUnitRevealSystem>("LevelUnitRevealSystem");
+    ModuleRegistry::Register<TouchInput::TouchSystem>("TouchSystem");
+    ModuleRegistry::Register<ZombieSpawn::ZombieTypeSystem>("ZombieTypeSystem");
+    ModuleRegistry::Register<ZombieSpawn::ActionOnClickSystem>("ActionOnClickSystem");
+    ModuleRegistry::Register<ZombieSpawn::ZombieSpawnOnClickSystem>("ZombieSpawnOnClickSystem");
+    RegisterScriptableGlobalEvent<Level::AddedExtraPlayEvent>("AddedExtraPlayEvent");
+    RegisterScriptableGlobalEvent<TouchInput::TouchEvent>("TouchEvent");
+    RegisterScriptableGlobalEvent<ZombieSpawn::ChangeActionOnClickTypeEvent>("ChangeActionOnClickTypeEvent");
+    RegisterScriptableGlobalEvent<ZombieSpawn::ZombieSpawnRejectedEvent>("ZombieSpawnRejectedEvent");
+    RegisterScriptableGlobalEvent<Events::UnitSpawnRequestedEvent>("UnitSpawnRequestedEvent");
+    RegisterScriptableGlobalEvent<Events::UnitSpawnedEvent>("UnitSpawnedEvent");
+    RegisterScriptableGlobalEvent<Events::UnitKilledEvent>("UnitKilledEvent");
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Simulation

@@ -3,6 +3,7 @@
 #include "battle/BattleComponents.h"
 #include "boot/BootLoader.h"
 #include "boot/FadingGroup.h"
+#include "boot/TemporaryBattle.h"
 #include "boot/PreloaderErrorText.h"
 #include "boot/TemporaryCityLoader.h"
 #include "boot/TemporaryMainMenu.h"
@@ -130,6 +131,7 @@ GameStartUp::GameStartUp(Setup setup)
     Brindlewick::Modules::RegisterServiceComponents(components);
     BWK::Hollowmere::ECS::Code::Simulation::RegisterBattleComponents(components);
     components.Register<FadingGroup>("FadingGroup");
+    components.Register<BWK::Hollowmere::Scripts::Legacy::TemporaryBattlePlacement>("TemporaryBattlePlacement");
     components.Register<BWK::Hollowmere::Scripts::PelliverImpressionAchievements>(
         BWK::Hollowmere::Scripts::PelliverImpressionAchievements::kTypeName);
     // Only a stopped boot makes one; its panel lies above every other.

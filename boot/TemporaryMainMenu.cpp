@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "boot/TemporaryBattle.h"
 #include "data/purchasing/ProductDataTable.h"
 #include "data/tabrel/TabrelJson.h"
 #include "foundation/install/MainInstaller.h"
@@ -72,6 +73,19 @@ hm::tasks::Task<> Buy(std::string productId, StatusText status) {
         hm::core::Log::Error(kTag, "Purchase of '" + productId + "' failed: " + error.what());
         status.SetValue(std::string("Purchase failed: ") + error.what());
     }
+}
+
+// "battleButton": the practice battle; the menu steps aside while it runs.
+hm::tasks::Task<> PlayBattle(StatusText status, hm::reactive::Atom<bool> inBattle) {
+    inBattle.SetValue(true);
+    try {
+        hm::tasks::Task<> battle = TemporaryBattle::Play([status](const std::string& text) { Report(status, text); });
+        co_await battle;
+    } catch (const std::exception& error) {
+        hm::core::Log::Error(kTag, std::string("The practice battle failed: ") + error.what());
+        status.SetValue(std::string("Battle failed: ") + error.what());
+    }
+    inBattle.SetValue(false);
 }
 
 // The test flow of "testAlertButton": looks for an advert behind the processing popup, then
@@ -158,12 +172,17 @@ public:
     }
 
     void WatchTestAdvert() const { WatchAdvert(status_).Forget(); }
+    bool InBattle() const { return inBattle_.Value(); }
+    void PlayBattle() const {
+        if (!inBattle_.Value()) Legacy::PlayBattle(status_, inBattle_).Forget();
+    }
     void BuyProduct() const {
         if (OffersProduct()) Buy(Menu().ProductId(), status_).Forget();
     }
 
 private:
     StatusText status_{"TemporaryMainMenu.status", ""};
+    hm::reactive::Atom<bool> inBattle_{"TemporaryMainMenu.inBattle", false};
 };
 
 class MenuView final : public hm::ui::ViewOf<MenuState> {
@@ -178,6 +197,9 @@ protected:
         Node("testAlertButton", hm::ui::NodeKind::Button).OnClick().Subscribe([this] {
             if (const MenuState* state = Current()) state->ShowTestAlert();
         });
+        Node("battleButton", hm::ui::NodeKind::Button).OnClick().Subscribe([this] {
+            if (const MenuState* state = Current()) state->PlayBattle();
+        });
         Node("menuStatus", hm::ui::NodeKind::Text);
     }
     void Render(MenuState& state) override {
@@ -186,6 +208,7 @@ protected:
         Node("buyButton").SetActive(state.OffersProduct());
         if (state.OffersProduct()) Context().TrySetString("buyText", state.BuyText());
         Node("testAlertButton").SetActive(state.OffersTestAlert());
+        Node("root").SetActive(!state.InBattle());
     }
 };
 

@@ -2,7 +2,8 @@
 // TEMPORARY: the root widget of the app until the app flow is built — a main menu that shows the
 // game's title from the view template "TemporaryMainMenu" (assets/views) and two buttons that let
 // a player try the outside services' stand-ins: "watchAdvertButton" shows a rewarded test advert
-// through the advertising facade, "buyButton" buys one product through the purchasing facade (the
+// through the advertising facade, "battleButton" plays the practice battle (TemporaryBattle.h),
+// "buyButton" buys one product through the purchasing facade (the
 // local store asks the purchase dialog). The label "menuStatus" shows what came of it. Remove it
 // when the app flow becomes the root widget.
 //

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "foundation/globals/GlobalEvents.h"
 #include "foundation/globals/GlobalVariables.h"
@@ -64,8 +65,11 @@ public:
             }
             setup.autoSave = reader.Bool("autoSave", false);
             global_ = std::make_unique<TGlobal>(std::move(setup));
-        } else {
+        } else if constexpr (std::is_constructible_v<TGlobal, std::string>) {
             global_ = std::make_unique<TGlobal>(Name());
+        } else {
+            // An event kind that names itself (the unit events).
+            global_ = std::make_unique<TGlobal>();
         }
     }
 

@@ -109,6 +109,19 @@ TEST_F(InputPlayerTest, ATapPressesInItsFrameAndLiftsInTheNext) {
     using engine::TouchPhase;
     const std::vector<std::vector<TouchPhase>> phases{{}, {}, {TouchPhase::Began}, {TouchPhase::Ended}, {}};
     for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i].touches, phases[i]) << "frame " << i + 1;
+    EXPECT_FALSE(input.GetMouseButtonDown(0) || input.GetMouseButtonUp(0)) << "no mouse, no click";
+}
+
+TEST_F(InputPlayerTest, WithAMouseATapIsAlsoALeftClickAtItsPoint) {
+    input.SetMousePresent(true);
+    const InputScript script = InputScript::Parse("frame 1: tap 270 480\n", "play.txt");
+    InputPlayer player(script, input, ui, warnings);
+    player.BeforeFrame(1);
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_EQ(input.MousePosition(), glm::vec3(270, 480, 0));
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
 }
 
 }  // namespace

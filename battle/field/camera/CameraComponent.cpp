@@ -1,0 +1,17 @@
+#include "battle/field/camera/CameraComponent.h"
+
+#include "platform/engine/scene/SceneObject.h"
+
+namespace BWK::Hollowmere::ECS::Code::Camera {
+
+void CameraComponentProvider::Awake() {
+    entity_ = hm::ecs::World::Default().CreateEntity();
+    entity_.Set(CameraComponent{.camera = GetSceneObject().GetComponent<hm::engine::Camera>()});
+}
+
+void CameraComponentProvider::OnDestroy() {
+    if (!entity_.IsNull() && entity_.IsAlive()) entity_.Destroy();
+    entity_ = {};
+}
+
+}  // namespace BWK::Hollowmere::ECS::Code::Camera

@@ -1,0 +1,270 @@
+#include "battle/field/installer/UnitSystemsInstaller.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "battle/field/bones/BoneSpawnRequestedEvent.h"
+#include "battle/field/spawn/ZombieSpawnOnClickSystem.h"
+#include "battle/units/buffs/BuffReactionSystems.h"
+#include "battle/units/buffs/SpecialBuffSystems.h"
+#include "battle/units/buffs/UnitBuffSystem.h"
+#include "battle/units/components/UnitEvents.h"
+#include "battle/units/components/WorldContext.h"
+#include "battle/units/grid/QuadrantLateSystem.h"
+#include "battle/units/grid/QuadrantSystem.h"
+#include "battle/units/grid/UnitMoveSystem.h"
+#include "battle/units/grid/UnitPatrolSystem.h"
+#include "battle/units/rules/AttackDamageSystems.h"
+#include "battle/units/rules/BulletSystems.h"
+#include "battle/units/rules/EconomyReactionSystems.h"
+#include "battle/units/rules/TransformSystems.h"
+#include "battle/units/rules/UnitComputeSystem.h"
+#include "battle/units/rules/UnitHealthSystems.h"
+#include "battle/units/rules/UnitSpawnSystem.h"
+#include "battle/units/states/UnitFsmSystems.h"
+#include "battle/units/states/UnitStateSystems.h"
+#include "foundation/globals/GlobalVariables.h"
+#include "foundation/globals/ScriptableGlobalVariable.h"
+#include "foundation/install/MainInstallerPreload.h"
+#include "meta/economy/CurrenciesModel.h"
+#include "meta/economy/CurrencyAddEvent.h"
+#include "meta/models/units/UnitBuffModel.h"
+#include "meta/models/units/UnitsModel.h"
+#include "meta/progression/AddMegaKnightPointsEvent.h"
+#include "meta/world/Chances.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ecs/Runner.h"
+#include "platform/ecs/SystemsGroup.h"
+#include "platform/ecs/World.h"
+#include "platform/engine/scene/ComponentReader.h"
+#include "platform/engine/scene/SceneObject.h"
+
+namespace BWK::Hollowmere::ECS::Code::Simulation {
+
+using namespace Systems;
+using namespace Systems::Units;
+using namespace Systems::UnitStates;
+using namespace Systems::UnitStateMachines;
+
+struct UnitSystemsInstaller::OwnEvents {
+    Events::UnitAttackedEvent attacked;
+    Events::UnitBulletAttackRequestedEvent bulletAttackRequested;
+    Events::UnitBulletAttackedEvent bulletAttacked;
+    Events::UnitDodgedEvent dodged;
+    Events::UnitDamageRequestedEvent damageRequested;
+    Events::UnitDamageResistedEvent damageResisted;
+    Events::UnitDamagedEvent damaged;
+    Events::UnitDestroyRequestedEvent destroyRequested;
+    Events::UnitDisableRequestedEvent disableRequested;
+    Events::UnitHealRequestedEvent healRequested;
+    Events::UnitHealedEvent healed;
+    Events::UnitAddBuffRequestedEvent addBuffRequested;
+    Events::UnitRemoveBuffRequestedEvent removeBuffRequested;
+    Events::UnitBuffAddedEvent buffAdded;
+    Events::UnitBuffRemovedEvent buffRemoved;
+    Events::UnitAddShieldRequestedEvent addShieldRequested;
+    Events::UnitShieldAddedEvent shieldAdded;
+    Events::UnitShieldRemovedEvent shieldRemoved;
+    Events::SpecialEffectRequestedEvent specialEffectRequested;
+    Events::BoneSpawnRequestedEvent boneSpawnRequested;
+    Progression::AddMegaKnightPointsEvent addMegaKnightPoints;
+    Skerrow::Globals::GlobalVariableBigDouble globalBrains{{.name = "GlobalBrains", .customKey = ""}};
+};
+
+UnitSystemsInstaller::UnitSystemsInstaller() = default;
+UnitSystemsInstaller::~UnitSystemsInstaller() = default;
+
+void UnitSystemsInstaller::Load(hm::engine::ComponentReader& reader) {
+    names_.order = reader.Int("order");
+    if (names_.order >= hm::ecs::World::kEventsGroupOrder) reader.Fail("order", "must be below the events group's 99999");
+    names_.units = reader.String("units");
+    names_.unitBuffs = reader.String("unitBuffs");
+    names_.currencies = reader.String("currencies");
+    names_.chances = reader.String("chances");
+    names_.locationKey = reader.String("locationKey");
+    names_.currencyAddEvent = reader.String("currencyAddEvent");
+    names_.unitSpawnRequestedEvent = reader.String("unitSpawnRequestedEvent");
+    names_.unitSpawnedEvent = reader.String("unitSpawnedEvent");
+    names_.unitKilledEvent = reader.String("unitKilledEvent");
+    names_.zombieSpawnOnClickSystem = reader.String("zombieSpawnOnClickSystem", "");
+    names_.staticColliderLayerMask = reader.Int("staticColliderLayerMask", 0);
+}
+
+void UnitSystemsInstaller::OnEnable() {
+    const std::shared_ptr<Velloran::Install::ScriptableAssetSet> assets = Velloran::Install::MainInstallerPreload::Assets();
+    const std::string where = "[UnitSystemsInstaller] '" + GetSceneObject().Path() + "'";
+    if (!assets) throw hm::core::InvalidOperationException(where + ": no asset set to find its models and events in");
+    const auto load = [&]<class T>(const char* field, const std::string& name) -> T& {
+        std::shared_ptr<T> asset;
+        try {
+            asset = assets->TryLoad<T>(name);
+        } catch (const std::exception& e) {
+            throw hm::core::InvalidOperationException(where + ", " + field + ": cannot load '" + name + "': " + e.what());
+        }
+        if (!asset) throw hm::core::InvalidOperationException(where + ", " + field + ": no asset '" + name + "' of its kind");
+        return *asset;  // the set keeps it for the run
+    };
+    using Skerrow::Globals::ScriptableGlobal;
+    auto& units = load.template operator()<Code::Units::UnitsModel>("units", names_.units);
+    auto& buffs = load.template operator()<Code::Units::UnitBuffsModel>("unitBuffs", names_.unitBuffs);
+    auto& currencies = load.template operator()<Currencies::CurrenciesModel>("currencies", names_.currencies);
+    auto& chances = load.template operator()<Chances::ChancesModel>("chances", names_.chances);
+    auto& locationKey = load.template operator()<ScriptableGlobal<Skerrow::Globals::GlobalVariableString>>(
+                                "locationKey", names_.locationKey).Global();
+    auto& currencyAdd = load.template operator()<ScriptableGlobal<Currencies::CurrencyAddEvent>>(
+                                "currencyAddEvent", names_.currencyAddEvent).Global();
+    auto& spawnRequested = load.template operator()<ScriptableGlobal<Events::UnitSpawnRequestedEvent>>(
+                                   "unitSpawnRequestedEvent", names_.unitSpawnRequestedEvent).Global();
+    auto& spawned = load.template operator()<ScriptableGlobal<Events::UnitSpawnedEvent>>(
+                            "unitSpawnedEvent", names_.unitSpawnedEvent).Global();
+    auto& killed = load.template operator()<ScriptableGlobal<Events::UnitKilledEvent>>(
+                           "unitKilledEvent", names_.unitKilledEvent).Global();
+    ZombieSpawn::ZombieSpawnOnClickSystem* tap =
+        names_.zombieSpawnOnClickSystem.empty()
+            ? nullptr
+            : &load.template operator()<ZombieSpawn::ZombieSpawnOnClickSystem>("zombieSpawnOnClickSystem",
+                                                                               names_.zombieSpawnOnClickSystem);
+
+    events_ = std::make_unique<OwnEvents>();
+    OwnEvents& e = *events_;
+    const int walls = names_.staticColliderLayerMask;
+    const WorldContext context{
+        .staticColliderLayerMask = walls, .zombieVisibilityLayerMask = walls, .humansVisibilityLayerMask = walls};
+    auto grid = std::make_shared<QuadrantSystem>(QuadrantSystem::Setup{.staticColliderLayerMask = walls});
+    const EconomyReactionSetup reactions{.currencies = &currencies,
+                                         .chances = &chances,
+                                         .locationKey = &locationKey,
+                                         .globalBrains = &e.globalBrains,
+                                         .currencyAddEvent = &currencyAdd,
+                                         .boneSpawnRequestedEvent = &e.boneSpawnRequested,
+                                         .addMegaKnightPointsEvent = &e.addMegaKnightPoints,
+                                         .unitSpawnRequestedEvent = &spawnRequested,
+                                         .unitDamagedEvent = &e.damaged,
+                                         .unitKilledEvent = &killed,
+                                         .unitDestroyRequestedEvent = &e.destroyRequested};
+    const SpecialBuffSetup special{.unitBuffsModel = &buffs,
+                                   .unitBuffAddedEvent = &e.buffAdded,
+                                   .unitBuffRemovedEvent = &e.buffRemoved,
+                                   .unitSpawnRequestedEvent = &spawnRequested,
+                                   .unitAttackedEvent = &e.attacked,
+                                   .unitHealRequestedEvent = &e.healRequested};
+    const BuffReactionSetup handOut{.addBuffRequestedEvent = &e.addBuffRequested,
+                                    .quadrantSystem = grid.get(),
+                                    .unitSpawnedEvent = &spawned,
+                                    .unitAttackedEvent = &e.attacked,
+                                    .unitKilledEvent = &killed,
+                                    .unitDamagedEvent = &e.damaged,
+                                    .unitDamageRequestedEvent = &e.damageRequested};
+    const std::vector<std::shared_ptr<hm::ecs::Initializer>> systems{
+        std::make_shared<UnitSpawnSystem>(UnitSpawnSystem::Setup{.quadrantSystem = grid.get(),
+                                                                 .units = &units,
+                                                                 .unitSpawnRequestedEvent = &spawnRequested,
+                                                                 .unitSpawnedEvent = &spawned,
+                                                                 .unitDestroyRequestedEvent = &e.destroyRequested,
+                                                                 .addBuffRequestedEvent = &e.addBuffRequested}),
+        std::make_shared<UnitComputeSystem>(UnitComputeSystem::Setup{&units}),
+        std::make_shared<SyncTransformsSystem>(),
+        grid,
+        // Buffs before combat: an invulnerability holds against the same frame's damage.
+        std::make_shared<UnitBuffSystem>(UnitBuffSystem::Setup{.unitBuffsModel = &buffs,
+                                                               .unitAddBuffRequestedEvent = &e.addBuffRequested,
+                                                               .unitBuffAddedEvent = &e.buffAdded,
+                                                               .unitBuffRemovedEvent = &e.buffRemoved,
+                                                               .unitRemoveBuffRequestedEvent = &e.removeBuffRequested,
+                                                               .unitDamageRequestedEvent = &e.damageRequested,
+                                                               .unitHealRequestedEvent = &e.healRequested}),
+        std::make_shared<BuffStunSystem>(special),
+        std::make_shared<BuffMassInfectionSystem>(special),
+        std::make_shared<BuffInvulnerabilitySystem>(special),
+        std::make_shared<BuffVampireSystem>(special),
+        std::make_shared<BuffBloodyMarkSystem>(special),
+        std::make_shared<BuffBonesForDeathSystem>(special),
+        std::make_shared<AddShieldOnShieldRequestSystem>(AddShieldOnShieldRequestSystem::Setup{
+            .unitAddShieldRequestedEvent = &e.addShieldRequested, .unitShieldAddedEvent = &e.shieldAdded}),
+        std::make_shared<AddInitialBuffSystem>(handOut),
+        std::make_shared<AddBuffSelfOnAttackSystem>(handOut),
+        std::make_shared<AddBuffSelfOnKillSystem>(handOut),
+        std::make_shared<AddBuffOnDamageSystem>(handOut),
+        std::make_shared<AddBuffOnSplashDamageSystem>(handOut),
+        std::make_shared<AddBuffOnDeathDamageSystem>(handOut),
+        std::make_shared<AddBuffAssociateOnAttackSystem>(handOut),
+        std::make_shared<AddBuffAssociateSystem>(handOut),
+        // Combat: attacks, damage, bullets, healing, the economy reactions, the destruction.
+        std::make_shared<ApplyDamageOnAttackSystem>(ApplyDamageOnAttackSystem::Setup{.quadrantSystem = grid.get(),
+                                                                                     .unitAttackedEvent = &e.attacked,
+                                                                                     .unitDodgedEvent = &e.dodged,
+                                                                                     .unitDamageResistedEvent = &e.damageResisted,
+                                                                                     .unitDamageRequestedEvent = &e.damageRequested}),
+        std::make_shared<ApplyDamageBackOnDamageSystem>(ApplyDamageBackOnDamageSystem::Setup{
+            .unitDamagedEvent = &e.damaged, .unitDamageRequestedEvent = &e.damageRequested}),
+        std::make_shared<ReturnDamageOnDamagedSystem>(ReturnDamageOnDamagedSystem::Setup{
+            .unitDamagedEvent = &e.damaged, .unitDamageRequestedEvent = &e.damageRequested}),
+        std::make_shared<ApplyDeathDamageOnKillSystem>(ApplyDeathDamageOnKillSystem::Setup{.quadrantSystem = grid.get(),
+                                                                                           .unitDodgedEvent = &e.dodged,
+                                                                                           .unitDamageResistedEvent = &e.damageResisted,
+                                                                                           .unitDamageRequestedEvent = &e.damageRequested,
+                                                                                           .unitKilledEvent = &killed}),
+        std::make_shared<DestroyUnitOnKillSystem>(
+            DestroyUnitOnKillSystem::Setup{.unitKilledEvent = &killed, .unitDestroyRequestedEvent = &e.destroyRequested}),
+        std::make_shared<SpawnBulletAttackOnBulletAttackSystem>(
+            SpawnBulletAttackOnBulletAttackSystem::Setup{&e.bulletAttackRequested}),
+        std::make_shared<BulletAttackSystem>(BulletAttackSystem::Setup{
+            .unitAttackedEvent = &e.attacked, .bulletAttackedEvent = &e.bulletAttacked, .quadrantSystem = grid.get()}),
+        std::make_shared<UnitDamageSystem>(UnitDamageSystem::Setup{.damageRequestedEvent = &e.damageRequested,
+                                                                   .unitDamagedEvent = &e.damaged,
+                                                                   .unitKilledEvent = &killed,
+                                                                   .unitShieldRemovedEvent = &e.shieldRemoved}),
+        std::make_shared<UnitHealSystem>(
+            UnitHealSystem::Setup{.unitHealRequestedEvent = &e.healRequested, .unitHealedEvent = &e.healed}),
+        std::make_shared<UnitRegenSystem>(UnitRegenSystem::Setup{&e.healRequested}),
+        std::make_shared<AddBloodOnHumanDamagedSystem>(reactions),
+        std::make_shared<AddBrainsOnHumanKillSystem>(reactions),
+        std::make_shared<ChanceAddBrainsOnZombieKillSystem>(reactions),
+        std::make_shared<AddMegaKnightPointsOnAttackSystem>(reactions),
+        std::make_shared<ChanceNecromancerRebornOnDeathSystem>(reactions),
+        std::make_shared<ChanceSpawnZombieOnHumanKillSystem>(reactions),
+        std::make_shared<SpawnOnDeadUnitSystem>(reactions),
+        std::make_shared<SpawnBoneOnUnitDestroySystem>(reactions),
+        std::make_shared<UnitDestroySystem>(UnitDestroySystem::Setup{&e.destroyRequested}),
+        // The unit states, the patrol, the two machines, movement.
+        std::make_shared<UnitAnimateSpawningSystem>(),
+        std::make_shared<UnitIdleSystem>(SightSetup{.worldContext = context}),
+        std::make_shared<UnitSearchEnemySystem>(SightSetup{.worldContext = context}),
+        std::make_shared<UnitFollowEnemySystem>(),
+        std::make_shared<UnitSmartFollowEnemySystem>(SightSetup{.worldContext = context}),
+        std::make_shared<UnitAttackEnemySystem>(UnitAttackEnemySystem::Setup{.unitAttackedEvent = &e.attacked,
+                                                                             .unitBulletAttackRequestedEvent = &e.bulletAttackRequested,
+                                                                             .specialEffectRequestedEvent = &e.specialEffectRequested,
+                                                                             .unitKilledEvent = &killed}),
+        std::make_shared<UnitReloadSystem>(),
+        std::make_shared<UnitEscapeSystem>(grid.get()),
+        std::make_shared<UnitDeadSystem>(&e.destroyRequested),
+        std::make_shared<UnitDisableSystem>(&e.disableRequested),
+        std::make_shared<UnitEnableSystem>(),
+        std::make_shared<UnitPatrolSystem>(UnitPatrolSystem::Setup{.worldContext = context, .quadrantSystem = grid.get()}),
+        std::make_shared<HumanDefenderFsmSystem>(),
+        std::make_shared<ZombieFsmSystem>(),
+        std::make_shared<UnitMoveSystem>(),
+        std::make_shared<QuadrantLateSystem>(QuadrantLateSystem::Setup{grid.get()}),
+        std::make_shared<ApplyTransformSystem>(),
+    };
+    hm::ecs::World& world = hm::ecs::World::Default();
+    hm::ecs::SystemsGroup& group = world.AddSystemsGroup(names_.order);
+    for (const auto& system : systems) group.Add(system);
+    if (tap != nullptr) tap->SetWalkableArea(grid.get());
+    world_ = &world;
+    group_ = &group;
+}
+
+void UnitSystemsInstaller::OnDisable() {
+    hm::ecs::SystemsGroup* group = std::exchange(group_, nullptr);
+    hm::ecs::World* world = std::exchange(world_, nullptr);
+    if (group != nullptr) {
+        const auto& worlds = hm::ecs::Runner::Worlds();
+        // A world already gone (a test's reset) took the group with it.
+        if (std::find(worlds.begin(), worlds.end(), world) != worlds.end()) world->RemoveSystemsGroup(*group);
+    }
+    events_.reset();
+}
+
+}  // namespace BWK::Hollowmere::ECS::Code::Simulation

@@ -1,0 +1,64 @@
+#pragma once
+// The unit rules of a battle scene: the scene component that, while its object is active, runs
+// the battle's unit systems (spawning, parameters, the spatial grid, buffs, combat and its economy
+// reactions, the unit states, the two state machines, movement; the grid's after-frame step and
+// the body update) as one systems group of the default world, in the order the battle needs
+// (tests/battle/support/BattleBench.cpp explains it).
+//
+//   {"type": "UnitSystemsInstaller", "order": 310, "units": "models/Units", "unitBuffs": "models/UnitBuffs",
+//    "currencies": "models/Currencies",
+//    "chances": "models/Chances", "locationKey": "globals/LocationKey",
+//    "currencyAddEvent": "globals/CurrencyAddEvent", "unitSpawnRequestedEvent": "globals/UnitSpawnRequestedEvent",
+//    "unitSpawnedEvent": "globals/UnitSpawnedEvent", "unitKilledEvent": "globals/UnitKilledEvent",
+//    "zombieSpawnOnClickSystem": "systems/ZombieSpawnOnClickSystem", "staticColliderLayerMask": 256}
+//
+// The events the level's and the tap's systems share with the units are assets of the installer's
+// asset set; the unit rules' own events (attacks, damage, healing, buffs, bullets, shields, bones,
+// champion points) live in the component. The tap system named is handed the grid's walkability.
+// The currency system that applies the reactions' CurrencyAddEvent runs in the logic scene.
+// A name that is no asset of the right kind throws on enable, naming the field; nothing is added.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/scene/Component.h"
+
+namespace hm::ecs {
+class World;
+class SystemsGroup;
+class Initializer;
+}  // namespace hm::ecs
+
+namespace BWK::Hollowmere::ECS::Code::Simulation {
+
+class UnitSystemsInstaller final : public hm::engine::Component {
+public:
+    static constexpr const char* kTypeName = "UnitSystemsInstaller";
+
+    UnitSystemsInstaller();
+    ~UnitSystemsInstaller() override;
+
+    void Load(hm::engine::ComponentReader& reader) override;
+    hm::ecs::SystemsGroup* Group() const { return group_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Names {
+        int order = 0;
+        std::string units, unitBuffs, currencies, chances, locationKey, currencyAddEvent;
+        std::string unitSpawnRequestedEvent, unitSpawnedEvent, unitKilledEvent, zombieSpawnOnClickSystem;
+        int staticColliderLayerMask = 0;
+    };
+    struct OwnEvents;
+
+    Names names_;
+    std::unique_ptr<OwnEvents> events_;
+    hm::ecs::World* world_ = nullptr;
+    hm::ecs::SystemsGroup* group_ = nullptr;
+};
+
+}  // namespace BWK::Hollowmere::ECS::Code::Simulation

@@ -1,0 +1,57 @@
+// The practice battle in the whole headless game: from the main menu, taps on the field raise
+// zombies for energy; they reach and kill the villagers and the level is won, not timed out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/globals/GlobalVariables.h"
+#include "foundation/globals/ScriptableGlobalVariable.h"
+#include "foundation/install/MainInstallerPreload.h"
+#include "platform/engine/input/Input.h"
+#include "tests/boot/HeadlessGame.h"
+#include "tests/support/TempDir.h"
+
+namespace BWK::Hollowmere::Scripts::Legacy {
+namespace {
+
+template <class TGlobal>
+TGlobal& Global(const std::string& name) {
+    auto asset = Velloran::Install::MainInstallerPreload::Assets()->TryLoad<Skerrow::Globals::ScriptableGlobal<TGlobal>>(name);
+    if (!asset) throw std::runtime_error("no global " + name);
+    return asset->Global();
+}
+
+TEST(PracticeBattle, TapsRaiseZombiesThatKillTheVillagersAndWin) {
+    using Skerrow::Globals::GlobalVariableBool;
+    using Skerrow::Globals::GlobalVariableInt;
+    hm::test::TempDir data{"hm-battle"};
+    Testing::HeadlessGame game(data.Path());
+    game.Boot({.consentAnswered = true});
+    ASSERT_TRUE(game.RunUntil([&] { return game.BootEnded(); }));
+    ASSERT_TRUE(game.screen->Click("TemporaryMainMenu", "battleButton"));
+    GlobalVariableBool& running = Global<GlobalVariableBool>("globals/LevelRunning");
+    GlobalVariableBool& completed = Global<GlobalVariableBool>("globals/LevelCompleted");
+    ASSERT_TRUE(game.RunUntil([&] { return running.Value(); }, 120));
+    // The villagers' requests, still on their way as the level starts running, keep it open.
+    GlobalVariableInt& humans = Global<GlobalVariableInt>("globals/LevelCurrentHumansCount");
+    ASSERT_TRUE(game.RunUntil([&] { return humans.Value() == 3; }, 10));
+    EXPECT_FALSE(completed.Value());
+
+    // The taps of bench/battle/tap_to_win.txt, on the ground just before the villagers.
+    hm::engine::Input& input = game.engine->GetInput();
+    for (const glm::vec2 tap : {glm::vec2(230, 541), glm::vec2(270, 541), glm::vec2(310, 541), glm::vec2(250, 520),
+                                glm::vec2(290, 520), glm::vec2(270, 500)}) {
+        input.PressFinger(0, tap);
+        input.ReleaseFinger(0);
+        for (int frame = 0; frame < 10; ++frame) game.Frame();
+    }
+    EXPECT_EQ(Global<GlobalVariableInt>("globals/LevelSpawnedZombieCount").Value(), 6);
+    ASSERT_TRUE(game.RunUntil([&] { return completed.Value(); }, 60 * 60));
+    EXPECT_FALSE(Global<GlobalVariableBool>("globals/LevelFailedTimeOver").Value());
+    EXPECT_EQ(Global<GlobalVariableInt>("globals/LevelKilledHumansCount").Value(), 3);
+    EXPECT_EQ(humans.Value(), 0);
+    EXPECT_EQ(game.screen->Text("TemporaryMainMenu", "menuStatus"), "Battle: won");
+}
+
+}  // namespace
+}  // namespace BWK::Hollowmere::Scripts::Legacy
