@@ -14,6 +14,8 @@
 #include "battle/units/grid/QuadrantSystem.h"
 #include "battle/units/grid/UnitMoveSystem.h"
 #include "battle/units/grid/UnitPatrolSystem.h"
+#include "battle/units/presentation/UnitPresentationSystems.h"
+#include "battle/units/presentation/UnitStatusSystems.h"
 #include "battle/units/rules/AttackDamageSystems.h"
 #include "battle/units/rules/BulletSystems.h"
 #include "battle/units/rules/EconomyReactionSystems.h"
@@ -23,6 +25,7 @@
 #include "battle/units/rules/UnitSpawnSystem.h"
 #include "battle/units/states/UnitFsmSystems.h"
 #include "battle/units/states/UnitStateSystems.h"
+#include "foundation/drops/module/DropSystemModule.h"
 #include "foundation/globals/GlobalVariables.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/MainInstallerPreload.h"
@@ -36,6 +39,7 @@
 #include "platform/ecs/Runner.h"
 #include "platform/ecs/SystemsGroup.h"
 #include "platform/ecs/World.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/scene/ComponentReader.h"
 #include "platform/engine/scene/SceneObject.h"
 
@@ -69,6 +73,10 @@ struct UnitSystemsInstaller::OwnEvents {
     Events::BoneSpawnRequestedEvent boneSpawnRequested;
     Progression::AddMegaKnightPointsEvent addMegaKnightPoints;
     Skerrow::Globals::GlobalVariableBigDouble globalBrains{{.name = "GlobalBrains", .customKey = ""}};
+    // Stand-ins for list globals the scene does not name.
+    Skerrow::Globals::GlobalVariableListString unitKeys{{.name = "UnitKeys", .customKey = ""}};
+    Skerrow::Globals::GlobalVariableListString dropGuids{{.name = "DropGuids", .customKey = ""}};
+    Skerrow::Globals::GlobalVariableListString locationDropGuids{{.name = "LocationDropGuids", .customKey = ""}};
 };
 
 UnitSystemsInstaller::UnitSystemsInstaller() = default;
@@ -88,6 +96,9 @@ void UnitSystemsInstaller::Load(hm::engine::ComponentReader& reader) {
     names_.unitKilledEvent = reader.String("unitKilledEvent");
     names_.zombieSpawnOnClickSystem = reader.String("zombieSpawnOnClickSystem", "");
     names_.staticColliderLayerMask = reader.Int("staticColliderLayerMask", 0);
+    names_.unitKeys = reader.String("unitKeys", "");
+    names_.dropGuids = reader.String("dropGuids", "");
+    names_.locationDropGuids = reader.String("locationDropGuids", "");
 }
 
 void UnitSystemsInstaller::OnEnable() {
@@ -127,6 +138,16 @@ void UnitSystemsInstaller::OnEnable() {
 
     events_ = std::make_unique<OwnEvents>();
     OwnEvents& e = *events_;
+    using ListString = Skerrow::Globals::GlobalVariableListString;
+    const auto list = [&](const char* field, const std::string& name, ListString& own) -> ListString& {
+        return name.empty() ? own : load.template operator()<ScriptableGlobal<ListString>>(field, name).Global();
+    };
+    ListString& unitKeys = list("unitKeys", names_.unitKeys, e.unitKeys);
+    ListString& dropGuids = list("dropGuids", names_.dropGuids, e.dropGuids);
+    ListString& locationDropGuids = list("locationDropGuids", names_.locationDropGuids, e.locationDropGuids);
+    auto& drops = Velloran::DropSystem::Module::DropSystemModule::Instance().DropController();
+    auto status = std::make_shared<UnitStatusSystem>(
+        UnitStatusSystem::Setup{.damageRequestedEvent = &e.damageRequested, .healedEvent = &e.healed});
     const int walls = names_.staticColliderLayerMask;
     const WorldContext context{
         .staticColliderLayerMask = walls, .zombieVisibilityLayerMask = walls, .humansVisibilityLayerMask = walls};
@@ -225,6 +246,9 @@ void UnitSystemsInstaller::OnEnable() {
         std::make_shared<ChanceSpawnZombieOnHumanKillSystem>(reactions),
         std::make_shared<SpawnOnDeadUnitSystem>(reactions),
         std::make_shared<SpawnBoneOnUnitDestroySystem>(reactions),
+        // Reads destroy requests while their units still resolve.
+        std::make_shared<UnitNameSystem>(UnitNameSystem::Setup{
+            .unitSpawnedEvent = &spawned, .unitDestroyRequestedEvent = &e.destroyRequested, .unitKeys = &unitKeys}),
         std::make_shared<UnitDestroySystem>(UnitDestroySystem::Setup{&e.destroyRequested}),
         // The unit states, the patrol, the two machines, movement.
         std::make_shared<UnitAnimateSpawningSystem>(),
@@ -245,6 +269,25 @@ void UnitSystemsInstaller::OnEnable() {
         std::make_shared<HumanDefenderFsmSystem>(),
         std::make_shared<ZombieFsmSystem>(),
         std::make_shared<UnitMoveSystem>(),
+        // What the frame's results look like: colour, scale, animation speed, bars, drops.
+        std::make_shared<UnitColorSystem>(UnitColorSystem::Setup{
+            .unitBuffAddedEvent = &e.buffAdded, .unitBuffRemovedEvent = &e.buffRemoved, .unitDamagedEvent = &e.damaged}),
+        std::make_shared<UnitScaleSystem>(
+            UnitScaleSystem::Setup{.unitBuffAddedEvent = &e.buffAdded, .unitBuffRemovedEvent = &e.buffRemoved}),
+        std::make_shared<UnitDynamicAnimationSystem>(
+            UnitDynamicAnimationSystem::Setup{.unitBuffAddedEvent = &e.buffAdded, .unitBuffRemovedEvent = &e.buffRemoved}),
+        status,
+        std::make_shared<UnitStackingBuffStatusSystem>(UnitStackingBuffStatusSystem::Setup{.unitBuffAddedEvent = &e.buffAdded,
+                                                                                           .unitBuffRemovedEvent = &e.buffRemoved,
+                                                                                           .unitBuffsModel = &buffs,
+                                                                                           .unitStatusSystem = status.get(),
+                                                                                           .unitKilledEvent = &killed}),
+        std::make_shared<UnitDropOnDeadSystem>(UnitDropOnDeadSystem::Setup{.unitKilledEvent = &killed,
+                                                                           .dropGuids = &dropGuids,
+                                                                           .dropController = &drops,
+                                                                           .assets = &hm::engine::Engine::Instance().GetAssets()}),
+        std::make_shared<LocationDropOnUnitDeadSystem>(LocationDropOnUnitDeadSystem::Setup{
+            .unitKilledEvent = &killed, .dropGuids = &locationDropGuids, .dropController = &drops}),
         std::make_shared<QuadrantLateSystem>(QuadrantLateSystem::Setup{grid.get()}),
         std::make_shared<ApplyTransformSystem>(),
     };

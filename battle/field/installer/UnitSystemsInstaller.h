@@ -51,6 +51,7 @@ private:
         int order = 0;
         std::string units, unitBuffs, currencies, chances, locationKey, currencyAddEvent;
         std::string unitSpawnRequestedEvent, unitSpawnedEvent, unitKilledEvent, zombieSpawnOnClickSystem;
+        std::string unitKeys, dropGuids, locationDropGuids;  // list globals for the screens
         int staticColliderLayerMask = 0;
     };
     struct OwnEvents;

@@ -183,6 +183,10 @@ std::vector<BattleBench::SystemFactory> BattleBench::UnitSystems() {
         [](BattleBench&) { return std::make_shared<ApplyTransformSystem>(); },
     };
     systems.insert(systems.begin() + kAfterGrid, combat.begin(), combat.end());
+    // Right before the destroy rule, the last combat rule but the currency system.
+    systems.insert(systems.begin() + kAfterGrid + static_cast<std::ptrdiff_t>(combat.size()) - 2, NameSystem());
+    const std::vector<SystemFactory> presentation = PresentationSystems();
+    systems.insert(systems.end() - 2, presentation.begin(), presentation.end());
     return systems;
 }
 
@@ -272,6 +276,7 @@ BattleBench::~BattleBench() {
     Velloran::Pools::SceneObjectPool::ResetForTests();
     events_.reset();
     economy_.reset();
+    presentation_.reset();
     Currencies::CurrencyModel::ResetDelayedVisualizationPoolForTests();
     services_->chances.reset();
     services_->units.reset();

@@ -74,6 +74,9 @@
 #include "battle/field/bones/BoneSpawnRequestedEvent.h"
 #include "battle/units/components/UnitEvents.h"
 #include "battle/units/components/WorldContext.h"
+#include "battle/units/presentation/UnitPresentationSystems.h"
+#include "battle/units/presentation/UnitStatusSystems.h"
+#include "foundation/drops/DropController.h"
 #include "battle/units/grid/IWalkableArea.h"
 #include "foundation/globals/GlobalVariables.h"
 #include "meta/economy/CurrencyAddEvent.h"
@@ -178,6 +181,22 @@ struct EconomyKit {
     Progression::AddMegaKnightPointsEvent addMegaKnightPoints;
 };
 
+// What the presentation systems are handed: the name list, the two drop-id lists and a drop
+// controller of the bench's own (a test registers its builders before the first Step).
+struct PresentationKit {
+    Skerrow::Globals::GlobalVariableListString unitKeys{{.name = "UnitKeys", .customKey = ""}};
+    Skerrow::Globals::GlobalVariableListString dropGuids{{.name = "DropGuids", .customKey = ""}};
+    Skerrow::Globals::GlobalVariableListString locationDropGuids{{.name = "LocationDropGuids", .customKey = ""}};
+    Velloran::DropSystem::DropController drops;
+};
+
+// The presentation systems' asset settings (empty: nothing coloured, scaled or stacked).
+struct PresentationSettings {
+    std::vector<Systems::Units::UnitColorSystem::BuffData> colorBuffs{};
+    std::vector<Systems::Units::UnitScaleSystem::BuffData> scaleBuffs{};
+    std::vector<Systems::Units::UnitStackingBuffStatusSystem::BuffData> stackingBuffs{};
+};
+
 class BattleBench {
 public:
     static constexpr std::uint32_t kSeed = 20240611;
@@ -200,6 +219,11 @@ public:
     static std::vector<SystemFactory> CombatSystems();
     // The buff part of UnitSystems() at kAfterGrid (bookkeeping, special buffs, shields, reactions).
     static std::vector<SystemFactory> BuffSystems();
+    // The presentation systems (colour, scale, animation speed, status bars, drops), which
+    // UnitSystems() runs after movement, before the grid's late step. The name list stands
+    // apart: it reads destroy requests, so it goes right before the destroy rule.
+    static std::vector<SystemFactory> PresentationSystems(PresentationSettings settings = {});
+    static SystemFactory NameSystem();
     // Only spawn, parameters, transform sync and the grid (with its late step and the body
     // update): nothing steers the units, so a test may drive their transforms by hand. Shares
     // kAfterGrid with UnitSystems().
@@ -250,6 +274,7 @@ public:
     Units::UnitBuffsModel& BuffTypes() { return *buffs_; }
     UnitEventSet& EventSet() { return *events_; }
     EconomyKit& Economy() { return *economy_; }
+    PresentationKit& Presentation() { return *presentation_; }
     FlatField& Field() { return field_; }
     bool IsAlive(EntityID id) const { return world_->IsAlive(id); }
     // Null for a dead id or a missing component.
@@ -283,6 +308,7 @@ private:
     std::unique_ptr<hm::engine::Engine> engine_;
     std::unique_ptr<UnitEventSet> events_;
     std::unique_ptr<EconomyKit> economy_;
+    std::unique_ptr<PresentationKit> presentation_ = std::make_unique<PresentationKit>();
     FlatField field_;
     Units::UnitsModel* units_ = nullptr;
     Units::UnitBuffsModel* buffs_ = nullptr;

@@ -183,8 +183,11 @@ TEST_F(UnitSpawn, EveryShippedRowSpawnsItsTemplateUnderTheRuntimeRoot) {
         const QuadrantEntityComponent& grid = bench.Get<QuadrantEntityComponent>(ids[i]);
         EXPECT_TRUE(grid.closestEntity.IsNull());
         EXPECT_EQ(grid.potential, 0);
-        EXPECT_EQ(bench.TryGet<Units::Components::UnitStatusComponent>(ids[i]), nullptr)
-            << "the templates have no status view yet";
+        const auto* status = bench.TryGet<Units::Components::UnitStatusComponent>(ids[i]);
+        ASSERT_NE(status, nullptr) << "every unit template carries its status bars";
+        ASSERT_NE(status->canvas.Get(), nullptr);
+        EXPECT_FALSE(status->canvas->ActiveSelf()) << "the bars are hidden at spawn";
+        EXPECT_NE(status->healthSlider.Get(), nullptr);
     }
 }
 
