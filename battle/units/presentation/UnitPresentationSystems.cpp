@@ -126,8 +126,9 @@ void UnitScaleSystem::OnUpdate(float) {
     hm::ecs::Entity entity;
     for (const auto& added : setup_.unitBuffAddedEvent->BatchedChanges())
         if (TryGetUnit(world, added.unitEntityID, entity)) UpdateUnitScale(entity, false);
+    // From the buffs that remain: one scaling buff going must not undo another that stays.
     for (const auto& removed : setup_.unitBuffRemovedEvent->BatchedChanges())
-        if (TryGetUnit(world, removed.unitEntityID, entity)) UpdateUnitScale(entity, true);
+        if (TryGetUnit(world, removed.unitEntityID, entity)) UpdateUnitScale(entity, false);
 }
 
 void UnitScaleSystem::UpdateUnitScale(hm::ecs::Entity entity, bool forceClear) {

@@ -8,7 +8,7 @@
 // (clear (0, 0, 0, 0) gives (1, 1, 1, 0), the look unchanged). Recomputed only on a unit's first
 // frame, on buff and damage events and when a flash ends.
 // UnitScaleSystem: a unit's local scale is (1, 1, 1) plus the `scale` of each configured buff it
-// carries, set when a buff is added; any removal puts it back to (1, 1, 1).
+// carries, worked out again whenever one is added or removed.
 // UnitNameSystem: `unitKeys` lists the key of every unit on the field whose row has `showName`,
 // once per unit. Reads destroy requests while the unit still resolves: stands before the destroy
 // rule. Emptied when disposed.

@@ -91,7 +91,7 @@ TEST(UnitColorSystem, BuffColoursAverageInOrderAndTheDamageFlashLastsItsTime) {
     ExpectNear(Overlay(bench, zombie), {1, 1, 1, 0});
 }
 
-TEST(UnitScaleSystem, EntriesAddUpAndAnyRemovalResets) {
+TEST(UnitScaleSystem, EntriesAddUpAndARemovalKeepsWhatRemains) {
     BattleBench bench({.systems = PresentationOnly({.scaleBuffs = {{"Grow", {0.5f, 0.5f, 0.5f}}, {"Big", {0.5f, 0.5f, 0.5f}}}})});
     const EntityID zombie = bench.Place("Zombie", {0, 0, 0});
     GiveBuff(bench, zombie, "Grow");
@@ -102,7 +102,11 @@ TEST(UnitScaleSystem, EntriesAddUpAndAnyRemovalResets) {
     bench.Get<UnitComponent>(zombie).buffs.pop_back();
     bench.EventSet().buffRemoved.NextFrame({.buffKey = "Big", .unitEntityID = zombie});
     bench.Step(2);
-    EXPECT_EQ(scale(), glm::vec3(1.0f)) << "a removal resets even while a scaling buff stays";
+    EXPECT_EQ(scale(), glm::vec3(1.5f)) << "the scaling buff that stays keeps its share";
+    bench.Get<UnitComponent>(zombie).buffs.clear();
+    bench.EventSet().buffRemoved.NextFrame({.buffKey = "Grow", .unitEntityID = zombie});
+    bench.Step(2);
+    EXPECT_EQ(scale(), glm::vec3(1.0f));
 }
 
 float BarValue(const Code::Units::Components::SceneObjectRef& object) {
