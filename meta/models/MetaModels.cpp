@@ -27,6 +27,7 @@
 #include "meta/world/Cheats.h"
 #include "meta/world/Drops.h"
 #include "meta/world/Flags.h"
+#include "meta/progression/Ranks.h"
 #include "meta/world/LevelMapEvents.h"
 #include "meta/world/LocationDefInitializer.h"
 #include "meta/world/TREVariables.h"
@@ -101,6 +102,7 @@ void RegisterMetaModels() {
     TabrelTableAsset<ZombieCollection::ZombieCardRarityDataTable>::Register("ZombieCardRarityDataTable");
     TabrelTableAsset<ConstructionDataTable>::Register("ConstructionDataTable");
     TabrelTableAsset<OfflineBankDataTable>::Register("OfflineBankDataTable");
+    TabrelTableAsset<Progression::RanksDataTable>::Register("RanksDataTable");
     // Table models
     ModuleRegistry::Register<UnitsModel>("UnitsModel");
     ModuleRegistry::Register<UnitGroupsModel>("UnitGroupsModel");
@@ -113,6 +115,7 @@ void RegisterMetaModels() {
     ModuleRegistry::Register<ZombieCollection::ZombieCardsModel>("ZombieCardsModel");
     ModuleRegistry::Register<ConstructionsModel>("ConstructionsModel");
     ModuleRegistry::Register<ConstructionContext>("ConstructionContext");
+    ModuleRegistry::Register<Progression::RanksModel>("RanksModel");
     // Initializers and systems of the scene installers
     ModuleRegistry::Register<TREVariablesInitializer>("TREVariablesInitializer");
     ModuleRegistry::Register<LocationDefInitializer>("LocationDefInitializer");
@@ -154,6 +157,7 @@ void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {
     types.Add<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable");
     types.Add<ConstructionDataTable>("ConstructionDataTable");
     types.Add<OfflineBankDataTable>("OfflineBankDataTable");
+    types.Add<Progression::RanksDataTable>("RanksDataTable");
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Models
