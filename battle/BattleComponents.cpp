@@ -1,6 +1,8 @@
 #include "battle/BattleComponents.h"
 
 #include "battle/field/animation/AnimatorLayer.h"
+#include "battle/field/constructions/ConstructionComponents.h"
+#include "battle/field/constructions/ConstructionSpawnSystems.h"
 #include "battle/field/camera/CameraComponent.h"
 #include "battle/field/champion/MegaKnightControl.h"
 #include "battle/field/input/TouchSystem.h"
@@ -15,6 +17,8 @@
 #include "battle/field/levelmap/ColliderButton.h"
 #include "battle/field/levelmap/LevelMapComponents.h"
 #include "battle/field/levelmap/LevelMapSystem.h"
+#include "battle/field/location/LocationControl.h"
+#include "battle/field/location/LocationGeneratorElement.h"
 #include "battle/field/bones/BonePileSystems.h"
 #include "battle/field/ranks/RankUpSystem.h"
 #include "battle/units/components/UnitControl.h"
@@ -40,6 +44,16 @@ void RegisterBattleComponents(hm::engine::ComponentRegistry& registry) {
     registry.Register<LevelMapPointsProvider>("LevelMapPointsProvider");
     registry.Register<LevelProvider>("LevelProvider");
     registry.Register<ColliderButton>("ColliderButton");
+    namespace Construction = BWK::Hollowmere::ECS::Code::Construction;
+    registry.Register<Construction::ConstructionProvider>("ConstructionProvider");
+    registry.Register<Construction::ConstructionInfo>("ConstructionInfo");
+    registry.Register<Construction::ConstructionSpawnPointsProvider>("ConstructionSpawnPointsProvider");
+    namespace Generator = BWK::Hollowmere::Scripts::LocationGenerator;
+    registry.Register<Generator::LocationControl>("LocationControl");
+    registry.Register<Generator::LocationControlRoot>("LocationControlRoot");
+    registry.Register<Generator::LocationGeneratorElement>("LocationGeneratorElement");
+    registry.Register<Generator::LocationGeneratorElementReference>("LocationGeneratorElementReference");
+    registry.Register<Generator::LocationGeneratorSpawnPoint>("LocationGeneratorSpawnPoint");
     registry.Register<Camera::CameraComponentProvider>("CameraComponentProvider");
     registry.Register<UnitSystemsInstaller>(UnitSystemsInstaller::kTypeName);
 }
@@ -47,6 +61,17 @@ void RegisterBattleComponents(hm::engine::ComponentRegistry& registry) {
 void RegisterBattleAssets() {
     Velloran::Install::ModuleRegistry::Register<LevelMap::LevelMapSystem>("LevelMapSystem");
     Velloran::Install::ModuleRegistry::Register<LevelMap::LevelMapContext>("LevelMapContext");
+    namespace Construction = BWK::Hollowmere::ECS::Code::Construction;
+    using Velloran::Install::ModuleRegistry;
+    ModuleRegistry::Register<Construction::ConstructionSpawnPointUseSystem>("ConstructionSpawnPointUseSystem");
+    ModuleRegistry::Register<Construction::ConstructionSpawnSystem>("ConstructionSpawnSystem");
+    ModuleRegistry::Register<Construction::ConstructionSelectSystem>("ConstructionSelectSystem");
+    ModuleRegistry::Register<Construction::ConstructionLockSystem>("ConstructionLockSystem");
+    ModuleRegistry::Register<Construction::ConstructionNotificationSystem>("ConstructionNotificationSystem");
+    Skerrow::Globals::RegisterScriptableGlobalEvent<Construction::ConstructionSpawnRequestedEvent>(
+        "ConstructionSpawnRequestedEvent");
+    ModuleRegistry::Register<BWK::Hollowmere::Scripts::LocationGenerator::LocationGeneratorUnitAsset>(
+        "LocationGeneratorUnitAsset");
     RegisterLevelAssets();
 }
 

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "boot/TemporaryCityLoader.h"
+#include "boot/TemporaryLevelLoader.h"
 #include "boot/TemporaryBattle.h"
 #include "data/purchasing/ProductDataTable.h"
 #include "data/tabrel/TabrelJson.h"
@@ -73,6 +75,36 @@ hm::tasks::Task<> Buy(std::string productId, StatusText status) {
         hm::core::Log::Error(kTag, "Purchase of '" + productId + "' failed: " + error.what());
         status.SetValue(std::string("Purchase failed: ") + error.what());
     }
+}
+
+// "playButton" and "cityButton": the next town in place of the city, and back. `inLevel` is set
+// once the town is built and cleared once the city is back; `busy` keeps a second press out.
+hm::tasks::Task<> PlayLevel(StatusText status, hm::reactive::Atom<bool> inLevel, hm::reactive::Atom<bool> busy) {
+    busy.SetValue(true);
+    status.SetValue("Building the town");
+    try {
+        hm::tasks::Task<TemporaryLevelLoad> load = TemporaryLevelLoader::LoadCurrentLevel();
+        const TemporaryLevelLoad loaded = co_await load;
+        inLevel.SetValue(true);
+        Report(status, loaded.controlRootName + ": built in " + std::to_string(loaded.slices) + (loaded.slices == 1 ? " frame" : " frames"));
+    } catch (const std::exception& error) {
+        hm::core::Log::Error(kTag, std::string("The town could not be built: ") + error.what());
+        status.SetValue(std::string("The town could not be built: ") + error.what());
+    }
+    busy.SetValue(false);
+}
+
+hm::tasks::Task<> BackToCity(StatusText status, hm::reactive::Atom<bool> inLevel, hm::reactive::Atom<bool> busy) {
+    busy.SetValue(true);
+    try {
+        co_await TemporaryCityLoader::LoadCity();
+        inLevel.SetValue(false);
+        Report(status, "Back in the city");
+    } catch (const std::exception& error) {
+        hm::core::Log::Error(kTag, std::string("The city could not be loaded: ") + error.what());
+        status.SetValue(std::string("The city could not be loaded: ") + error.what());
+    }
+    busy.SetValue(false);
 }
 
 // "battleButton": the practice battle; the menu steps aside while it runs.
@@ -172,9 +204,16 @@ public:
     }
 
     void WatchTestAdvert() const { WatchAdvert(status_).Forget(); }
+    bool InLevel() const { return inLevel_.Value(); }
+    void Play() const {
+        if (!busy_.Value() && !inLevel_.Value() && !inBattle_.Value()) PlayLevel(status_, inLevel_, busy_).Forget();
+    }
+    void GoToCity() const {
+        if (!busy_.Value() && inLevel_.Value()) BackToCity(status_, inLevel_, busy_).Forget();
+    }
     bool InBattle() const { return inBattle_.Value(); }
     void PlayBattle() const {
-        if (!inBattle_.Value()) Legacy::PlayBattle(status_, inBattle_).Forget();
+        if (!busy_.Value() && !inLevel_.Value() && !inBattle_.Value()) Legacy::PlayBattle(status_, inBattle_).Forget();
     }
     void BuyProduct() const {
         if (OffersProduct()) Buy(Menu().ProductId(), status_).Forget();
@@ -182,6 +221,8 @@ public:
 
 private:
     StatusText status_{"TemporaryMainMenu.status", ""};
+    hm::reactive::Atom<bool> inLevel_{"TemporaryMainMenu.inLevel", false};
+    hm::reactive::Atom<bool> busy_{"TemporaryMainMenu.busy", false};
     hm::reactive::Atom<bool> inBattle_{"TemporaryMainMenu.inBattle", false};
 };
 
@@ -201,6 +242,12 @@ protected:
             if (const MenuState* state = Current()) state->PlayBattle();
         });
         Node("menuStatus", hm::ui::NodeKind::Text);
+        Node("playButton", hm::ui::NodeKind::Button).OnClick().Subscribe([this] {
+            if (const MenuState* state = Current()) state->Play();
+        });
+        Node("cityButton", hm::ui::NodeKind::Button).OnClick().Subscribe([this] {
+            if (const MenuState* state = Current()) state->GoToCity();
+        });
     }
     void Render(MenuState& state) override {
         Context().TrySetString("title", TemporaryMainMenu::kTitle);
@@ -208,7 +255,9 @@ protected:
         Node("buyButton").SetActive(state.OffersProduct());
         if (state.OffersProduct()) Context().TrySetString("buyText", state.BuyText());
         Node("testAlertButton").SetActive(state.OffersTestAlert());
-        Node("root").SetActive(!state.InBattle());
+        Context().TrySetString("levelStatus", state.Status());
+        Node("menuCard").SetActive(!state.InLevel() && !state.InBattle());
+        Node("levelBar").SetActive(state.InLevel());
     }
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 // TEMPORARY: the root widget of the app until the app flow is built — a main menu that shows the
-// game's title from the view template "TemporaryMainMenu" (assets/views) and two buttons that let
-// a player try the outside services' stand-ins: "watchAdvertButton" shows a rewarded test advert
+// game's title from the view template "TemporaryMainMenu" (assets/views) and buttons that let
+// a player try the outside services' stand-ins and the battle towns: "playButton" builds the
+// campaign's current town in place of the city (TemporaryLevelLoader) and swaps the menu for a bar
+// whose "cityButton" loads the city again; "watchAdvertButton" shows a rewarded test advert
 // through the advertising facade, "battleButton" plays the practice battle (TemporaryBattle.h),
 // "buyButton" buys one product through the purchasing facade (the
 // local store asks the purchase dialog). The label "menuStatus" shows what came of it. Remove it

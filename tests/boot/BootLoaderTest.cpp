@@ -197,7 +197,7 @@ TEST_F(BootLoaderTest, AFirstRunAsksForConsentStoresTheAnswersAndReachesTheMenu)
     EXPECT_GE(adapter->seconds.back(), 5);
 
     // The city is in place, the preloader is gone and the boot object survived both loads.
-    EXPECT_NE(engine->Scenes().Find("TownHall"), nullptr);
+    EXPECT_NE(engine->Scenes().Find("Construction Slots"), nullptr);
     EXPECT_EQ(engine->Scenes().Find(BootLoader::kPreloaderName, true), nullptr);
     EXPECT_EQ(runtime->Ui().Panel().Apps().size(), 1u);  // the menu; the consent screen is gone
     EXPECT_FALSE(screen->Shows(kConsentView));

@@ -43,6 +43,11 @@ protected:
     bool RunUntil(const std::function<bool()>& done, int limit = 600) { return game.RunUntil(done, limit); }
     bool Booted() const { return game.BootEnded(); }
     std::string Status() const { return screen->Text(kMenu, "menuStatus"); }
+    bool NodeShown(const char* node) const {
+        const auto view = screen->FindView(kMenu);
+        const hm::ui::RecordedNode* found = view ? view->Node(node) : nullptr;
+        return found && found->shown;
+    }
     std::string Errors() const {
         std::string text;
         for (const auto& record : log->Records())
@@ -80,6 +85,32 @@ TEST_F(TemporaryMainMenuTest, BuyButtonBuysTheFirstProductThroughTheLocalStoresD
     ASSERT_TRUE(screen->Click("confirmPurchaseButton"));
     EXPECT_TRUE(RunUntil([&] { return Status() == "Purchase: Succeed(gems_pile)"; }, 10)) << Status();
     EXPECT_FALSE(screen->Shows(kDialog));
+    EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
+}
+
+// The town of the campaign's current level in place of the city, the way the level start will
+// build it, and the city again.
+TEST_F(TemporaryMainMenuTest, PlayBuildsTheCurrentTownAndTheBarGoesBackToTheCity) {
+    ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
+    ASSERT_TRUE(screen->Click("playButton"));
+    ASSERT_TRUE(RunUntil([&] { return Status().starts_with("Ashford: built in "); }, 120)) << Status() << Errors();
+    hm::engine::SceneObject* town = engine->Scenes().Find("Ashford");
+    ASSERT_NE(town, nullptr);
+    EXPECT_TRUE(town->ActiveSelf());
+    EXPECT_NE(engine->Scenes().Find("<< Generated Location >>"), nullptr);
+    EXPECT_EQ(engine->Scenes().Find("Construction Slots"), nullptr) << "the city is gone";
+    EXPECT_EQ(screen->Text(kMenu, "levelStatus"), Status());
+    EXPECT_FALSE(NodeShown("playButton")) << "the menu gives way to the bar";
+    EXPECT_TRUE(NodeShown("cityButton"));
+
+    ASSERT_TRUE(screen->Click("cityButton"));
+    ASSERT_TRUE(RunUntil([&] { return Status() == "Back in the city"; }, 120)) << Status() << Errors();
+    EXPECT_EQ(engine->Scenes().Find("Ashford"), nullptr);
+    Frame();
+    Frame();
+    EXPECT_NE(engine->Scenes().Find("Constructions (RUNTIME)"), nullptr) << "placed again";
+    EXPECT_TRUE(NodeShown("playButton"));
+    EXPECT_FALSE(NodeShown("cityButton"));
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
 }
 

@@ -49,6 +49,40 @@ HM_COUNTING_NOINLINE void* operator new(std::size_t size, std::align_val_t align
 HM_COUNTING_NOINLINE void* operator new[](std::size_t size, std::align_val_t align) {
     return hm::test::detail::Allocate(size, static_cast<std::size_t>(align));
 }
+// The nothrow forms too (std::stable_sort takes its buffer with one): left to the runtime, they
+// would pair the sanitizer's new with the free() above.
+HM_COUNTING_NOINLINE void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return hm::test::detail::Allocate(size, alignof(std::max_align_t));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+HM_COUNTING_NOINLINE void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return hm::test::detail::Allocate(size, alignof(std::max_align_t));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+HM_COUNTING_NOINLINE void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    try {
+        return hm::test::detail::Allocate(size, static_cast<std::size_t>(align));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+HM_COUNTING_NOINLINE void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    try {
+        return hm::test::detail::Allocate(size, static_cast<std::size_t>(align));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+HM_COUNTING_NOINLINE void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+HM_COUNTING_NOINLINE void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+HM_COUNTING_NOINLINE void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+HM_COUNTING_NOINLINE void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 HM_COUNTING_NOINLINE void operator delete(void* p) noexcept { std::free(p); }
 HM_COUNTING_NOINLINE void operator delete[](void* p) noexcept { std::free(p); }
 HM_COUNTING_NOINLINE void operator delete(void* p, std::size_t) noexcept { std::free(p); }
