@@ -19,6 +19,8 @@
 #include "battle/field/levelmap/LevelMapSystem.h"
 #include "battle/field/location/LocationControl.h"
 #include "battle/field/location/LocationGeneratorElement.h"
+#include "battle/field/bones/BonePileSystems.h"
+#include "battle/field/ranks/RankUpSystem.h"
 #include "battle/units/components/UnitControl.h"
 #include "battle/units/grid/QuadrantRebuilder.h"
 #include "battle/units/grid/FlowFieldTarget.h"
@@ -87,6 +89,10 @@ void RegisterLevelAssets() {
     ModuleRegistry::Register<ZombieSpawn::ZombieTypeSystem>("ZombieTypeSystem");
     ModuleRegistry::Register<ZombieSpawn::ActionOnClickSystem>("ActionOnClickSystem");
     ModuleRegistry::Register<ZombieSpawn::ZombieSpawnOnClickSystem>("ZombieSpawnOnClickSystem");
+    ModuleRegistry::Register<Progression::RankUpSystem>("RankUpSystem");
+    ModuleRegistry::Register<Systems::Bones::BoneSpawnSystem>("BoneSpawnSystem");
+    ModuleRegistry::Register<Systems::Bones::BoneLimitDestroySystem>("BoneLimitDestroySystem");
+    ModuleRegistry::Register<Systems::Bones::BoneDestroySystem>("BoneDestroySystem");
     RegisterScriptableGlobalEvent<Level::AddedExtraPlayEvent>("AddedExtraPlayEvent");
     RegisterScriptableGlobalEvent<TouchInput::TouchEvent>("TouchEvent");
     RegisterScriptableGlobalEvent<ZombieSpawn::ChangeActionOnClickTypeEvent>("ChangeActionOnClickTypeEvent");

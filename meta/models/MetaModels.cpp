@@ -31,6 +31,7 @@
 #include "meta/world/Cheats.h"
 #include "meta/world/Drops.h"
 #include "meta/world/Flags.h"
+#include "meta/progression/Ranks.h"
 #include "meta/world/LevelMapEvents.h"
 #include "meta/world/LocationDefInitializer.h"
 #include "meta/world/TREVariables.h"
@@ -122,6 +123,7 @@ void RegisterMetaModels() {
     TabrelTableAsset<OfflineBankDataTable>::Register("OfflineBankDataTable");
     TabrelTableAsset<Upgrades::UpgradeDataTable>::Register("UpgradeDataTable");
     TabrelTableAsset<Upgrades::HardUpgradeDataTable>::Register("HardUpgradeDataTable");
+    TabrelTableAsset<Progression::RanksDataTable>::Register("RanksDataTable");
     // Table models
     ModuleRegistry::Register<UnitsModel>("UnitsModel");
     ModuleRegistry::Register<UnitGroupsModel>("UnitGroupsModel");
@@ -134,6 +136,7 @@ void RegisterMetaModels() {
     ModuleRegistry::Register<ZombieCollection::ZombieCardsModel>("ZombieCardsModel");
     ModuleRegistry::Register<ConstructionsModel>("ConstructionsModel");
     ModuleRegistry::Register<ConstructionContext>("ConstructionContext");
+    ModuleRegistry::Register<Progression::RanksModel>("RanksModel");
     // Initializers and systems of the scene installers
     ModuleRegistry::Register<TREVariablesInitializer>("TREVariablesInitializer");
     ModuleRegistry::Register<LocationDefInitializer>("LocationDefInitializer");
@@ -178,6 +181,7 @@ void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {
     types.Add<OfflineBankDataTable>("OfflineBankDataTable");
     types.Add<Upgrades::UpgradeDataTable>("UpgradeDataTable");
     types.Add<Upgrades::HardUpgradeDataTable>("HardUpgradeDataTable");
+    types.Add<Progression::RanksDataTable>("RanksDataTable");
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Models
