@@ -20,6 +20,10 @@
 #include "meta/models/units/UnitsModel.h"
 #include "meta/progression/ZombieCardBoostsInitializer.h"
 #include "meta/progression/ZombieCardsModel.h"
+#include "meta/upgrades/HardUpgradeDefInitializer.h"
+#include "meta/upgrades/HardUpgradeSystems.h"
+#include "meta/upgrades/UpgradeDefInitializer.h"
+#include "meta/upgrades/UpgradeSystems.h"
 #include "meta/world/AdvertSupportSystems.h"
 #include "meta/world/BattleSupportSystems.h"
 #include "meta/rewards/GameDropDefinitions.h"
@@ -81,6 +85,21 @@ void RegisterShopAndSupportTypes() {
     ModuleRegistry::Register<Code::Cheats::PlayTimeCheatInitializer>("PlayTimeCheatInitializer");
 }
 
+// The upgrades and gem upgrades: their initializers, systems and purchase events.
+void RegisterUpgradeTypes() {
+    using namespace BWK::Hollowmere::ECS::Code::Upgrades;
+    ModuleRegistry::Register<UpgradeDefInitializer>("UpgradeDefInitializer");
+    ModuleRegistry::Register<UpgradeDefComputeSystem>("UpgradeDefComputeSystem");
+    ModuleRegistry::Register<UpgradePurchaseSystem>("UpgradePurchaseSystem");
+    ModuleRegistry::Register<UpgradeAvailabilitySystem>("UpgradeAvailabilitySystem");
+    ModuleRegistry::Register<UpgradeAutoPurchaseSystem>("UpgradeAutoPurchaseSystem");
+    ModuleRegistry::Register<HardUpgradeDefInitializer>("HardUpgradeDefInitializer");
+    ModuleRegistry::Register<HardUpgradeDefComputeSystem>("HardUpgradeDefComputeSystem");
+    ModuleRegistry::Register<HardUpgradePurchaseSystem>("HardUpgradePurchaseSystem");
+    RegisterScriptableGlobalEvent<UpgradePurchasedEvent>("UpgradePurchasedEvent");
+    RegisterScriptableGlobalEvent<HardUpgradePurchasedEvent>("HardUpgradePurchasedEvent");
+}
+
 }  // namespace
 
 void RegisterMetaModels() {
@@ -101,6 +120,8 @@ void RegisterMetaModels() {
     TabrelTableAsset<ZombieCollection::ZombieCardRarityDataTable>::Register("ZombieCardRarityDataTable");
     TabrelTableAsset<ConstructionDataTable>::Register("ConstructionDataTable");
     TabrelTableAsset<OfflineBankDataTable>::Register("OfflineBankDataTable");
+    TabrelTableAsset<Upgrades::UpgradeDataTable>::Register("UpgradeDataTable");
+    TabrelTableAsset<Upgrades::HardUpgradeDataTable>::Register("HardUpgradeDataTable");
     // Table models
     ModuleRegistry::Register<UnitsModel>("UnitsModel");
     ModuleRegistry::Register<UnitGroupsModel>("UnitGroupsModel");
@@ -127,6 +148,7 @@ void RegisterMetaModels() {
     ModuleRegistry::Register<OfflineRewardDefInitializer>("OfflineRewardDefInitializer");
     ModuleRegistry::Register<OfflineRewardComputeSystem>("OfflineRewardComputeSystem");
     ModuleRegistry::Register<OfflineRewardSystem>("OfflineRewardSystem");
+    RegisterUpgradeTypes();
     // Events
     RegisterScriptableGlobalEvent<CurrencyAddEvent>("CurrencyAddEvent");
     RegisterScriptableGlobalEvent<LocationLoadedEvent>("LocationLoadedEvent");
@@ -154,6 +176,8 @@ void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {
     types.Add<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable");
     types.Add<ConstructionDataTable>("ConstructionDataTable");
     types.Add<OfflineBankDataTable>("OfflineBankDataTable");
+    types.Add<Upgrades::UpgradeDataTable>("UpgradeDataTable");
+    types.Add<Upgrades::HardUpgradeDataTable>("HardUpgradeDataTable");
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Models

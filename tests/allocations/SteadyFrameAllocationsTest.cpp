@@ -18,6 +18,7 @@
 #include "tests/allocations/PoolFrame.h"
 #include "tests/allocations/UiFrame.h"
 #include "tests/allocations/UnitModelFrame.h"
+#include "tests/allocations/UpgradesFrame.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace hm::test {
@@ -123,6 +124,13 @@ TEST(SteadyFrameAllocations, StateMachineExecute) {
         allocations += AllocationsOf([&] { machine.Execute(); }, 1);
     }
     EXPECT_EQ(allocations, 0);
+}
+
+TEST(SteadyFrameAllocations, UpgradeComputeAndAvailabilityOver200Rows) {
+    frames::UpgradesFrame shop;
+    ASSERT_EQ(shop.ValidRows(), frames::UpgradesFrame::kRows);
+    EXPECT_EQ(AllocationsOf([&] { shop.Frame(); }), 0);
+    EXPECT_FALSE(shop.flags[0]->Value()) << "every row is one construction rank short";
 }
 
 }  // namespace
