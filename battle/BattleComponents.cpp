@@ -14,6 +14,8 @@
 #include "battle/field/spawn/ActionOnClickSystem.h"
 #include "battle/field/spawn/ZombieSpawnOnClickSystem.h"
 #include "battle/field/spawn/ZombieTypeSystem.h"
+#include "battle/field/spawn/UnitSpawnPointUseSystem.h"
+#include "battle/field/spawn/UnitSpawnPoints.h"
 #include "battle/field/levelmap/ColliderButton.h"
 #include "battle/field/levelmap/LevelMapComponents.h"
 #include "battle/field/levelmap/LevelMapSystem.h"
@@ -56,6 +58,9 @@ void RegisterBattleComponents(hm::engine::ComponentRegistry& registry) {
     registry.Register<Generator::LocationGeneratorSpawnPoint>("LocationGeneratorSpawnPoint");
     registry.Register<Camera::CameraComponentProvider>("CameraComponentProvider");
     registry.Register<UnitSystemsInstaller>(UnitSystemsInstaller::kTypeName);
+    namespace UnitSpawn = BWK::Hollowmere::ECS::Code::UnitSpawn;
+    registry.Register<UnitSpawn::UnitSpawnPointProvider>("UnitSpawnPointProvider");
+    registry.Register<UnitSpawn::GraveyardSpawnPointProvider>("GraveyardSpawnPointProvider");
 }
 
 void RegisterBattleAssets() {
@@ -73,6 +78,7 @@ void RegisterBattleAssets() {
     ModuleRegistry::Register<BWK::Hollowmere::Scripts::LocationGenerator::LocationGeneratorUnitAsset>(
         "LocationGeneratorUnitAsset");
     RegisterLevelAssets();
+    ModuleRegistry::Register<BWK::Hollowmere::ECS::Code::UnitSpawn::UnitSpawnPointUseSystem>("UnitSpawnPointUseSystem");
 }
 
 void RegisterLevelAssets() {

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "battle/field/location/LocationControl.h"
+#include "battle/field/spawn/UnitSpawnPoints.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/assets/AssetReader.h"
@@ -120,6 +121,13 @@ float LocationGeneratorElementReference::GetRotationAngle(glm::vec3 position, Ro
 void LocationGeneratorSpawnPoint::Load(hm::engine::ComponentReader& reader) {
     unitType_ = reader.String("unitType", "");
 }
+
+void LocationGeneratorSpawnPoint::Awake() {
+    if (unitType_.empty()) return;
+    entity_ = ECS::Code::UnitSpawn::CreateUnitSpawnPoint(GetSceneObject(), {.unitType = unitType_});
+}
+
+void LocationGeneratorSpawnPoint::OnDestroy() { ECS::Code::UnitSpawn::DestroySpawnEntity(entity_); }
 
 std::string LocationGeneratorUnitAsset::SpawnPointPrefabName() const {
     const std::size_t slash = spawnPointPrefab_.rfind('/');

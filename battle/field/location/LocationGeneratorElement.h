@@ -27,6 +27,7 @@
 #include <glm/glm.hpp>
 
 #include "foundation/install/ScriptableAsset.h"
+#include "platform/ecs/World.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/Ref.h"
 #include "platform/engine/scene/SceneObject.h"
@@ -108,8 +109,14 @@ public:
     void SetUnitType(std::string unitType) { unitType_ = std::move(unitType); }
     void Load(hm::engine::ComponentReader& reader) override;
 
+protected:
+    // A marker with a unit type is a unit spawn point of the town while it lives.
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
     std::string unitType_;
+    hm::ecs::Entity entity_{};
 };
 
 class LocationGeneratorUnitAsset final : public Velloran::Install::ScriptableAsset {
