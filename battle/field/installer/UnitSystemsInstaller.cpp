@@ -6,7 +6,7 @@
 #include "battle/field/bones/BoneSpawnRequestedEvent.h"
 #include "battle/field/spawn/ZombieSpawnOnClickSystem.h"
 #include "battle/units/buffs/BuffReactionSystems.h"
-#include "battle/units/buffs/SpecialBuffSystems.h"
+#include "battle/units/buffs/FeatureBuffSystems.h"
 #include "battle/units/buffs/UnitBuffSystem.h"
 #include "battle/units/components/UnitEvents.h"
 #include "battle/units/components/WorldContext.h"

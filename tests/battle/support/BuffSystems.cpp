@@ -1,7 +1,7 @@
 // The buff systems of the bench, in the battle scene's order: the buff bookkeeping, the six
 // special buffs, the shield rule, then the eight buff reactions.
 #include "battle/units/buffs/BuffReactionSystems.h"
-#include "battle/units/buffs/SpecialBuffSystems.h"
+#include "battle/units/buffs/FeatureBuffSystems.h"
 #include "battle/units/buffs/UnitBuffSystem.h"
 #include "battle/units/grid/QuadrantSystem.h"
 #include "tests/battle/support/BattleBench.h"

@@ -1,4 +1,4 @@
-#include "battle/units/buffs/SpecialBuffSystems.h"
+#include "battle/units/buffs/FeatureBuffSystems.h"
 
 #include <gtest/gtest.h>
 
