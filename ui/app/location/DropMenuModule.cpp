@@ -78,6 +78,4 @@ void DropMenuModule::Install(Velloran::Install::InstallContext&) {
     hm::ui::StateProvider::Register<EventDropFlow>([] { return std::make_unique<EventDropFlowState>(); });
 }
 
-hm::tasks::Task<> DropMenuModule::Initialize(Velloran::Install::InitializationContext&) { co_return; }
-
 }  // namespace BWK::Hollowmere::UI::Code

@@ -27,11 +27,12 @@
 #include "platform/engine/scene/Scene.h"
 #include "platform/tasks/Task.h"
 #include "ui/app/drops/IChestAnimationScene.h"
+#include "ui/app/modules/UiModule.h"
 #include "ui/features/chests/ChestUnlockingControl.h"
 
 namespace BWK::Hollowmere::UI::Code {
 
-class DropMenuModule final : public Velloran::Install::SingletonScriptableModule<DropMenuModule>,
+class DropMenuModule final : public UiModule<Velloran::Install::SingletonScriptableModule<DropMenuModule>>,
                              public Widgets::IChestAnimationScene {
 public:
     static constexpr const char* kNoControlError = "ChestUnlockingControl object not found";
@@ -54,10 +55,7 @@ public:
     // The control found by the last play; null when none was found or it is gone.
     ECS::Code::Chests::ChestUnlockingControl* ChestControl() const { return chestUnlockingControl_.Get(); }
 
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return dependencies_; }
-    int Order() const override { return order_; }
     void Install(Velloran::Install::InstallContext& context) override;
-    hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext& context) override;
 
 protected:
     void ReadSettings(hm::engine::AssetReader& reader) override;
@@ -65,8 +63,6 @@ protected:
 private:
     Setup setup_;
     Velloran::DropSystem::Module::DropSystemModule* dropSystemModule_ = nullptr;
-    std::vector<Velloran::Install::ScriptableModule*> dependencies_;
-    int order_ = Velloran::Install::ModuleOrder::NormalPriority;
     hm::engine::SceneHandle prevActiveScene_{};
     hm::engine::SceneHandle currentChestScene_{};
     hm::engine::Ref<ECS::Code::Chests::ChestUnlockingControl> chestUnlockingControl_;

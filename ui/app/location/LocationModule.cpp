@@ -101,6 +101,4 @@ void LocationModule::Install(Velloran::Install::InstallContext&) {
     RegisterPendingScreen<LevelFailedTimeOverWidget>();
 }
 
-hm::tasks::Task<> LocationModule::Initialize(Velloran::Install::InitializationContext&) { co_return; }
-
 }  // namespace BWK::Hollowmere::UI::Code

@@ -38,10 +38,11 @@
 #include "foundation/install/SingletonScriptableModule.h"
 #include "meta/world/LocationLoadedEvent.h"
 #include "platform/tasks/Task.h"
+#include "ui/app/modules/UiModule.h"
 
 namespace BWK::Hollowmere::UI::Code {
 
-class LocationModule final : public Velloran::Install::SingletonScriptableModule<LocationModule> {
+class LocationModule final : public UiModule<Velloran::Install::SingletonScriptableModule<LocationModule>> {
 public:
     using Progress = std::function<void(float)>;
 
@@ -73,10 +74,7 @@ public:
     // The scene `LoadBattleLevel` loads now; throws as it does.
     std::string CurrentLevelScene() const;
 
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return EmptyDependencies; }
-    int Order() const override { return Velloran::Install::ModuleOrder::NormalPriority; }
     void Install(Velloran::Install::InstallContext& context) override;
-    hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext& context) override;
 
 protected:
     void ReadSettings(hm::engine::AssetReader& reader) override;

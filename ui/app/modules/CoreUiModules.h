@@ -42,6 +42,7 @@
 #include "meta/economy/HardCurrencyModel.h"
 #include "platform/reactive/Computed.h"
 #include "ui/app/modules/GameState.h"
+#include "ui/app/modules/UiModule.h"
 
 namespace hm::engine {
 class ComponentRegistry;
@@ -49,30 +50,21 @@ class ComponentRegistry;
 
 namespace BWK::Hollowmere::UI::Code {
 
-// The shared parts: a fixed order and no asynchronous start-up.
-class UiModuleSteps {
-public:
-    static hm::tasks::Task<> Completed() { co_return; }
-};
 
-class GameMainModule final : public Velloran::Install::SingletonScriptableModule<GameMainModule> {
+class GameMainModule final : public UiModule<Velloran::Install::SingletonScriptableModule<GameMainModule>> {
 public:
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return dependencies_; }
-    int Order() const override { return Velloran::Install::ModuleOrder::NormalPriority; }
     void Install(Velloran::Install::InstallContext& context) override;
-    hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext&) override { return UiModuleSteps::Completed(); }
 
 protected:
     void ReadSettings(hm::engine::AssetReader& reader) override;
 
 private:
     Velloran::DropSystem::Module::DropSystemModule* dropSystemModule_ = nullptr;
-    std::vector<Velloran::Install::ScriptableModule*> dependencies_;
     ECS::Code::Currencies::HardCurrenciesModel* hardCurrencies_ = nullptr;
     std::string okAlertView_, processingView_, overlayView_, locationDropWindowView_;
 };
 
-class MainMenuModule final : public Velloran::Install::ScriptableModule {
+class MainMenuModule final : public PlainUiModule {
 public:
     static constexpr const char* kGameStateName = "BWK.Hollowmere.UI.Code.MainMenuModule::gameState";
 
@@ -91,10 +83,7 @@ public:
     const hm::reactive::Computed<ECS::Code::GameState>& GameState() const { return gameState_; }
     static ECS::Code::GameState ComputeGameState(bool levelRunning, bool startedLevelMap, bool cityLoaded);
 
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return EmptyDependencies; }
-    int Order() const override { return Velloran::Install::ModuleOrder::NormalPriority; }
     void Install(Velloran::Install::InstallContext& context) override;
-    hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext&) override { return UiModuleSteps::Completed(); }
 
 protected:
     void ReadSettings(hm::engine::AssetReader& reader) override;
@@ -105,16 +94,13 @@ private:
     hm::reactive::Computed<ECS::Code::GameState> gameState_;
 };
 
-class CurrenciesModule final : public Velloran::Install::ScriptableModule {
+class CurrenciesModule final : public PlainUiModule {
 public:
     // The installed module's model; null before its Install.
     static ECS::Code::Currencies::CurrenciesModel* Currencies() { return currencies_; }
     static void ResetForTests() { currencies_ = nullptr; }
 
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return dependencies_; }
-    int Order() const override { return Velloran::Install::ModuleOrder::NormalPriority; }
     void Install(Velloran::Install::InstallContext& context) override;
-    hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext&) override { return UiModuleSteps::Completed(); }
 
 protected:
     void ReadSettings(hm::engine::AssetReader& reader) override;
@@ -122,22 +108,18 @@ protected:
 private:
     inline static ECS::Code::Currencies::CurrenciesModel* currencies_ = nullptr;
     Velloran::DropSystem::Module::DropSystemModule* dropSystemModule_ = nullptr;
-    std::vector<Velloran::Install::ScriptableModule*> dependencies_;
     ECS::Code::Currencies::CurrenciesModel* model_ = nullptr;
     ECS::Code::Currencies::CurrencyAddEvent* currencyAddEvent_ = nullptr;
     std::string currencyLimitedView_, currencyUnlimitedView_;
 };
 
-class HardCurrencyModule final : public Velloran::Install::ScriptableModule {
+class HardCurrencyModule final : public PlainUiModule {
 public:
     // The installed module's model; null before its Install.
     static ECS::Code::Currencies::HardCurrenciesModel* HardCurrencies() { return hardCurrencies_; }
     static void ResetForTests() { hardCurrencies_ = nullptr; }
 
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return dependencies_; }
-    int Order() const override { return Velloran::Install::ModuleOrder::NormalPriority; }
     void Install(Velloran::Install::InstallContext& context) override;
-    hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext&) override { return UiModuleSteps::Completed(); }
 
 protected:
     void ReadSettings(hm::engine::AssetReader& reader) override;
@@ -145,76 +127,52 @@ protected:
 private:
     inline static ECS::Code::Currencies::HardCurrenciesModel* hardCurrencies_ = nullptr;
     Velloran::DropSystem::Module::DropSystemModule* dropSystemModule_ = nullptr;
-    std::vector<Velloran::Install::ScriptableModule*> dependencies_;
     ECS::Code::Currencies::HardCurrenciesModel* model_ = nullptr;
     std::string hardCurrencyView_;
 };
 
-class SettingsMenuModule final : public Velloran::Install::SingletonScriptableModule<SettingsMenuModule> {
+class SettingsMenuModule final : public UiModule<Velloran::Install::SingletonScriptableModule<SettingsMenuModule>> {
 public:
     // The settings' switches; null when the asset names none.
     Skerrow::Globals::GlobalVariableBool* MusicEnabled() const { return musicEnabled_; }
     Skerrow::Globals::GlobalVariableBool* SoundEnabled() const { return soundEnabled_; }
     Skerrow::Globals::GlobalVariableBool* VibrationEnabled() const { return vibrationEnabled_; }
 
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return dependencies_; }
-    int Order() const override { return order_; }
     void Install(Velloran::Install::InstallContext& context) override;
-    hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext&) override { return UiModuleSteps::Completed(); }
 
 protected:
     void ReadSettings(hm::engine::AssetReader& reader) override;
 
 private:
-    std::vector<Velloran::Install::ScriptableModule*> dependencies_;
-    int order_ = Velloran::Install::ModuleOrder::NormalPriority;
     Skerrow::Globals::GlobalVariableBool* musicEnabled_ = nullptr;
     Skerrow::Globals::GlobalVariableBool* soundEnabled_ = nullptr;
     Skerrow::Globals::GlobalVariableBool* vibrationEnabled_ = nullptr;
 };
 
-class StatsMenuModule final : public Velloran::Install::ScriptableModule {
+class StatsMenuModule final : public PlainUiModule {
 public:
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return EmptyDependencies; }
-    int Order() const override { return Velloran::Install::ModuleOrder::NormalPriority; }
     void Install(Velloran::Install::InstallContext& context) override;
-    hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext&) override { return UiModuleSteps::Completed(); }
 };
 
-class DailyMissionsMenuModule final : public Velloran::Install::ScriptableModule {
+class DailyMissionsMenuModule final : public PlainUiModule {
 public:
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return EmptyDependencies; }
-    int Order() const override { return order_; }
     void Install(Velloran::Install::InstallContext& context) override;
-    hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext&) override { return UiModuleSteps::Completed(); }
 
 protected:
     void ReadSettings(hm::engine::AssetReader& reader) override;
-
-private:
-    int order_ = Velloran::Install::ModuleOrder::NormalPriority;
 };
 
-class OfflineRewardModule final : public Velloran::Install::ScriptableModule {
+class OfflineRewardModule final : public PlainUiModule {
 public:
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return dependencies_; }
-    int Order() const override { return Velloran::Install::ModuleOrder::NormalPriority; }
     void Install(Velloran::Install::InstallContext& context) override;
-    hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext&) override { return UiModuleSteps::Completed(); }
 
 protected:
     void ReadSettings(hm::engine::AssetReader& reader) override;
-
-private:
-    std::vector<Velloran::Install::ScriptableModule*> dependencies_;
 };
 
-class GraveyardMenuModule final : public Velloran::Install::ScriptableModule {
+class GraveyardMenuModule final : public PlainUiModule {
 public:
-    const std::vector<Velloran::Install::ScriptableModule*>& Dependencies() const override { return EmptyDependencies; }
-    int Order() const override { return Velloran::Install::ModuleOrder::NormalPriority; }
     void Install(Velloran::Install::InstallContext&) override {}
-    hm::tasks::Task<> Initialize(Velloran::Install::InitializationContext&) override { return UiModuleSteps::Completed(); }
 };
 
 // Makes the module types of this file and of ui/app/location type names module assets can give,

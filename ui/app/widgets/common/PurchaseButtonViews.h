@@ -20,13 +20,10 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/styles/StyleContext.h"
+#include "foundation/styles/ViewStyleSet.h"
 #include "platform/ui/views/View.h"
 #include "ui/app/widgets/common/PurchaseButtons.h"
-
-namespace Velloran::StyleComponents {
-class ViewStyleSet;
-class StyleContext;
-}  // namespace Velloran::StyleComponents
 
 namespace BWK::Hollowmere::UI::Code::Views::Common {
 
