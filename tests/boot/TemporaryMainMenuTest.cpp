@@ -96,31 +96,48 @@ TEST_F(TemporaryMainMenuTest, BuyButtonBuysTheFirstProductThroughTheLocalStoresD
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
 }
 
-// The town of the campaign's current level in place of the city, the way the level start will
-// build it, and the city again.
-TEST_F(TemporaryMainMenuTest, PlayBuildsTheCurrentTownAndTheBarGoesBackToTheCity) {
+// The main loop end to end: "Play" starts the level through the root flow (the loading screen,
+// the town generated, its rules started), the loop marks it running once the level has made its
+// first update, and leaving it (the bar's button, then the stand-ins of the confirmation and of
+// the way back) brings the city again.
+TEST_F(TemporaryMainMenuTest, PlayStartsTheLevelThroughTheRootFlowAndTheBarLeavesIt) {
+    constexpr const char* kPlaceholder = "RoutePlaceholderView";
     ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
     EXPECT_TRUE(Flag("CityLoaded")) << "the boot loads the city through the location module";
     ASSERT_TRUE(screen->Click("playButton"));
-    ASSERT_TRUE(RunUntil([&] { return Status().starts_with("Ashford: built in "); }, 120)) << Status() << Errors();
+    ASSERT_TRUE(RunUntil([&] { return screen->Shows("LoadingView"); }, 30)) << "the loading screen shows";
+    ASSERT_TRUE(RunUntil([&] { return Flag("LevelLoaded") && Flag("LevelRunning"); }, 600)) << Errors();
     hm::engine::SceneObject* town = engine->Scenes().Find("Ashford");
     ASSERT_NE(town, nullptr);
     EXPECT_TRUE(town->ActiveSelf());
     EXPECT_NE(engine->Scenes().Find("<< Generated Location >>"), nullptr);
+    hm::engine::SceneObject* installer = engine->Scenes().Find("[Installer]");
+    ASSERT_NE(installer, nullptr);
+    EXPECT_TRUE(installer->ActiveSelf()) << "the level's rules run";
     EXPECT_EQ(engine->Scenes().Find("Construction Slots"), nullptr) << "the city is gone";
-    EXPECT_EQ(screen->Text(kMenu, "levelStatus"), Status());
+    EXPECT_FALSE(Flag("CityLoaded"));
+    const auto loading = screen->FindView("LoadingView");
+    EXPECT_TRUE(!loading || !loading->shown) << "the loading screen is gone";
     EXPECT_FALSE(NodeShown("playButton")) << "the menu gives way to the bar";
     EXPECT_TRUE(NodeShown("cityButton"));
-    EXPECT_FALSE(Flag("CityLoaded"));
-    EXPECT_TRUE(Flag("LevelLoaded"));
 
-    ASSERT_TRUE(screen->Click("cityButton"));
-    ASSERT_TRUE(RunUntil([&] { return Status() == "Back in the city"; }, 120)) << Status() << Errors();
+    // Leaving: the confirmation, then the way back to the city (both stand-ins until built). A
+    // town won at once shows the level-completion stand-in first, which leaves as well.
+    if (!Flag("LevelCompleted")) {
+        ASSERT_TRUE(screen->Click("cityButton"));
+        ASSERT_TRUE(RunUntil([&] { return screen->Shows(kPlaceholder); }, 60));
+        ASSERT_TRUE(screen->Click(kPlaceholder, "continueButton"));
+        for (int i = 0; i < 30; ++i) Frame();  // the confirmation fades out
+    }
+    ASSERT_TRUE(RunUntil([&] {
+        const auto view = screen->FindView(kPlaceholder);
+        return view && view->shown;
+    }, 120)) << Errors();
+    ASSERT_TRUE(screen->Click(kPlaceholder, "continueButton"));
+    ASSERT_TRUE(RunUntil([&] { return Flag("CityLoaded"); }, 120)) << Errors();
     EXPECT_EQ(engine->Scenes().Find("Ashford"), nullptr);
-    EXPECT_TRUE(Flag("CityLoaded"));
     EXPECT_FALSE(Flag("LevelRunning"));
-    Frame();
-    Frame();
+    for (int i = 0; i < 30; ++i) Frame();
     EXPECT_NE(engine->Scenes().Find("Constructions (RUNTIME)"), nullptr) << "placed again";
     EXPECT_TRUE(NodeShown("playButton"));
     EXPECT_FALSE(NodeShown("cityButton"));
