@@ -5,7 +5,6 @@
 
 #include "battle/field/installer/UnitSystemsInstaller.h"
 #include "battle/field/location/LocationControl.h"
-#include "boot/SceneLoading.h"
 #include "foundation/ecs/LookupExtensions.h"
 #include "foundation/ecs/SceneInstaller.h"
 #include "meta/world/LocationDefComponent.h"
@@ -17,6 +16,7 @@
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/SceneObject.h"
 #include "platform/tasks/Scheduler.h"
+#include "ui/app/location/LocationModule.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
 
@@ -59,14 +59,16 @@ int StartInstallers(const std::vector<hm::engine::Ref<hm::engine::SceneObject>>&
 
 hm::tasks::Task<TemporaryLevelLoad> TemporaryLevelLoader::LoadCurrentLevel() {
     using Row = BWK::Hollowmere::ECS::Code::Locations::LocationDefComponent;
+    using BWK::Hollowmere::UI::Code::LocationModule;
+    LocationModule& locations = LocationModule::Instance();
     const auto lookup = Skerrow::LookupExtensions::FilterLookup<Row>(hm::ecs::World::Default());
-    const Row& row = lookup.GetDataRef(kCampaignLocationKey).Value();
-    return LoadLevel(row.GetSceneName(), row.GetControlRootName());
-}
-
-hm::tasks::Task<TemporaryLevelLoad> TemporaryLevelLoader::LoadLevel(std::string sceneName, std::string controlRootName) {
-    co_await LoadSceneSingle(kEmptyScene);
-    co_await LoadSceneSingle(sceneName);
+    // Chosen before anything loads, as the location module chooses it.
+    const std::string sceneName = locations.CurrentLevelScene();
+    const std::string controlRootName = lookup.GetDataRef(locations.LocationKey()).Value().GetControlRootName();
+    hm::tasks::Task<> empty = locations.LoadEmpty({});
+    co_await empty;
+    hm::tasks::Task<> level = locations.LoadBattleLevel({}, true);
+    co_await level;
     hm::engine::SceneManager& scenes = hm::engine::Engine::Instance().Scenes();
     hm::engine::Scene* scene = scenes.GetSceneByName(sceneName);
     LocationControl* control = scene ? LocationControl::FindInScene(*scene, controlRootName) : nullptr;
@@ -84,6 +86,7 @@ hm::tasks::Task<TemporaryLevelLoad> TemporaryLevelLoader::LoadLevel(std::string 
     if (LocationControl* live = alive.Get()) live->BakeMesh();
     co_await hm::tasks::Yield();
     const int started = StartInstallers(installers, sceneName);
+    locations.SetLevelLoaded();
     co_return TemporaryLevelLoad{.sceneName = sceneName, .controlRootName = controlRootName,
                                  .slices = slicer.Slices(), .steps = slicer.Steps(), .installers = started};
 }
