@@ -111,7 +111,19 @@ TEST_F(TemporaryMainMenuTest, PlayStartsTheLevelThroughTheRootFlowAndTheBarLeave
     EXPECT_TRUE(Flag("CityLoaded")) << "the boot loads the city through the location module";
     ASSERT_TRUE(screen->Click("playButton"));
     ASSERT_TRUE(RunUntil([&] { return screen->Shows("LoadingView"); }, 30)) << "the loading screen shows";
-    ASSERT_TRUE(RunUntil([&] { return Flag("LevelLoaded") && Flag("LevelRunning"); }, 600)) << Errors();
+    // The town's villagers are met for the first time: their reveals (stand-ins) come first.
+    const auto placeholderShown = [&] {
+        const auto view = screen->FindView(kPlaceholder);
+        return view && view->shown;
+    };
+    ASSERT_TRUE(RunUntil([&] { return placeholderShown() || Flag("LevelRunning"); }, 600)) << Errors();
+    for (int reveal = 0; reveal < 8 && !Flag("LevelRunning"); ++reveal) {
+        ASSERT_TRUE(RunUntil(placeholderShown, 60)) << Errors();
+        ASSERT_TRUE(screen->Click(kPlaceholder, "continueButton"));
+        for (int i = 0; i < 40; ++i) Frame();  // the reveal fades out (0.5 s), the next one in
+    }
+    ASSERT_TRUE(RunUntil([&] { return Flag("LevelLoaded") && Flag("LevelRunning"); }, 60))
+        << "loaded " << Flag("LevelLoaded") << ", spawned " << Flag("UnitWasSpawned") << "\n" << Errors();
     hm::engine::SceneObject* town = engine->Scenes().Find("Ashford");
     ASSERT_NE(town, nullptr);
     EXPECT_TRUE(town->ActiveSelf());
@@ -134,10 +146,7 @@ TEST_F(TemporaryMainMenuTest, PlayStartsTheLevelThroughTheRootFlowAndTheBarLeave
         ASSERT_TRUE(screen->Click(kPlaceholder, "continueButton"));
         for (int i = 0; i < 30; ++i) Frame();  // the confirmation fades out
     }
-    ASSERT_TRUE(RunUntil([&] {
-        const auto view = screen->FindView(kPlaceholder);
-        return view && view->shown;
-    }, 120)) << Errors();
+    ASSERT_TRUE(RunUntil(placeholderShown, 120)) << Errors();
     ASSERT_TRUE(screen->Click(kPlaceholder, "continueButton"));
     ASSERT_TRUE(RunUntil([&] { return Flag("CityLoaded"); }, 120)) << Errors();
     EXPECT_EQ(engine->Scenes().Find("Ashford"), nullptr);
@@ -162,7 +171,9 @@ TEST_F(TemporaryMainMenuTest, TheTownsInstallersStartOnceTheTownIsBuilt) {
     ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
     ASSERT_TRUE(screen->Click("playButton"));
     ASSERT_TRUE(RunUntil([&] { return Flag("LevelLoaded"); }, 600)) << Errors();
-    ASSERT_EQ(log->Count(LogLevel::Error), 1u) << Errors();
+    // Started with the scene, its rules found no town yet; then it is restarted once the town stands.
+    ASSERT_EQ(log->Count(LogLevel::Error), 2u) << Errors();
+    EXPECT_NE(Errors().find("No control at LevelInitializer"), std::string::npos);
     EXPECT_NE(Errors().find("All installers in scene 'Location_01' must be inactive!"), std::string::npos);
     hm::ecs::Filter& points = hm::ecs::World::Default().With<ECS::Code::UnitSpawn::UnitSpawnPointComponent>().Build();
     hm::ecs::Filter& units = hm::ecs::World::Default().With<ECS::Code::Simulation::Components::UnitComponent>().Build();

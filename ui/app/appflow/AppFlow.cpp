@@ -128,7 +128,12 @@ hm::tasks::Task<> AppFlowState::LevelLoop() {
                                                                         0.2f, 0.2f, "StoreLimitedOfferRevealFlow"));
         co_await revealed;
     }
-    const auto levelReady = [this] { return setup_.unitWasSpawned->Value() && setup_.levelLoaded->Value(); };
+    // Read both flags every time: a short-circuit would leave the second out of the wait's sources.
+    const auto levelReady = [this] {
+        const bool spawned = setup_.unitWasSpawned->Value();
+        const bool loaded = setup_.levelLoaded->Value();
+        return spawned && loaded;
+    };
     co_await hm::tasks::WaitUntil(levelReady, Lifetime());
     if (setup_.hasOfflineReward->Value()) {
         hm::tasks::Task<std::any> shown = ShowOfflineReward();
