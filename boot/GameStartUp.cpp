@@ -28,6 +28,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/tasks/Scheduler.h"
+#include "platform/ui/core/StateProvider.h"
 #include "platform/ui/core/ViewPanel.h"
 #include "platform/ui/text/Localization.h"
 #include "publisher/SDK.h"
@@ -42,6 +43,7 @@
 #include "services/purchasing/PlatformInAppStore.h"
 #include "services/purchasing/PurchasingModules.h"
 #include "ui/app/drops/DropScreenTypes.h"
+#include "ui/app/modules/FeatureMenuModules.h"
 #include "ui/menu/consent/ConsentWidget.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
@@ -84,6 +86,7 @@ void RegisterStartUpTypes() {
     BWK::Hollowmere::ECS::Code::Models::RegisterMetaModels();
     BWK::Hollowmere::ECS::Code::Simulation::RegisterBattleAssets();
     BWK::Hollowmere::UI::Code::RegisterDropScreenTypes();
+    BWK::Hollowmere::UI::Code::Modules::RegisterFeatureMenuModules();
 }
 
 GameStartUp::GameStartUp(Setup setup)
@@ -183,6 +186,8 @@ GameStartUp::~GameStartUp() {
     hm::tasks::Scheduler::ResetForTests();
     Velloran::Install::MainInstaller::ResetForTests();
     MainInstallerPreload::ResetForTests();
+    // The UI modules' state factories hold the run's assets, which have just gone.
+    hm::ui::StateProvider::Reset();
     localization_.reset();
     Velloran::DropSystem::DropDefinitionTypes::SetIntVariableResolver(nullptr);
     Skerrow::Globals::SetSceneGlobalSource(nullptr);
