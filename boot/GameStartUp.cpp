@@ -5,7 +5,6 @@
 #include "boot/FadingGroup.h"
 #include "boot/TemporaryBattle.h"
 #include "boot/PreloaderErrorText.h"
-#include "boot/TemporaryCityLoader.h"
 #include "boot/TemporaryMainMenu.h"
 #include "data/DataTableTypes.h"
 #include "data/localization/BindingsLocalizationProvider.h"
@@ -43,7 +42,10 @@
 #include "services/purchasing/PlatformInAppStore.h"
 #include "services/purchasing/PurchasingModules.h"
 #include "ui/app/drops/DropScreenTypes.h"
+#include "ui/app/location/LocationModule.h"
+#include "ui/app/modules/CoreUiModules.h"
 #include "ui/app/modules/FeatureMenuModules.h"
+#include "ui/app/modules/UiViewTemplates.h"
 #include "ui/menu/consent/ConsentWidget.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
@@ -86,6 +88,7 @@ void RegisterStartUpTypes() {
     BWK::Hollowmere::ECS::Code::Models::RegisterMetaModels();
     BWK::Hollowmere::ECS::Code::Simulation::RegisterBattleAssets();
     BWK::Hollowmere::UI::Code::RegisterDropScreenTypes();
+    BWK::Hollowmere::UI::Code::RegisterCoreUiModules();
     BWK::Hollowmere::UI::Code::Modules::RegisterFeatureMenuModules();
 }
 
@@ -96,6 +99,7 @@ GameStartUp::GameStartUp(Setup setup)
         throw hm::core::ArgumentNullException(!setup_.engine ? "engine" : !setup_.ui ? "ui" : "gamesService");
     errorView_ = views_.Get(PreloaderErrorText::kTemplateName);
     RegisterStartUpTypes();
+    BWK::Hollowmere::UI::Code::UiViewTemplates::Set(&views_);
     // The game's scriptable assets come through the engine's, unless the engine reads another folder.
     hm::engine::Assets& engineAssets = setup_.engine->GetAssets();
     if (engineAssets.Root() != setup_.assetsDirectory)
@@ -133,6 +137,7 @@ GameStartUp::GameStartUp(Setup setup)
     BWK::Foundation::RegisterFoundationComponents(components);
     Brindlewick::Modules::RegisterServiceComponents(components);
     BWK::Hollowmere::ECS::Code::Simulation::RegisterBattleComponents(components);
+    BWK::Hollowmere::UI::Code::RegisterCoreUiComponents(components);
     components.Register<FadingGroup>("FadingGroup");
     components.Register<BWK::Hollowmere::Scripts::Legacy::TemporaryBattlePlacement>("TemporaryBattlePlacement");
     components.Register<BWK::Hollowmere::Scripts::PelliverImpressionAchievements>(
@@ -162,7 +167,7 @@ GameStartUp::GameStartUp(Setup setup)
                 TemporaryMainMenu::FirstProductId(setup_.assetsDirectory / "tables" / "Products.json"),
                 TemporaryMainMenu::PopupViews{.alert = views_.Get("AlertView"), .processing = views_.Get("ProcessingView")});
         };
-        services.loadCity = [] { return TemporaryCityLoader::LoadCity(); };
+        services.loadCity = [] { return BWK::Hollowmere::UI::Code::LocationModule::Instance().LoadCity({}, false); };
         services.consentView = [this] {
             return views_.Get(BWK::Hollowmere::UI::Code::Widgets::Consent::ConsentWidget::kTemplateName);
         };
@@ -186,8 +191,10 @@ GameStartUp::~GameStartUp() {
     hm::tasks::Scheduler::ResetForTests();
     Velloran::Install::MainInstaller::ResetForTests();
     MainInstallerPreload::ResetForTests();
-    // The UI modules' state factories hold the run's assets, which have just gone.
-    hm::ui::StateProvider::Reset();
+    BWK::Hollowmere::UI::Code::CurrenciesModule::ResetForTests();
+    BWK::Hollowmere::UI::Code::HardCurrencyModule::ResetForTests();
+    BWK::Hollowmere::UI::Code::UiViewTemplates::Set(nullptr);
+    hm::ui::StateProvider::Reset();  // the modules' registrations went with the installer
     localization_.reset();
     Velloran::DropSystem::DropDefinitionTypes::SetIntVariableResolver(nullptr);
     Skerrow::Globals::SetSceneGlobalSource(nullptr);
