@@ -12,6 +12,9 @@
 //    "unitSpawnedEvent": "globals/UnitSpawnedEvent", "unitKilledEvent": "globals/UnitKilledEvent",
 //    "zombieSpawnOnClickSystem": "systems/ZombieSpawnOnClickSystem", "staticColliderLayerMask": 256}
 //
+// With "worldContext": "contexts/World" (a WorldContext asset) its three layer masks replace
+// "staticColliderLayerMask".
+//
 // The events the level's and the tap's systems share with the units are assets of the installer's
 // asset set; the unit rules' own events (attacks, damage, healing, buffs, bullets, shields, bones,
 // champion points) live in the component. The tap system named is handed the grid's walkability.
@@ -52,6 +55,7 @@ private:
         std::string units, unitBuffs, currencies, chances, locationKey, currencyAddEvent;
         std::string unitSpawnRequestedEvent, unitSpawnedEvent, unitKilledEvent, zombieSpawnOnClickSystem;
         std::string unitKeys, dropGuids, locationDropGuids;  // list globals for the screens
+        std::string worldContext;  // the layer masks' asset; empty: staticColliderLayerMask for all three
         int staticColliderLayerMask = 0;
     };
     struct OwnEvents;
