@@ -70,6 +70,7 @@ void RegisterBattleComponents(hm::engine::ComponentRegistry& registry) {
     namespace CurrencyEffects = BWK::Hollowmere::ECS::Code::CurrencyEffects;
     registry.Register<CurrencyEffects::CurrencyEffectProvider>("CurrencyEffectProvider");
     registry.Register<CurrencyEffects::CurrencyEffectTargetProvider>("CurrencyEffectTargetProvider");
+    registry.Register<BWK::Hollowmere::ECS::Code::WorldUI::WorldUIProvider>("WorldUIProvider");
     registry.Register<BWK::Hollowmere::ECS::Code::WorldUI::WorldUIParentProvider>("WorldUIParentProvider");
 }
 

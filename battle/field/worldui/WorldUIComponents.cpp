@@ -1,15 +1,25 @@
 #include "battle/field/worldui/WorldUIComponents.h"
 
-#include "battle/field/spawn/UnitSpawnPoints.h"
+#include "platform/core/Log.h"
 #include "platform/engine/scene/SceneObject.h"
 
 namespace BWK::Hollowmere::ECS::Code::WorldUI {
 
-void WorldUIParentProvider::Awake() {
+template <class T>
+void RectEntityProvider<T>::Awake() {
+    hm::engine::RectTransform* rect = GetSceneObject().template GetComponent<hm::engine::RectTransform>();
+    if (rect == nullptr)
+        hm::core::Log::Error("WorldUI", "'" + GetSceneObject().Path() + "' has no RectTransform to place");
     entity_ = hm::ecs::World::Default().CreateEntity();
-    entity_.Set(WorldUIParentComponent{.canvasRect = GetSceneObject().GetComponent<hm::engine::RectTransform>()});
+    T component{};
+    if constexpr (requires { component.canvasRect; })
+        component.canvasRect = rect;
+    else
+        component.rectTransform = rect;
+    entity_.Set(std::move(component));
 }
 
-void WorldUIParentProvider::OnDestroy() { UnitSpawn::DestroySpawnEntity(entity_); }
+template class RectEntityProvider<WorldUIComponent>;
+template class RectEntityProvider<WorldUIParentComponent>;
 
 }  // namespace BWK::Hollowmere::ECS::Code::WorldUI

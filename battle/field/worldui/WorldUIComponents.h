@@ -1,11 +1,14 @@
 #pragma once
-// UI that belongs to a place in the world: an anchored element carries WorldUIComponent (its
-// rectangle and the world point it stands over); the scene's canvas for such elements is the
-// one entity with WorldUIParentComponent, made by WorldUIParentProvider on the canvas object.
+// UI elements anchored to a world point (labels, badges, bars, pop-ups): each carries a
+// WorldUIComponent whose `worldPosition` its owner writes every frame; WorldUIMovementSystem
+// places its rectangle over that point on the scene's one world-UI canvas (WorldUIParentComponent).
 //
-//   {"name": "World UI", "components": [{"type": "RectTransform"}, {"type": "WorldUIParentProvider"}]}
+//   {"type": "WorldUIProvider"}        on an element: its own RectTransform, world point (0, 0, 0)
+//   {"type": "WorldUIParentProvider"}  on the canvas: its own RectTransform
+//
+// The elements' anchors are expected at the middle of the canvas.
 
-#include <glm/vec3.hpp>
+#include <glm/glm.hpp>
 
 #include "platform/ecs/World.h"
 #include "platform/engine/scene/Component.h"
@@ -16,21 +19,31 @@ namespace BWK::Hollowmere::ECS::Code::WorldUI {
 
 struct WorldUIComponent {
     hm::engine::Ref<hm::engine::RectTransform> rectTransform{};
-    glm::vec3 worldPosition{0.0f};  // world units
+    glm::vec3 worldPosition{0.0f};
 };
 
 struct WorldUIParentComponent {
     hm::engine::Ref<hm::engine::RectTransform> canvasRect{};
 };
 
-// Keeps the canvas entity while its object lives; the rectangle is the object's own.
-class WorldUIParentProvider final : public hm::engine::Component {
+// Keeps one entity with T{its own RectTransform} while its object lives.
+template <class T>
+class RectEntityProvider : public hm::engine::Component {
+public:
+    hm::ecs::Entity Entity() const { return entity_; }
+
 protected:
     void Awake() override;
-    void OnDestroy() override;
+    void OnDestroy() override {
+        if (!entity_.IsNull() && entity_.IsAlive()) entity_.Destroy();
+        entity_ = {};
+    }
 
 private:
     hm::ecs::Entity entity_{};
 };
+
+class WorldUIProvider final : public RectEntityProvider<WorldUIComponent> {};
+class WorldUIParentProvider final : public RectEntityProvider<WorldUIParentComponent> {};
 
 }  // namespace BWK::Hollowmere::ECS::Code::WorldUI

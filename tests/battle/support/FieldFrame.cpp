@@ -100,8 +100,14 @@ FieldFrame::FieldFrame() : globals_(std::make_unique<Globals>()) {
                 .currencies = b.Economy().currencies, .currencyAddEvent = &b.Economy().currencyAdd, .context = g.context.get()});
         },
     };
-    // After the grid's update, before its late step and the body update.
+    // After the grid's update, before its late step and the body update, between the probes.
+    auto start = start_;
+    auto end = end_;
+    start_->onUpdate = [this] { started_ = Clock::now(); };
+    end_->onUpdate = [this] { fieldSeconds_ += std::chrono::duration<double>(Clock::now() - started_).count(); };
+    systems.insert(systems.end() - 2, [start](BattleBench&) { return start; });
     systems.insert(systems.end() - 2, field.begin(), field.end());
+    systems.insert(systems.end() - 2, [end](BattleBench&) { return end; });
     bench_ = std::make_unique<BattleBench>(BattleBench::Options{
         .systems = std::move(systems), .extraUnitRows = {Row("Field_Human", "human"), Row("Field_Zombie", "zombie")}});
 
@@ -110,9 +116,9 @@ FieldFrame::FieldFrame() : globals_(std::make_unique<Globals>()) {
     home.GetTransform().SetPosition({0.0f, 0.0f, -12.0f});
     bench_->World().CreateEntity().Set(UnitSpawn::GraveyardSpawnPointComponent{
         .zombieSpawnPoint = &home, .boneCollectorSpawnPoint = &home, .megaKnightSpawnPoint = &home});
-    hm::engine::SceneObject& canvas = scenes.CreateObject("World UI");
-    canvas.AddComponent<hm::engine::RectTransform>().SetSizeDelta({1280.0f, 800.0f});
-    canvas.AddComponent<WorldUI::WorldUIParentProvider>();
+    canvas_ = &scenes.CreateObject("World UI");
+    canvas_->AddComponent<hm::engine::RectTransform>().SetSizeDelta({1280.0f, 800.0f});
+    canvas_->AddComponent<WorldUI::WorldUIParentProvider>();
     for (const char* key : {"Blood", "Brains", "Bones"}) {
         hm::engine::SceneObject& counter = scenes.CreateObject(std::string("Counter ") + key);
         counter.AddComponent<hm::engine::RectTransform>();
@@ -133,9 +139,14 @@ FieldFrame::FieldFrame() : globals_(std::make_unique<Globals>()) {
         Burst();
         Settle();
     }
+    ResetTime();
 }
 
-FieldFrame::~FieldFrame() { bench_.reset(); }
+FieldFrame::~FieldFrame() {
+    // The canvas's entity lives in the bench's world: the canvas goes first.
+    bench_->GetEngine().Scenes().DestroyImmediate(*canvas_);
+    bench_.reset();
+}
 
 void FieldFrame::Burst() {
     UnitEventSet& events = bench_->EventSet();

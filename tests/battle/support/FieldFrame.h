@@ -11,7 +11,9 @@
 //   frame.Burst();        // raise the burst, step the three frames it takes (delivery; reactions;
 //                         // piles and pop-ups)
 //   frame.Settle();       // quiet frames until every label has landed and every pile is claimed or trimmed
+//   frame.FieldSeconds(); // time spent from the first reaction to the pop-ups so far
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -33,13 +35,22 @@ public:
     BattleBench& Bench() { return *bench_; }
     size_t Piles();
     size_t StandingLabels();
+    double FieldSeconds() const { return fieldSeconds_; }
+    void ResetTime() { fieldSeconds_ = 0; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct Globals;
     std::unique_ptr<Globals> globals_;
     std::unique_ptr<BattleBench> bench_;
+    hm::engine::SceneObject* canvas_ = nullptr;
     EntityID zombie_{};
     std::vector<EntityID> humans_;
+    std::shared_ptr<FrameProbe> start_ = std::make_shared<FrameProbe>();
+    std::shared_ptr<FrameProbe> end_ = std::make_shared<FrameProbe>();
+    Clock::time_point started_{};
+    double fieldSeconds_ = 0;
 };
 
 }  // namespace BWK::Hollowmere::ECS::Code::Simulation::Testing

@@ -157,6 +157,8 @@ protected:
         Foundation::Scripts::Styles::BindingsLocalizationProvider::SetDataTable(&texts);
     }
     void TearDown() override {
+        // The canvas's entity lives in the bench's world: the canvas goes first.
+        if (canvas != nullptr) bench->GetEngine().Scenes().DestroyImmediate(*canvas);
         bench.reset();
         Foundation::Scripts::Styles::BindingsLocalizationProvider::ResetForTests();
     }
@@ -176,9 +178,9 @@ protected:
             log.Probe(),
         };
         bench = std::make_unique<BattleBench>(BattleBench::Options{.systems = std::move(systems)});
-        hm::engine::SceneObject& canvas = bench->GetEngine().Scenes().CreateObject("World UI");
-        canvas.AddComponent<hm::engine::RectTransform>();
-        canvas.AddComponent<WorldUI::WorldUIParentProvider>();
+        canvas = &bench->GetEngine().Scenes().CreateObject("World UI");
+        canvas->AddComponent<hm::engine::RectTransform>();
+        canvas->AddComponent<WorldUI::WorldUIParentProvider>();
         bench->Step();
     }
 
@@ -190,6 +192,7 @@ protected:
     Progression::RankUpEvent rankUp{"RankUpEvent"};
     SpawnLog log;
     std::unique_ptr<BattleBench> bench;
+    hm::engine::SceneObject* canvas = nullptr;
 };
 
 TEST_F(ZombieBonus, WalkableSpotsOnlyOneEveryTenthOfASecondUnderALabel) {

@@ -45,6 +45,11 @@ protected:
         canvas->AddComponent<WorldUI::WorldUIParentProvider>();
         bench->Step();  // the root is made under the canvas
     }
+    void TearDown() override {
+        // The canvas's entity lives in the bench's world: the canvas goes first.
+        bench->GetEngine().Scenes().DestroyImmediate(*canvas);
+        bench.reset();
+    }
     static CurrencyDictionary Icons() {
         CurrencyDictionary icons;
         icons.emplace("Bones", "icons/Bones");
