@@ -5,7 +5,6 @@
 #include "boot/FadingGroup.h"
 #include "boot/TemporaryBattle.h"
 #include "boot/PreloaderErrorText.h"
-#include "boot/TemporaryCityLoader.h"
 #include "boot/TemporaryMainMenu.h"
 #include "data/DataTableTypes.h"
 #include "data/localization/BindingsLocalizationProvider.h"
@@ -28,6 +27,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/tasks/Scheduler.h"
+#include "platform/ui/core/StateProvider.h"
 #include "platform/ui/core/ViewPanel.h"
 #include "platform/ui/text/Localization.h"
 #include "publisher/SDK.h"
@@ -42,6 +42,9 @@
 #include "services/purchasing/PlatformInAppStore.h"
 #include "services/purchasing/PurchasingModules.h"
 #include "ui/app/drops/DropScreenTypes.h"
+#include "ui/app/location/LocationModule.h"
+#include "ui/app/modules/CoreUiModules.h"
+#include "ui/app/modules/UiViewTemplates.h"
 #include "ui/menu/consent/ConsentWidget.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
@@ -84,6 +87,7 @@ void RegisterStartUpTypes() {
     BWK::Hollowmere::ECS::Code::Models::RegisterMetaModels();
     BWK::Hollowmere::ECS::Code::Simulation::RegisterBattleAssets();
     BWK::Hollowmere::UI::Code::RegisterDropScreenTypes();
+    BWK::Hollowmere::UI::Code::RegisterCoreUiModules();
 }
 
 GameStartUp::GameStartUp(Setup setup)
@@ -93,6 +97,7 @@ GameStartUp::GameStartUp(Setup setup)
         throw hm::core::ArgumentNullException(!setup_.engine ? "engine" : !setup_.ui ? "ui" : "gamesService");
     errorView_ = views_.Get(PreloaderErrorText::kTemplateName);
     RegisterStartUpTypes();
+    BWK::Hollowmere::UI::Code::UiViewTemplates::Set(&views_);
     // The game's scriptable assets come through the engine's, unless the engine reads another folder.
     hm::engine::Assets& engineAssets = setup_.engine->GetAssets();
     if (engineAssets.Root() != setup_.assetsDirectory)
@@ -130,6 +135,7 @@ GameStartUp::GameStartUp(Setup setup)
     BWK::Foundation::RegisterFoundationComponents(components);
     Brindlewick::Modules::RegisterServiceComponents(components);
     BWK::Hollowmere::ECS::Code::Simulation::RegisterBattleComponents(components);
+    BWK::Hollowmere::UI::Code::RegisterCoreUiComponents(components);
     components.Register<FadingGroup>("FadingGroup");
     components.Register<BWK::Hollowmere::Scripts::Legacy::TemporaryBattlePlacement>("TemporaryBattlePlacement");
     components.Register<BWK::Hollowmere::Scripts::PelliverImpressionAchievements>(
@@ -159,7 +165,7 @@ GameStartUp::GameStartUp(Setup setup)
                 TemporaryMainMenu::FirstProductId(setup_.assetsDirectory / "tables" / "Products.json"),
                 TemporaryMainMenu::PopupViews{.alert = views_.Get("AlertView"), .processing = views_.Get("ProcessingView")});
         };
-        services.loadCity = [] { return TemporaryCityLoader::LoadCity(); };
+        services.loadCity = [] { return BWK::Hollowmere::UI::Code::LocationModule::Instance().LoadCity({}, false); };
         services.consentView = [this] {
             return views_.Get(BWK::Hollowmere::UI::Code::Widgets::Consent::ConsentWidget::kTemplateName);
         };
@@ -183,6 +189,10 @@ GameStartUp::~GameStartUp() {
     hm::tasks::Scheduler::ResetForTests();
     Velloran::Install::MainInstaller::ResetForTests();
     MainInstallerPreload::ResetForTests();
+    BWK::Hollowmere::UI::Code::CurrenciesModule::ResetForTests();
+    BWK::Hollowmere::UI::Code::HardCurrencyModule::ResetForTests();
+    BWK::Hollowmere::UI::Code::UiViewTemplates::Set(nullptr);
+    hm::ui::StateProvider::Reset();  // the modules' registrations went with the installer
     localization_.reset();
     Velloran::DropSystem::DropDefinitionTypes::SetIntVariableResolver(nullptr);
     Skerrow::Globals::SetSceneGlobalSource(nullptr);

@@ -1,7 +1,6 @@
 #include "boot/TemporaryLevelLoader.h"
 
 #include "battle/field/location/LocationControl.h"
-#include "boot/SceneLoading.h"
 #include "foundation/ecs/LookupExtensions.h"
 #include "meta/world/LocationDefComponent.h"
 #include "platform/core/Exceptions.h"
@@ -9,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/tasks/Scheduler.h"
+#include "ui/app/location/LocationModule.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
 
@@ -17,14 +17,16 @@ using LocationGenerator::LocationGenerationSlicer;
 
 hm::tasks::Task<TemporaryLevelLoad> TemporaryLevelLoader::LoadCurrentLevel() {
     using Row = BWK::Hollowmere::ECS::Code::Locations::LocationDefComponent;
+    using BWK::Hollowmere::UI::Code::LocationModule;
+    LocationModule& locations = LocationModule::Instance();
     const auto lookup = Skerrow::LookupExtensions::FilterLookup<Row>(hm::ecs::World::Default());
-    const Row& row = lookup.GetDataRef(kCampaignLocationKey).Value();
-    return LoadLevel(row.GetSceneName(), row.GetControlRootName());
-}
-
-hm::tasks::Task<TemporaryLevelLoad> TemporaryLevelLoader::LoadLevel(std::string sceneName, std::string controlRootName) {
-    co_await LoadSceneSingle(kEmptyScene);
-    co_await LoadSceneSingle(sceneName);
+    // Chosen before anything loads, as the location module chooses it.
+    const std::string sceneName = locations.CurrentLevelScene();
+    const std::string controlRootName = lookup.GetDataRef(locations.LocationKey()).Value().GetControlRootName();
+    hm::tasks::Task<> empty = locations.LoadEmpty({});
+    co_await empty;
+    hm::tasks::Task<> level = locations.LoadBattleLevel({}, true);
+    co_await level;
     hm::engine::SceneManager& scenes = hm::engine::Engine::Instance().Scenes();
     hm::engine::Scene* scene = scenes.GetSceneByName(sceneName);
     LocationControl* control = scene ? LocationControl::FindInScene(*scene, controlRootName) : nullptr;
@@ -39,6 +41,7 @@ hm::tasks::Task<TemporaryLevelLoad> TemporaryLevelLoader::LoadLevel(std::string 
     }
     co_await hm::tasks::Yield();
     if (LocationControl* live = alive.Get()) live->BakeMesh();
+    locations.SetLevelLoaded();
     co_return TemporaryLevelLoad{.sceneName = sceneName, .controlRootName = controlRootName,
                                  .slices = slicer.Slices(), .steps = slicer.Steps()};
 }

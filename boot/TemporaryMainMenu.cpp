@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "boot/TemporaryCityLoader.h"
 #include "boot/TemporaryLevelLoader.h"
 #include "boot/TemporaryBattle.h"
 #include "data/purchasing/ProductDataTable.h"
@@ -23,11 +22,13 @@
 #include "ui/app/alerts/AlertState.h"
 #include "ui/app/alerts/AlertView.h"
 #include "ui/app/flow/FlowState.h"
+#include "ui/app/location/LocationModule.h"
 #include "ui/app/navigation/NavigatorExtensions.h"
 #include "ui/app/navigation/Routes.h"
 #include "ui/app/navigation/UITransitions.h"
 #include "ui/app/processing/ProcessingState.h"
 #include "ui/app/processing/ProcessingView.h"
+#include "ui/app/widgets/CurrencyWidgets.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
 namespace {
@@ -97,7 +98,12 @@ hm::tasks::Task<> PlayLevel(StatusText status, hm::reactive::Atom<bool> inLevel,
 hm::tasks::Task<> BackToCity(StatusText status, hm::reactive::Atom<bool> inLevel, hm::reactive::Atom<bool> busy) {
     busy.SetValue(true);
     try {
-        co_await TemporaryCityLoader::LoadCity();
+        // As the way back to the city will: the blank scene, then the city.
+        Code::LocationModule& locations = Code::LocationModule::Instance();
+        hm::tasks::Task<> empty = locations.LoadEmpty({});
+        co_await empty;
+        hm::tasks::Task<> city = locations.LoadCity({}, false);
+        co_await city;
         inLevel.SetValue(false);
         Report(status, "Back in the city");
     } catch (const std::exception& error) {
@@ -169,9 +175,23 @@ public:
     std::shared_ptr<const TemporaryMainMenu> menu;
 };
 
+// A widget of the shared counters, once its module has registered its state.
+template <class TWidget>
+hm::ui::WidgetPtr Counter(std::shared_ptr<TWidget> widget) {
+    return hm::ui::StateProvider::IsRegistered(typeid(TWidget)) ? std::move(widget) : nullptr;
+}
+
 class MenuState final : public hm::ui::ViewState<MenuPage> {
 public:
-    using ViewState::ViewState;
+    explicit MenuState(hm::ui::ViewReference view)
+        : ViewState(std::move(view)),
+          currencies_(CreateChild([](hm::ui::BuildContext&) { return Counter(std::make_shared<Widgets::CurrencyPanelWidget>()); })),
+          gems_(CreateChild([](hm::ui::BuildContext&) { return Counter(std::make_shared<Widgets::HardCurrencyWidget>(kGems)); })) {}
+
+    static constexpr const char* kGems = "Gems";
+    // The player's bones, blood and brains, and gems, in the menu's header.
+    const hm::ui::ChildState& Currencies() const { return currencies_; }
+    const hm::ui::ChildState& Gems() const { return gems_; }
 
     const TemporaryMainMenu& Menu() const { return *Widget().menu; }
     bool OffersTestAlert() const { return Menu().Popups().alert && Menu().Popups().processing; }
@@ -224,6 +244,8 @@ private:
     hm::reactive::Atom<bool> inLevel_{"TemporaryMainMenu.inLevel", false};
     hm::reactive::Atom<bool> busy_{"TemporaryMainMenu.busy", false};
     hm::reactive::Atom<bool> inBattle_{"TemporaryMainMenu.inBattle", false};
+    hm::ui::ChildState& currencies_;
+    hm::ui::ChildState& gems_;
 };
 
 class MenuView final : public hm::ui::ViewOf<MenuState> {
@@ -248,6 +270,8 @@ protected:
         Node("cityButton", hm::ui::NodeKind::Button).OnClick().Subscribe([this] {
             if (const MenuState* state = Current()) state->GoToCity();
         });
+        currencyPanel_ = &Node("currencyPanel", hm::ui::NodeKind::Host);
+        gemsCounter_ = &Node("gemsCounter", hm::ui::NodeKind::Host);
     }
     void Render(MenuState& state) override {
         Context().TrySetString("title", TemporaryMainMenu::kTitle);
@@ -258,7 +282,13 @@ protected:
         Context().TrySetString("levelStatus", state.Status());
         Node("menuCard").SetActive(!state.InLevel() && !state.InBattle());
         Node("levelBar").SetActive(state.InLevel());
+        Show(*currencyPanel_, state.Currencies());
+        Show(*gemsCounter_, state.Gems());
     }
+
+private:
+    hm::ui::ViewNode* currencyPanel_ = nullptr;
+    hm::ui::ViewNode* gemsCounter_ = nullptr;
 };
 
 std::unique_ptr<hm::ui::State> MenuPage::CreateState() {

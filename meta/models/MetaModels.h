@@ -6,7 +6,8 @@
 //   2. FooModel : BaseModel, getters as ModelProperty (ModelProperty.h, BoostSteps.h).
 //   3. FoosModel : TabrelTableModel<FooDef, FooModel> with a TableProperty<FooDataTable> read in
 //      ReadFields (TableProperty.h), DataTable() and CreateModel().
-//   4. Register both here; add assets/tables/Foos.json, assets/models/Foos.json and list
+//   4. Register the table in the fitting *Tables.cpp (RegisterTable) and the model in
+//      MetaModels.cpp; add assets/tables/Foos.json, assets/models/Foos.json and list
 //      "models/Foos" in assets/modules/ScriptableModels.json.
 
 #include "data/tabrel/TabrelTableTypes.h"

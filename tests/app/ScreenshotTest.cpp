@@ -19,7 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFrames = 150;        // the consent screen answered, the menu over the city
+// The consent screen answered, the menu over the city; the installer starts one root module a
+// frame, so every module the root lists moves the menu a frame later.
+constexpr int kFrames = 240;
 constexpr size_t kMinColours = 16;  // a flat or empty frame has one or two
 
 struct Outcome {

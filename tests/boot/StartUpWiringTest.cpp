@@ -29,6 +29,9 @@
 #include "services/trackingcontrol/TrackingControlModule.h"
 #include "tests/boot/HeadlessGame.h"
 #include "tests/support/TempDir.h"
+#include "ui/app/location/DropMenuModule.h"
+#include "ui/app/location/LocationModule.h"
+#include "ui/app/modules/CoreUiModules.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
 namespace {
@@ -93,7 +96,11 @@ TEST_F(StartUpWiring, EveryModuleOfTheCompositionRootIsInstalledAndItsSingletons
     ExpectSingletonOfTheRoot<Brindlewick::Modules::Notifications::GameNotificationsModule>(modules);
     ExpectSingletonOfTheRoot<Brindlewick::Modules::TrackingControlModule::TrackingControlModule>(modules);
     ExpectSingletonOfTheRoot<Velloran::DropSystem::Module::DropSystemModule>(modules);
-    EXPECT_EQ(installer.SingletonModules().size(), 6u) << "a singleton module this test does not know";
+    ExpectSingletonOfTheRoot<BWK::Hollowmere::UI::Code::GameMainModule>(modules);
+    ExpectSingletonOfTheRoot<BWK::Hollowmere::UI::Code::LocationModule>(modules);
+    ExpectSingletonOfTheRoot<BWK::Hollowmere::UI::Code::DropMenuModule>(modules);
+    ExpectSingletonOfTheRoot<BWK::Hollowmere::UI::Code::SettingsMenuModule>(modules);
+    EXPECT_EQ(installer.SingletonModules().size(), 10u) << "a singleton module this test does not know";
 
     // What the modules' own start did: the notifications found their manager in the boot scene,
     // the drop controller exists, and the back-end login published the player.

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "foundation/globals/ScriptableGlobalVariable.h"
+#include "foundation/install/MainInstallerPreload.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/backends/RecordingBackend.h"
@@ -15,6 +17,7 @@
 #include "tests/support/TempDir.h"
 #include "ui/app/DummyAdvertOverlay.h"
 #include "ui/app/PurchaseConfirmDialog.h"
+#include "ui/app/widgets/CurrencyStates.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
 namespace {
@@ -47,6 +50,11 @@ protected:
         const auto view = screen->FindView(kMenu);
         const hm::ui::RecordedNode* found = view ? view->Node(node) : nullptr;
         return found && found->shown;
+    }
+    // A level flag of the run (assets/globals).
+    static bool Flag(const std::string& name) {
+        using Flag = Skerrow::Globals::ScriptableGlobal<Skerrow::Globals::GlobalVariableBool>;
+        return Velloran::Install::MainInstallerPreload::AssetSet().TryLoad<Flag>("globals/" + name)->Global().Value();
     }
     std::string Errors() const {
         std::string text;
@@ -92,6 +100,7 @@ TEST_F(TemporaryMainMenuTest, BuyButtonBuysTheFirstProductThroughTheLocalStoresD
 // build it, and the city again.
 TEST_F(TemporaryMainMenuTest, PlayBuildsTheCurrentTownAndTheBarGoesBackToTheCity) {
     ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
+    EXPECT_TRUE(Flag("CityLoaded")) << "the boot loads the city through the location module";
     ASSERT_TRUE(screen->Click("playButton"));
     ASSERT_TRUE(RunUntil([&] { return Status().starts_with("Ashford: built in "); }, 120)) << Status() << Errors();
     hm::engine::SceneObject* town = engine->Scenes().Find("Ashford");
@@ -102,15 +111,34 @@ TEST_F(TemporaryMainMenuTest, PlayBuildsTheCurrentTownAndTheBarGoesBackToTheCity
     EXPECT_EQ(screen->Text(kMenu, "levelStatus"), Status());
     EXPECT_FALSE(NodeShown("playButton")) << "the menu gives way to the bar";
     EXPECT_TRUE(NodeShown("cityButton"));
+    EXPECT_FALSE(Flag("CityLoaded"));
+    EXPECT_TRUE(Flag("LevelLoaded"));
 
     ASSERT_TRUE(screen->Click("cityButton"));
     ASSERT_TRUE(RunUntil([&] { return Status() == "Back in the city"; }, 120)) << Status() << Errors();
     EXPECT_EQ(engine->Scenes().Find("Ashford"), nullptr);
+    EXPECT_TRUE(Flag("CityLoaded"));
+    EXPECT_FALSE(Flag("LevelRunning"));
     Frame();
     Frame();
     EXPECT_NE(engine->Scenes().Find("Constructions (RUNTIME)"), nullptr) << "placed again";
     EXPECT_TRUE(NodeShown("playButton"));
     EXPECT_FALSE(NodeShown("cityButton"));
+    EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
+}
+
+// The header shows the player's resources: the counters of the visible currencies but energy, in
+// table order, and the gems.
+TEST_F(TemporaryMainMenuTest, TheHeaderShowsBonesBloodBrainsAndGems) {
+    ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
+    Frame();
+    std::vector<std::string> counters;
+    for (const auto& view : screen->Views())
+        if (const auto* state = dynamic_cast<const BWK::Hollowmere::UI::Code::Widgets::CurrencyState*>(view.state))
+            counters.push_back(state->Widget().CurrencyName);
+    EXPECT_EQ(counters, (std::vector<std::string>{"Blood", "Brains", "Bones"}));
+    EXPECT_TRUE(screen->Shows("HardCurrencyView"));
+    EXPECT_FALSE(screen->Text("HardCurrencyView", "hardCurrencyAmount").empty());
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
 }
 

@@ -1,0 +1,18 @@
+#include "meta/models/MetaRegistrations.h"
+
+#include "meta/progression/Ranks.h"
+#include "meta/progression/ZombieCardsModel.h"
+#include "meta/upgrades/HardUpgradeDefInitializer.h"
+#include "meta/upgrades/UpgradeDefInitializer.h"
+
+namespace BWK::Hollowmere::ECS::Code::Models {
+
+void RegisterProgressionTables(Skerrow::TabrelEditorV2::TabrelTableTypes* types) {
+    RegisterTable<ZombieCollection::ZombieCardsDataTable>("ZombieCardsDataTable", types);
+    RegisterTable<ZombieCollection::ZombieCardRarityDataTable>("ZombieCardRarityDataTable", types);
+    RegisterTable<Upgrades::UpgradeDataTable>("UpgradeDataTable", types);
+    RegisterTable<Upgrades::HardUpgradeDataTable>("HardUpgradeDataTable", types);
+    RegisterTable<Progression::RanksDataTable>("RanksDataTable", types);
+}
+
+}  // namespace BWK::Hollowmere::ECS::Code::Models

@@ -1,0 +1,285 @@
+#include "ui/app/modules/CoreUiModules.h"
+
+#include "foundation/globals/ScriptableGlobalVariable.h"
+#include "foundation/install/ModuleRegistry.h"
+#include "foundation/install/ScriptableReferences.h"
+#include "platform/core/Exceptions.h"
+#include "platform/engine/scene/ComponentRegistry.h"
+#include "platform/ui/core/StateProvider.h"
+#include "platform/ui/views/ViewReference.h"
+#include "ui/app/alerts/AlertState.h"
+#include "ui/app/alerts/AlertView.h"
+#include "ui/app/drops/DropViews.h"
+#include "ui/app/drops/DropWidgets.h"
+#include "ui/app/drops/LocationDropState.h"
+#include "ui/app/drops/RewardDropRegistration.h"
+#include "ui/app/drops/DropFlows.h"
+#include "ui/app/gems/NotEnoughGemsWidget.h"
+#include "ui/app/location/DropMenuModule.h"
+#include "ui/app/location/LocationModule.h"
+#include "ui/app/modules/PendingScreens.h"
+#include "ui/app/modules/UiViewTemplates.h"
+#include "ui/app/overlay/OverlayState.h"
+#include "ui/app/overlay/OverlayView.h"
+#include "ui/app/processing/ProcessingState.h"
+#include "ui/app/processing/ProcessingView.h"
+#include "ui/app/widgets/CurrencyStates.h"
+#include "ui/app/widgets/CurrencyViews.h"
+#include "ui/app/widgets/LinkButtonWidget.h"
+#include "ui/app/widgets/common/PurchaseButtonViews.h"
+#include "ui/features/chests/ChestUnlockingControl.h"
+
+namespace BWK::Hollowmere::UI::Code {
+namespace {
+
+using hm::ui::StateProvider;
+using hm::ui::ViewReference;
+using Skerrow::Globals::GlobalVariableBool;
+using Skerrow::Globals::ScriptableGlobal;
+using Velloran::DropSystem::Module::DropSystemModule;
+using Velloran::Install::ReadReference;
+
+constexpr const char* kNeedsDropEntities = "the battlefield's drop entities";
+constexpr const char* kNeedsGemPacks = "the store's gem pack catalogue";
+
+DropSystemModule* ReadDropSystem(const hm::engine::AssetReader& reader,
+                                 std::vector<Velloran::Install::ScriptableModule*>& dependencies) {
+    DropSystemModule* module = ReadReference<DropSystemModule>(reader, "dropSystemModule");
+    dependencies = {module};
+    return module;
+}
+
+Velloran::DropSystem::DropController& Controller(DropSystemModule* module, const std::string& owner) {
+    if (!module) throw hm::core::InvalidOperationException("Module '" + owner + "' has no dropSystemModule");
+    return module->DropController();
+}
+
+std::string ViewName(const hm::engine::AssetReader& reader, std::string_view key) { return reader.String(key); }
+
+template <class TView>
+ViewReference View(const std::string& templateName) {
+    return ViewReference::Of<TView>(UiViewTemplates::Get(templateName));
+}
+
+}  // namespace
+
+// ---- GameMainModule ----
+
+void GameMainModule::ReadSettings(hm::engine::AssetReader& reader) {
+    dropSystemModule_ = ReadDropSystem(reader, dependencies_);
+    hardCurrencies_ = ReadReference<ECS::Code::Currencies::HardCurrenciesModel>(reader, "hardCurrencies");
+    okAlertView_ = ViewName(reader, "okAlertView");
+    processingView_ = ViewName(reader, "processingView");
+    overlayView_ = ViewName(reader, "overlayView");
+    locationDropWindowView_ = ViewName(reader, "locationDropWindowView");
+}
+
+void GameMainModule::Install(Velloran::Install::InstallContext&) {
+    using namespace Widgets;
+    namespace C = Widgets::Common;
+    RewardDropRegistration::RegisterChests(Controller(dropSystemModule_, Name()));
+    ECS::Code::Currencies::HardCurrenciesModel* hardCurrencies = hardCurrencies_;
+    StateProvider::Register<C::HardCurrencyButtonWidget>(
+        [hardCurrencies] { return std::make_unique<C::HardCurrencyButtonState>(*hardCurrencies); });
+    StateProvider::Register<C::AdButtonWidget>([] { return std::make_unique<C::AdButtonState>(); });
+    StateProvider::Register<C::FreeButtonWidget>([] { return std::make_unique<C::FreeButtonState>(); });
+    StateProvider::Register<C::BreakButtonWidget>([] { return std::make_unique<C::BreakButtonState>(); });
+    StateProvider::Register<C::IapButtonWidget>([] { return std::make_unique<C::IapButtonState>(); });
+    RegisterPendingScreen<AppFlow>();
+    const ViewReference alert = View<Views::Alerts::AlertView>(okAlertView_);
+    StateProvider::Register<Alerts::AlertWidget>([alert] { return std::make_unique<Alerts::AlertState>(alert); });
+    const ViewReference processing = View<Views::ProcessingView>(processingView_);
+    StateProvider::Register<ProcessingWidget>([processing] { return std::make_unique<ProcessingState>(processing); });
+    RegisterPendingScreen<LoadingWidget>();
+    RegisterPendingScreen<NotEnoughGemsWidget>("NotEnoughGemsWidget", kNeedsGemPacks);
+    RegisterPendingScreen<UnitRevealWidget>();
+    RegisterPendingScreen<BossRevealWidget>();
+    RegisterPendingScreen<SubscriptionWidget>();
+    RegisterPendingScreen<RateUsWidget>();
+    RegisterPendingScreen<StoreLimitedOfferRevealFlow>();
+    RegisterPendingScreen<StoreLimitedOfferRevealWidget>();
+    const ViewReference overlay = View<Views::OverlayView>(overlayView_);
+    StateProvider::Register<OverlayWidget>([overlay] { return std::make_unique<OverlayState>(overlay); });
+    RegisterPendingScreen<BoostParameterWidget>();
+    RegisterPendingScreen<UpgradeBoostParameterWidget>();
+    const ViewReference window = View<Views::LocationDropWindowView>(locationDropWindowView_);
+    StateProvider::Register<LocationDropWindowWidget>([window] { return std::make_unique<LocationDropWindowState>(window); });
+}
+
+// ---- MainMenuModule ----
+
+ECS::Code::GameState MainMenuModule::ComputeGameState(bool levelRunning, bool startedLevelMap, bool cityLoaded) {
+    using ECS::Code::GameState;
+    if (levelRunning) return GameState::Battle;
+    if (startedLevelMap) return GameState::LevelMap;
+    if (cityLoaded) return GameState::City;
+    return GameState::Loading;
+}
+
+void MainMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
+    setup_.levelRunning = &ScriptableGlobal<GlobalVariableBool>::Read(reader, "levelRunning");
+    setup_.cityLoaded = &ScriptableGlobal<GlobalVariableBool>::Read(reader, "cityLoaded");
+    const auto* levelMap = ReadReference<ECS::Code::LevelMap::LevelMapSystem>(reader, "levelMapSystem");
+    if (!levelMap) reader.Fail("levelMapSystem", "needs the level map system");
+    setup_.startedLevelMap = [levelMap] { return levelMap->StartedLevelMap(); };
+    bottomMenuTabView_ = ViewName(reader, "bottomMenuTabView");
+}
+
+void MainMenuModule::Install(Velloran::Install::InstallContext&) {
+    using namespace Widgets;
+    if (!setup_.levelRunning || !setup_.cityLoaded || !setup_.startedLevelMap)
+        throw hm::core::InvalidOperationException("MainMenuModule '" + Name() + "' is missing a game-state flag");
+    const Setup flags = setup_;
+    gameState_ = hm::reactive::Computed<ECS::Code::GameState>(
+        hm::reactive::Lifetime::Eternal(),
+        [flags] { return ComputeGameState(flags.levelRunning->Value(), flags.startedLevelMap(), flags.cityLoaded->Value()); },
+        kGameStateName, /*keepAlive=*/true);
+    RegisterPendingScreen<MainMenuWidget>();
+    RegisterPendingScreen<MainMenuToastWidget>();
+    RegisterPendingScreen<MainMenuLevelBarWidget>();
+    if (!bottomMenuTabView_.empty()) {
+        const ViewReference tab = View<Views::BottomMenuTabView>(bottomMenuTabView_);
+        StateProvider::Register<BottomMenuTabWidget>([tab] { return std::make_unique<BottomMenuTabState>(tab); });
+    }
+    RegisterPendingScreen<MainMenuTimeLeftWidget>();
+    RegisterPendingScreen<MainMenuGameActionsFeedbackWidget>();
+    RegisterPendingScreen<MainMenuZombieLeftWidget>();
+    RegisterPendingScreen<MainMenuPlayButtonWidget>();
+    RegisterPendingScreen<MainMenuCityButtonWidget>();
+    RegisterPendingScreen<MainMenuLevelMapButtonWidget>();
+    RegisterPendingScreen<MainMenuMegaKnightStatusWidget>();
+    RegisterPendingScreen<MainMenuZombieCardsButtonWidget>();
+    RegisterPendingScreen<MainMenuSubscriptionButtonWidget>();
+    RegisterPendingScreen<DropWidget>("DropWidget", kNeedsDropEntities);
+    RegisterPendingScreen<LocationDropWidget>("LocationDropWidget", kNeedsDropEntities);
+    RegisterPendingScreen<MainMenuDropWidget>();
+    RegisterPendingScreen<UnitDropFlow>("UnitDropFlow", kNeedsDropEntities);
+    RegisterPendingScreen<ConstructionUpgradeWidget>();
+    RegisterPendingScreen<StartLevelFlow>();
+    RegisterPendingScreen<ConstructionNameWidget>();
+    RegisterPendingScreen<BackToCityFlow>();
+    RegisterPendingScreen<ConfirmAbandonLevelFlow>();
+    RegisterPendingScreen<ForceUpdateFlow>();
+    RegisterPendingScreen<LoginAlertFlow>();
+    RegisterPendingScreen<ConstructionBuildButtonWidget>();
+    RegisterPendingScreen<ConstructionProgressWidget>();
+    RegisterPendingScreen<ConstructionLockWidget>();
+    RegisterPendingScreen<MainMenuConstructionWidget>();
+    RegisterPendingScreen<MainMenuUnitNameWidget>();
+    RegisterPendingScreen<MainMenuLevelMapWidget>();
+    RegisterPendingScreen<LevelMapLabelWidget>();
+    RegisterPendingScreen<ZombieTypePanelWidget>();
+    RegisterPendingScreen<ZombieTypeWidget>();
+    RegisterPendingScreen<UnitNameWidget>();
+    RegisterPendingScreen<MainMenuShopButtonWidget>();
+    RegisterPendingScreen<MainMenuStoreButtonWidget>();
+    RegisterPendingScreen<MainMenuZombieSelectorWidget>();
+    RegisterPendingScreen<MainMenuAutoSpawnWidget>();
+    RegisterPendingScreen<MainMenuBonusChestWidget>();
+}
+
+// ---- CurrenciesModule ----
+
+void CurrenciesModule::ReadSettings(hm::engine::AssetReader& reader) {
+    dropSystemModule_ = ReadDropSystem(reader, dependencies_);
+    model_ = ReadReference<ECS::Code::Currencies::CurrenciesModel>(reader, "currencies");
+    currencyAddEvent_ = &ScriptableGlobal<ECS::Code::Currencies::CurrencyAddEvent>::Read(reader, "currencyAddEvent");
+    currencyLimitedView_ = ViewName(reader, "currencyLimitedView");
+    currencyUnlimitedView_ = ViewName(reader, "currencyUnlimitedView");
+}
+
+void CurrenciesModule::Install(Velloran::Install::InstallContext&) {
+    using namespace Widgets;
+    currencies_ = model_;
+    ECS::Code::Currencies::CurrenciesModel* model = model_;
+    const ViewReference limited = View<Views::CurrencyView>(currencyLimitedView_);
+    const ViewReference unlimited = View<Views::CurrencyView>(currencyUnlimitedView_);
+    StateProvider::Register<CurrencyWidget>(
+        [limited, unlimited, model] { return std::make_unique<CurrencyState>(limited, unlimited, *model); });
+    StateProvider::Register<CurrencyPanelWidget>([model] { return std::make_unique<CurrencyPanelState>(*model); });
+    RewardDropRegistration::RegisterCurrencies(Controller(dropSystemModule_, Name()), *currencyAddEvent_, model_);
+}
+
+// ---- HardCurrencyModule ----
+
+void HardCurrencyModule::ReadSettings(hm::engine::AssetReader& reader) {
+    dropSystemModule_ = ReadDropSystem(reader, dependencies_);
+    model_ = ReadReference<ECS::Code::Currencies::HardCurrenciesModel>(reader, "hardCurrencies");
+    hardCurrencyView_ = ViewName(reader, "hardCurrencyView");
+}
+
+void HardCurrencyModule::Install(Velloran::Install::InstallContext&) {
+    using namespace Widgets;
+    hardCurrencies_ = model_;
+    if (!model_) throw hm::core::InvalidOperationException("HardCurrencyModule '" + Name() + "' has no hardCurrencies");
+    RewardDropRegistration::RegisterHardCurrencies(Controller(dropSystemModule_, Name()), *model_);
+    ECS::Code::Currencies::HardCurrenciesModel* model = model_;
+    const ViewReference view = View<Views::HardCurrencyView>(hardCurrencyView_);
+    StateProvider::Register<HardCurrencyWidget>([view, model] { return std::make_unique<HardCurrencyState>(view, *model); });
+}
+
+// ---- SettingsMenuModule ----
+
+void SettingsMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
+    dependencies_ = Velloran::Install::ReadReferences<Velloran::Install::ScriptableModule>(reader, "dependencies");
+    order_ = reader.Int("order", Velloran::Install::ModuleOrder::NormalPriority);
+    auto optionalFlag = [&reader](std::string_view key) -> GlobalVariableBool* {
+        return reader.Has(key) ? &ScriptableGlobal<GlobalVariableBool>::Read(reader, key) : nullptr;
+    };
+    musicEnabled_ = optionalFlag("musicEnabled");
+    soundEnabled_ = optionalFlag("soundEnabled");
+    vibrationEnabled_ = optionalFlag("vibrationEnabled");
+}
+
+void SettingsMenuModule::Install(Velloran::Install::InstallContext&) { Widgets::RegisterPendingScreen<Widgets::SettingsWidget>(); }
+
+// ---- StatsMenuModule, DailyMissionsMenuModule, OfflineRewardModule ----
+
+void StatsMenuModule::Install(Velloran::Install::InstallContext&) {
+    Widgets::RegisterPendingScreen<Widgets::StatsWidget>();
+    Widgets::RegisterPendingScreen<Widgets::StatsElementWidget>();
+}
+
+void DailyMissionsMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
+    order_ = reader.Int("order", Velloran::Install::ModuleOrder::NormalPriority);
+}
+
+void DailyMissionsMenuModule::Install(Velloran::Install::InstallContext&) {
+    using namespace Widgets;
+    RegisterPendingScreen<DailyMissionsTaskWidget>();
+    RegisterPendingScreen<DailyMissionsStreakWidget>();
+    RegisterPendingScreen<DailyMissionsTimeLeftWidget>();
+    RegisterPendingScreen<MainMenuDailyMissionsButtonWidget>();
+    RegisterPendingScreen<DailyMissionsWidget>();
+}
+
+void OfflineRewardModule::ReadSettings(hm::engine::AssetReader& reader) { ReadDropSystem(reader, dependencies_); }
+
+void OfflineRewardModule::Install(Velloran::Install::InstallContext&) {
+    Widgets::RegisterPendingScreen<Widgets::RewardCurrencyWidget>();
+    Widgets::RegisterPendingScreen<Widgets::OfflineRewardWidget>();
+}
+
+// ---- Registration ----
+
+void RegisterCoreUiModules() {
+    using Velloran::Install::ModuleRegistry;
+    ModuleRegistry::Register<GameMainModule>("GameMainModule");
+    ModuleRegistry::Register<MainMenuModule>("MainMenuModule");
+    ModuleRegistry::Register<LocationModule>("LocationModule");
+    ModuleRegistry::Register<DropMenuModule>("DropMenuModule");
+    ModuleRegistry::Register<CurrenciesModule>("CurrenciesModule");
+    ModuleRegistry::Register<HardCurrencyModule>("HardCurrencyModule");
+    ModuleRegistry::Register<SettingsMenuModule>("SettingsMenuModule");
+    ModuleRegistry::Register<StatsMenuModule>("StatsMenuModule");
+    ModuleRegistry::Register<DailyMissionsMenuModule>("DailyMissionsMenuModule");
+    ModuleRegistry::Register<OfflineRewardModule>("OfflineRewardModule");
+    ModuleRegistry::Register<GraveyardMenuModule>("GraveyardMenuModule");
+}
+
+void RegisterCoreUiComponents(hm::engine::ComponentRegistry& components) {
+    components.Register<ECS::Code::Chests::ChestUnlockingControl>(ECS::Code::Chests::ChestUnlockingControl::kTypeName);
+    components.Register<Widgets::LinkButtonWidget>(Widgets::LinkButtonWidget::kTypeName);
+}
+
+}  // namespace BWK::Hollowmere::UI::Code

@@ -1,0 +1,184 @@
+#pragma once
+// The installer modules of the root flow, the shared widgets, the drop screens and the menu
+// screens. Each registers one state factory per widget type it serves, in its Install, in the
+// order below; a screen that is not built yet gets a placeholder state (PendingScreens.h). View
+// template fields (names ending in "View") name templates of assets/views (UiViewTemplates).
+// Every Initialize completes at once.
+//
+//   module (asset type)        kind       dependencies              registers, in order
+//   GameMainModule             singleton  dropSystemModule          the manual chest builder; the five
+//                                                                   purchase buttons, the app flow, alert,
+//                                                                   processing, loading, not-enough-gems,
+//                                                                   reveals, subscription, rate-us, limited
+//                                                                   offer reveal, overlay, boost parameters,
+//                                                                   location drop window
+//   MainMenuModule             plain      none                      the shared game state; the main menu's
+//                                                                   widgets (the tab among them)
+//   CurrenciesModule           plain      dropSystemModule          sets Currencies(); the counter and the
+//                                                                   panel; the currency builders and handler
+//   HardCurrencyModule         plain      dropSystemModule          sets HardCurrencies(); the hard-currency
+//                                                                   handler and builder; the gems counter
+//   SettingsMenuModule         singleton  field "dependencies"      the settings screen
+//   StatsMenuModule            plain      none                      the stats screens
+//   DailyMissionsMenuModule    plain      none                      the daily mission screens
+//   OfflineRewardModule        plain      dropSystemModule          the offline reward screens
+//   GraveyardMenuModule        plain      none                      nothing
+// (LocationModule and DropMenuModule: ui/app/location.) Orders are NormalPriority; DropMenu,
+// Settings and DailyMissions read an "order" field.
+//
+// A module whose dropSystemModule reference is missing fails its Install; the composition root
+// logs it and goes on.
+
+#include <vector>
+
+#include "battle/field/levelmap/LevelMapSystem.h"
+#include "foundation/drops/module/DropSystemModule.h"
+#include "foundation/globals/GlobalVariables.h"
+#include "foundation/install/ModuleOrder.h"
+#include "foundation/install/ScriptableModule.h"
+#include "foundation/install/SingletonScriptableModule.h"
+#include "meta/economy/CurrenciesModel.h"
+#include "meta/economy/CurrencyAddEvent.h"
+#include "meta/economy/HardCurrencyModel.h"
+#include "platform/reactive/Computed.h"
+#include "ui/app/modules/GameState.h"
+#include "ui/app/modules/UiModule.h"
+
+namespace hm::engine {
+class ComponentRegistry;
+}
+
+namespace BWK::Hollowmere::UI::Code {
+
+
+class GameMainModule final : public UiModule<Velloran::Install::SingletonScriptableModule<GameMainModule>> {
+public:
+    void Install(Velloran::Install::InstallContext& context) override;
+
+protected:
+    void ReadSettings(hm::engine::AssetReader& reader) override;
+
+private:
+    Velloran::DropSystem::Module::DropSystemModule* dropSystemModule_ = nullptr;
+    ECS::Code::Currencies::HardCurrenciesModel* hardCurrencies_ = nullptr;
+    std::string okAlertView_, processingView_, overlayView_, locationDropWindowView_;
+};
+
+class MainMenuModule final : public PlainUiModule {
+public:
+    static constexpr const char* kGameStateName = "BWK.Hollowmere.UI.Code.MainMenuModule::gameState";
+
+    struct Setup {
+        Skerrow::Globals::GlobalVariableBool* levelRunning = nullptr;
+        Skerrow::Globals::GlobalVariableBool* cityLoaded = nullptr;
+        // Whether the level map is open (LevelMapSystem::StartedLevelMap).
+        std::function<bool()> startedLevelMap{};
+    };
+
+    MainMenuModule() = default;
+    explicit MainMenuModule(Setup setup) : setup_(std::move(setup)) {}
+
+    // Battle while a level runs, else LevelMap while the level map is open, else City while the
+    // city is loaded, else Loading; empty before Install.
+    const hm::reactive::Computed<ECS::Code::GameState>& GameState() const { return gameState_; }
+    static ECS::Code::GameState ComputeGameState(bool levelRunning, bool startedLevelMap, bool cityLoaded);
+
+    void Install(Velloran::Install::InstallContext& context) override;
+
+protected:
+    void ReadSettings(hm::engine::AssetReader& reader) override;
+
+private:
+    Setup setup_;
+    std::string bottomMenuTabView_;
+    hm::reactive::Computed<ECS::Code::GameState> gameState_;
+};
+
+class CurrenciesModule final : public PlainUiModule {
+public:
+    // The installed module's model; null before its Install.
+    static ECS::Code::Currencies::CurrenciesModel* Currencies() { return currencies_; }
+    static void ResetForTests() { currencies_ = nullptr; }
+
+    void Install(Velloran::Install::InstallContext& context) override;
+
+protected:
+    void ReadSettings(hm::engine::AssetReader& reader) override;
+
+private:
+    inline static ECS::Code::Currencies::CurrenciesModel* currencies_ = nullptr;
+    Velloran::DropSystem::Module::DropSystemModule* dropSystemModule_ = nullptr;
+    ECS::Code::Currencies::CurrenciesModel* model_ = nullptr;
+    ECS::Code::Currencies::CurrencyAddEvent* currencyAddEvent_ = nullptr;
+    std::string currencyLimitedView_, currencyUnlimitedView_;
+};
+
+class HardCurrencyModule final : public PlainUiModule {
+public:
+    // The installed module's model; null before its Install.
+    static ECS::Code::Currencies::HardCurrenciesModel* HardCurrencies() { return hardCurrencies_; }
+    static void ResetForTests() { hardCurrencies_ = nullptr; }
+
+    void Install(Velloran::Install::InstallContext& context) override;
+
+protected:
+    void ReadSettings(hm::engine::AssetReader& reader) override;
+
+private:
+    inline static ECS::Code::Currencies::HardCurrenciesModel* hardCurrencies_ = nullptr;
+    Velloran::DropSystem::Module::DropSystemModule* dropSystemModule_ = nullptr;
+    ECS::Code::Currencies::HardCurrenciesModel* model_ = nullptr;
+    std::string hardCurrencyView_;
+};
+
+class SettingsMenuModule final : public UiModule<Velloran::Install::SingletonScriptableModule<SettingsMenuModule>> {
+public:
+    // The settings' switches; null when the asset names none.
+    Skerrow::Globals::GlobalVariableBool* MusicEnabled() const { return musicEnabled_; }
+    Skerrow::Globals::GlobalVariableBool* SoundEnabled() const { return soundEnabled_; }
+    Skerrow::Globals::GlobalVariableBool* VibrationEnabled() const { return vibrationEnabled_; }
+
+    void Install(Velloran::Install::InstallContext& context) override;
+
+protected:
+    void ReadSettings(hm::engine::AssetReader& reader) override;
+
+private:
+    Skerrow::Globals::GlobalVariableBool* musicEnabled_ = nullptr;
+    Skerrow::Globals::GlobalVariableBool* soundEnabled_ = nullptr;
+    Skerrow::Globals::GlobalVariableBool* vibrationEnabled_ = nullptr;
+};
+
+class StatsMenuModule final : public PlainUiModule {
+public:
+    void Install(Velloran::Install::InstallContext& context) override;
+};
+
+class DailyMissionsMenuModule final : public PlainUiModule {
+public:
+    void Install(Velloran::Install::InstallContext& context) override;
+
+protected:
+    void ReadSettings(hm::engine::AssetReader& reader) override;
+};
+
+class OfflineRewardModule final : public PlainUiModule {
+public:
+    void Install(Velloran::Install::InstallContext& context) override;
+
+protected:
+    void ReadSettings(hm::engine::AssetReader& reader) override;
+};
+
+class GraveyardMenuModule final : public PlainUiModule {
+public:
+    void Install(Velloran::Install::InstallContext&) override {}
+};
+
+// Makes the module types of this file and of ui/app/location type names module assets can give,
+// and the scene components of the shared widgets ("ChestUnlockingControl", "LinkButtonWidget")
+// component types of `components`.
+void RegisterCoreUiModules();
+void RegisterCoreUiComponents(hm::engine::ComponentRegistry& components);
+
+}  // namespace BWK::Hollowmere::UI::Code

@@ -1,0 +1,128 @@
+#pragma once
+// Screens whose widgets the installer modules serve but which are not built yet. Each is a widget
+// type of its own (`PendingScreenWidget<"Name">`, given its final name by an alias below), so the
+// module registers its one factory now; the factory makes a `PendingScreenState`, which shows
+// nothing and logs, once per mount, the warning "Screen '<Name>' is not built yet" (with what it
+// still lacks, where that is known). Replace an alias with the real widget when its screen comes.
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/core/State.h"
+#include "platform/ui/core/StateProvider.h"
+#include "platform/ui/core/Widget.h"
+
+namespace BWK::Hollowmere::UI::Code::Widgets {
+
+template <std::size_t N>
+struct ScreenName {
+    constexpr ScreenName(const char (&name)[N]) { std::copy_n(name, N, text); }  // NOLINT: literal names
+    char text[N];
+};
+
+template <ScreenName Name>
+class PendingScreenWidget final : public hm::ui::StatefulWidget {
+public:
+    static constexpr std::string_view kName{Name.text};
+    std::unique_ptr<hm::ui::State> CreateState() override { return hm::ui::StateProvider::Create<PendingScreenWidget>(); }
+};
+
+class PendingScreenState final : public hm::ui::State {
+public:
+    // `missing`: what the screen still needs beyond its own code; may be empty.
+    PendingScreenState(std::string screen, std::string missing) : screen_(std::move(screen)), missing_(std::move(missing)) {}
+    void InitState() override;
+    hm::ui::WidgetPtr Build(hm::ui::BuildContext& context) override;
+    const std::string& Screen() const { return screen_; }
+    // The warning it logs.
+    std::string Message() const;
+
+private:
+    std::string screen_;
+    std::string missing_;
+};
+
+// Registers the placeholder factory for `TWidget`, named `screen`.
+template <class TWidget>
+void RegisterPendingScreen(std::string screen, std::string missing = {}) {
+    hm::ui::StateProvider::Register<TWidget>([screen = std::move(screen), missing = std::move(missing)] {
+        return std::make_unique<PendingScreenState>(screen, missing);
+    });
+}
+template <class TPending>
+void RegisterPendingScreen() {
+    RegisterPendingScreen<TPending>(std::string(TPending::kName));
+}
+
+// ---- GameMainModule ----
+using AppFlow = PendingScreenWidget<"AppFlow">;
+using LoadingWidget = PendingScreenWidget<"LoadingWidget">;
+using UnitRevealWidget = PendingScreenWidget<"UnitRevealWidget">;
+using BossRevealWidget = PendingScreenWidget<"BossRevealWidget">;
+using SubscriptionWidget = PendingScreenWidget<"SubscriptionWidget">;
+using RateUsWidget = PendingScreenWidget<"RateUsWidget">;
+using StoreLimitedOfferRevealFlow = PendingScreenWidget<"StoreLimitedOfferRevealFlow">;
+using StoreLimitedOfferRevealWidget = PendingScreenWidget<"StoreLimitedOfferRevealWidget">;
+using BoostParameterWidget = PendingScreenWidget<"BoostParameterWidget">;
+using UpgradeBoostParameterWidget = PendingScreenWidget<"UpgradeBoostParameterWidget">;
+// ---- LocationModule ----
+using LevelCompletedWidget = PendingScreenWidget<"LevelCompletedWidget">;
+using EventCompletedWidget = PendingScreenWidget<"EventCompletedWidget">;
+using LevelCompletionFlow = PendingScreenWidget<"LevelCompletionFlow">;
+using LevelFailTimeOverFlow = PendingScreenWidget<"LevelFailTimeOverFlow">;
+using LevelFailedTimeOverWidget = PendingScreenWidget<"LevelFailedTimeOverWidget">;
+// ---- DropMenuModule ----
+using ChestResourceCardCounterWidget = PendingScreenWidget<"ChestResourceCardCounterWidget">;
+using ChestZombieCardCounterWidget = PendingScreenWidget<"ChestZombieCardCounterWidget">;
+// ---- SettingsMenuModule, StatsMenuModule, DailyMissionsMenuModule, OfflineRewardModule ----
+using SettingsWidget = PendingScreenWidget<"SettingsWidget">;
+using StatsWidget = PendingScreenWidget<"StatsWidget">;
+using StatsElementWidget = PendingScreenWidget<"StatsElementWidget">;
+using DailyMissionsTaskWidget = PendingScreenWidget<"DailyMissionsTaskWidget">;
+using DailyMissionsStreakWidget = PendingScreenWidget<"DailyMissionsStreakWidget">;
+using DailyMissionsTimeLeftWidget = PendingScreenWidget<"DailyMissionsTimeLeftWidget">;
+using MainMenuDailyMissionsButtonWidget = PendingScreenWidget<"MainMenuDailyMissionsButtonWidget">;
+using DailyMissionsWidget = PendingScreenWidget<"DailyMissionsWidget">;
+using RewardCurrencyWidget = PendingScreenWidget<"RewardCurrencyWidget">;
+using OfflineRewardWidget = PendingScreenWidget<"OfflineRewardWidget">;
+// ---- MainMenuModule ----
+using MainMenuWidget = PendingScreenWidget<"MainMenuWidget">;
+using MainMenuToastWidget = PendingScreenWidget<"MainMenuToastWidget">;
+using MainMenuLevelBarWidget = PendingScreenWidget<"MainMenuLevelBarWidget">;
+using MainMenuTimeLeftWidget = PendingScreenWidget<"MainMenuTimeLeftWidget">;
+using MainMenuGameActionsFeedbackWidget = PendingScreenWidget<"MainMenuGameActionsFeedbackWidget">;
+using MainMenuZombieLeftWidget = PendingScreenWidget<"MainMenuZombieLeftWidget">;
+using MainMenuPlayButtonWidget = PendingScreenWidget<"MainMenuPlayButtonWidget">;
+using MainMenuCityButtonWidget = PendingScreenWidget<"MainMenuCityButtonWidget">;
+using MainMenuLevelMapButtonWidget = PendingScreenWidget<"MainMenuLevelMapButtonWidget">;
+using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightStatusWidget">;
+using MainMenuZombieCardsButtonWidget = PendingScreenWidget<"MainMenuZombieCardsButtonWidget">;
+using MainMenuSubscriptionButtonWidget = PendingScreenWidget<"MainMenuSubscriptionButtonWidget">;
+using MainMenuDropWidget = PendingScreenWidget<"MainMenuDropWidget">;
+using ConstructionUpgradeWidget = PendingScreenWidget<"ConstructionUpgradeWidget">;
+using StartLevelFlow = PendingScreenWidget<"StartLevelFlow">;
+using ConstructionNameWidget = PendingScreenWidget<"ConstructionNameWidget">;
+using BackToCityFlow = PendingScreenWidget<"BackToCityFlow">;
+using ConfirmAbandonLevelFlow = PendingScreenWidget<"ConfirmAbandonLevelFlow">;
+using ForceUpdateFlow = PendingScreenWidget<"ForceUpdateFlow">;
+using LoginAlertFlow = PendingScreenWidget<"LoginAlertFlow">;
+using ConstructionBuildButtonWidget = PendingScreenWidget<"ConstructionBuildButtonWidget">;
+using ConstructionProgressWidget = PendingScreenWidget<"ConstructionProgressWidget">;
+using ConstructionLockWidget = PendingScreenWidget<"ConstructionLockWidget">;
+using MainMenuConstructionWidget = PendingScreenWidget<"MainMenuConstructionWidget">;
+using MainMenuUnitNameWidget = PendingScreenWidget<"MainMenuUnitNameWidget">;
+using MainMenuLevelMapWidget = PendingScreenWidget<"MainMenuLevelMapWidget">;
+using LevelMapLabelWidget = PendingScreenWidget<"LevelMapLabelWidget">;
+using ZombieTypePanelWidget = PendingScreenWidget<"ZombieTypePanelWidget">;
+using ZombieTypeWidget = PendingScreenWidget<"ZombieTypeWidget">;
+using UnitNameWidget = PendingScreenWidget<"UnitNameWidget">;
+using MainMenuShopButtonWidget = PendingScreenWidget<"MainMenuShopButtonWidget">;
+using MainMenuStoreButtonWidget = PendingScreenWidget<"MainMenuStoreButtonWidget">;
+using MainMenuZombieSelectorWidget = PendingScreenWidget<"MainMenuZombieSelectorWidget">;
+using MainMenuAutoSpawnWidget = PendingScreenWidget<"MainMenuAutoSpawnWidget">;
+using MainMenuBonusChestWidget = PendingScreenWidget<"MainMenuBonusChestWidget">;
+
+}  // namespace BWK::Hollowmere::UI::Code::Widgets
