@@ -30,6 +30,24 @@ void InputPlayer::Play(const InputAction& action, long long frame) {
                 input_.ReleaseMouseButton(kTapButton);
             }
             break;
+        case InputAction::Kind::Press:
+            input_.PressFinger(kTapFinger, action.position);
+            if (input_.MousePresent()) {
+                input_.MoveMouse(action.position);
+                input_.PressMouseButton(kTapButton);
+            }
+            break;
+        case InputAction::Kind::Move:
+            input_.MoveFinger(kTapFinger, action.position);
+            if (input_.MousePresent()) input_.MoveMouse(action.position);
+            break;
+        case InputAction::Kind::Release:
+            input_.ReleaseFinger(kTapFinger);
+            if (input_.MousePresent()) input_.ReleaseMouseButton(kTapButton);
+            break;
+        case InputAction::Kind::Wheel:
+            input_.ScrollMouse({0.0f, action.notches});
+            break;
     }
 }
 

@@ -2,7 +2,8 @@
 // Plays an input script (InputScript.h) into a running app: clicks go to the UI by node name,
 // as the recording backend plays them (the topmost shown, interactable node of that name, in a
 // route that takes input), taps go to the engine's input as finger `kTapFinger` (and, where a mouse is present, as a
-// left click at the same point). A click that
+// left click at the same point), and so do a drag's press, moves and release; the wheel turns
+// the mouse wheel. A click that
 // finds no such node writes a warning naming the frame and the node to `warnings`, and the run
 // goes on.
 //

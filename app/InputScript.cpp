@@ -13,7 +13,9 @@
 namespace hm::app {
 namespace {
 
-constexpr const char* kShape = "expected 'frame N: click NODE' or 'frame N: tap X Y'";
+constexpr const char* kShape =
+    "expected 'frame N: click NODE', 'frame N: tap X Y', 'frame N: drag X1 Y1 X2 Y2 STEPS' or 'frame N: wheel NOTCHES'";
+constexpr long long kMaxDragSteps = 100000;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -43,7 +45,8 @@ public:
         throw core::FormatException(fileName_ + ":" + std::to_string(line_) + ": " + what);
     }
 
-    InputAction Read(std::string_view text) const {
+    // One action, or the several a drag is made of.
+    std::vector<InputAction> Read(std::string_view text) const {
         const size_t colon = text.find(':');
         const std::vector<std::string_view> head = Words(text.substr(0, colon));
         if (head.empty() || head[0] != "frame") Fail(kShape);
@@ -55,7 +58,7 @@ public:
         if (colon == std::string_view::npos) Fail("expected ':' after the frame number");
 
         const std::vector<std::string_view> tail = Words(text.substr(colon + 1));
-        if (tail.empty()) Fail("expected click or tap after the ':'");
+        if (tail.empty()) Fail("expected click, tap, drag or wheel after the ':'");
         const std::vector<std::string_view> args(tail.begin() + 1, tail.end());
         if (tail[0] == "click") {
             if (args.size() != 1) Fail("click takes one node name");
@@ -65,10 +68,39 @@ public:
             if (args.size() != 2) Fail("tap takes two numbers, X and Y (screen pixels)");
             action.kind = InputAction::Kind::Tap;
             action.position = {Pixels(args[0]), Pixels(args[1])};
+        } else if (tail[0] == "drag") {
+            if (args.size() != 5) Fail("drag takes five numbers: X1 Y1 X2 Y2 (screen pixels) and the steps");
+            const glm::vec2 from{Pixels(args[0], "drag"), Pixels(args[1], "drag")};
+            const glm::vec2 to{Pixels(args[2], "drag"), Pixels(args[3], "drag")};
+            const std::optional<long long> steps = core::ParseInt64(args[4]);
+            if (!steps || *steps < 1 || *steps > kMaxDragSteps)
+                Fail("drag steps must be a whole number from 1 to " + std::to_string(kMaxDragSteps) + ", not '" +
+                     std::string(args[4]) + "'");
+            std::vector<InputAction> drag;
+            action.kind = InputAction::Kind::Press;
+            action.position = from;
+            drag.push_back(action);
+            for (long long step = 1; step <= *steps; ++step) {
+                action.kind = InputAction::Kind::Move;
+                action.frame = drag.front().frame + step;
+                action.position = from + (to - from) * (static_cast<float>(step) / static_cast<float>(*steps));
+                drag.push_back(action);
+            }
+            action.kind = InputAction::Kind::Release;
+            action.frame = drag.front().frame + *steps + 1;
+            drag.push_back(action);
+            return drag;
+        } else if (tail[0] == "wheel") {
+            if (args.size() != 1) Fail("wheel takes one number of notches");
+            const std::optional<double> notches = core::ParseDouble(args[0]);
+            if (!notches || !std::isfinite(*notches) || std::abs(*notches) > 1000.0)
+                Fail("wheel notches must be a number from -1000 to 1000, not '" + std::string(args[0]) + "'");
+            action.kind = InputAction::Kind::Wheel;
+            action.notches = static_cast<float>(*notches);
         } else {
-            Fail("unknown action '" + std::string(tail[0]) + "' (click or tap)");
+            Fail("unknown action '" + std::string(tail[0]) + "' (click, tap, drag or wheel)");
         }
-        return action;
+        return {action};
     }
 
 private:
@@ -78,11 +110,12 @@ private:
         return *frame;
     }
 
-    float Pixels(std::string_view word) const {
+    float Pixels(std::string_view word, const char* action = "tap") const {
         const std::optional<double> value = core::ParseDouble(word);
         if (!value || !std::isfinite(*value) || std::abs(*value) > 1e7)
-            Fail("tap position '" + std::string(word) + "' is not a number of pixels");
-        if (*value < 0) Fail("tap position '" + std::string(word) + "' is off the screen (pixels count from 0)");
+            Fail(std::string(action) + " position '" + std::string(word) + "' is not a number of pixels");
+        if (*value < 0)
+            Fail(std::string(action) + " position '" + std::string(word) + "' is off the screen (pixels count from 0)");
         return static_cast<float>(*value);
     }
 
@@ -103,7 +136,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         const std::string_view content = Trim(raw);
         if (content.empty() || content.front() == '#') continue;
-        script.actions_.push_back(LineReader(fileName, line).Read(content));
+        for (InputAction& action : LineReader(fileName, line).Read(content)) script.actions_.push_back(std::move(action));
     }
     std::stable_sort(script.actions_.begin(), script.actions_.end(),
                      [](const InputAction& a, const InputAction& b) { return a.frame < b.frame; });

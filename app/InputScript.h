@@ -5,15 +5,21 @@
 //   frame 40: click policyToggle     the topmost shown, interactable UI node of that name
 //   frame 90: tap 270 480            one finger pressed and lifted at screen pixels X Y,
 //                                    (0, 0) being the lower-left corner
+//   frame 120: drag 270 480 270 300 20  a finger pressed at the first point in frame 120, moved
+//                                    in 20 even steps to the second (one a frame) and lifted in
+//                                    the frame after the last step
+//   frame 200: wheel -3              the mouse wheel turned by that many notches (up is positive)
 //
 // Frame N is the N-th pass of the app's frame loop, counted from 1: the number `--frames` stops
 // at. The lines of frame N play just before that frame runs, so a click acts on the screen as
 // frame N-1 left it, and a tap's finger goes down in frame N's input phase and up in frame N+1's.
 // Lines of one frame play in file order; the frames may come in any order.
 //
-// Parsing is strict: every line that is not blank, a comment or one of the two actions is an
+// Parsing is strict: every line that is not blank, a comment or one of the actions is an
 // error, and so is an unreadable file. Both throw hm::core::FormatException with a message that
-// names the file, the line and what is wrong: "input.txt:3: unknown action 'press' (click or tap)".
+// names the file, the line and what is wrong:
+// "input.txt:3: unknown action 'press' (click, tap, drag or wheel)". A drag becomes its press,
+// moves and release, each an action of its own frame.
 
 #include <filesystem>
 #include <string>
@@ -25,13 +31,14 @@
 namespace hm::app {
 
 struct InputAction {
-    enum class Kind { Click, Tap };
+    enum class Kind { Click, Tap, Press, Move, Release, Wheel };
 
     Kind kind = Kind::Click;
     long long frame = 1;       // of the frame loop, from 1
     int line = 0;              // in the file, from 1
     std::string node{};        // click: the node's name
-    glm::vec2 position{0.0f};  // tap: screen pixels
+    glm::vec2 position{0.0f};  // tap, press, move: screen pixels
+    float notches = 0.0f;      // wheel
 };
 
 class InputScript {

@@ -4,6 +4,16 @@
 #include "battle/field/constructions/ConstructionComponents.h"
 #include "battle/field/constructions/ConstructionSpawnSystems.h"
 #include "battle/field/camera/CameraComponent.h"
+#include "battle/field/camera/CameraDisableSystem.h"
+#include "battle/field/camera/CameraMovementComponent.h"
+#include "battle/field/camera/CameraMovementSystem.h"
+#include "battle/field/camera/CameraStateSystem.h"
+#include "battle/field/camera/SwitchCameraSystem.h"
+#include "battle/field/level/LevelInitializer.h"
+#include "battle/field/lifetime/LifetimeSystem.h"
+#include "battle/field/worldui/WorldUIComponents.h"
+#include "battle/field/worldui/WorldUIMovementSystem.h"
+#include "battle/units/components/WorldContextAsset.h"
 #include "battle/field/champion/MegaKnightControl.h"
 #include "battle/field/input/TouchSystem.h"
 #include "battle/field/installer/UnitSystemsInstaller.h"
@@ -63,6 +73,12 @@ void RegisterBattleComponents(hm::engine::ComponentRegistry& registry) {
     registry.Register<Generator::LocationGeneratorElementReference>("LocationGeneratorElementReference");
     registry.Register<Generator::LocationGeneratorSpawnPoint>("LocationGeneratorSpawnPoint");
     registry.Register<Camera::CameraComponentProvider>("CameraComponentProvider");
+    registry.Register<Camera::CameraMovementProvider>("CameraMovementProvider");
+    registry.Register<Camera::CityCameraProvider>("CityCameraProvider");
+    registry.Register<Camera::LevelMapCameraProvider>("LevelMapCameraProvider");
+    registry.Register<WorldUI::WorldUIProvider>("WorldUIProvider");
+    registry.Register<WorldUI::WorldUIParentProvider>("WorldUIParentProvider");
+    registry.Register<Lifetime::LifetimeProvider>("LifetimeProvider");
     registry.Register<UnitSystemsInstaller>(UnitSystemsInstaller::kTypeName);
     namespace UnitSpawn = BWK::Hollowmere::ECS::Code::UnitSpawn;
     registry.Register<UnitSpawn::UnitSpawnPointProvider>("UnitSpawnPointProvider");
@@ -70,8 +86,6 @@ void RegisterBattleComponents(hm::engine::ComponentRegistry& registry) {
     namespace CurrencyEffects = BWK::Hollowmere::ECS::Code::CurrencyEffects;
     registry.Register<CurrencyEffects::CurrencyEffectProvider>("CurrencyEffectProvider");
     registry.Register<CurrencyEffects::CurrencyEffectTargetProvider>("CurrencyEffectTargetProvider");
-    registry.Register<BWK::Hollowmere::ECS::Code::WorldUI::WorldUIProvider>("WorldUIProvider");
-    registry.Register<BWK::Hollowmere::ECS::Code::WorldUI::WorldUIParentProvider>("WorldUIParentProvider");
 }
 
 void RegisterBattleAssets() {
@@ -90,6 +104,15 @@ void RegisterBattleAssets() {
         "LocationGeneratorUnitAsset");
     RegisterLevelAssets();
     ModuleRegistry::Register<BWK::Hollowmere::ECS::Code::UnitSpawn::UnitSpawnPointUseSystem>("UnitSpawnPointUseSystem");
+    ModuleRegistry::Register<Camera::CameraStateSystem>("CameraStateSystem");
+    ModuleRegistry::Register<Camera::CameraMovementSystem>("CameraMovementSystem");
+    ModuleRegistry::Register<Camera::CameraDisableSystem>("CameraDisableSystem");
+    ModuleRegistry::Register<Camera::SwitchCameraSystem>("SwitchCameraSystem");
+    ModuleRegistry::Register<Level::LevelInitializer>("LevelInitializer");
+    ModuleRegistry::Register<WorldUI::WorldUIMovementSystem>("WorldUIMovementSystem");
+    ModuleRegistry::Register<Lifetime::LifetimeSystem>("LifetimeSystem");
+    ModuleRegistry::Register<WorldContextAsset>(WorldContextAsset::kTypeName);
+    Skerrow::Globals::RegisterScriptableGlobalEvent<Camera::SetCameraStateEvent>("SetCameraStateEvent");
 }
 
 void RegisterLevelAssets() {

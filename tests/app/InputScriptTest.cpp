@@ -51,13 +51,38 @@ TEST(InputScript, ReadsEveryKindOfGoodLine) {
     }
 }
 
+// A drag is its press, one move a frame in even steps, and the release the frame after.
+TEST(InputScript, ADragBecomesAPressMovesAndARelease) {
+    const InputScript script = InputScript::Parse("frame 10: drag 100 200 140 100 4\nframe 12: wheel -2.5", "play.txt");
+    const struct {
+        Kind kind;
+        long long frame;
+        float x, y;
+    } expected[] = {{Kind::Press, 10, 100, 200}, {Kind::Move, 11, 110, 175}, {Kind::Move, 12, 120, 150},
+                    {Kind::Wheel, 12, 0, 0},     {Kind::Move, 13, 130, 125}, {Kind::Move, 14, 140, 100},
+                    {Kind::Release, 15, 140, 100}};
+    ASSERT_EQ(script.Actions().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const InputAction& action = script.Actions()[i];
+        EXPECT_EQ(action.kind, expected[i].kind);
+        EXPECT_EQ(action.frame, expected[i].frame);
+        EXPECT_FLOAT_EQ(action.position.x, expected[i].x);
+        EXPECT_FLOAT_EQ(action.position.y, expected[i].y);
+    }
+    EXPECT_EQ(script.Actions()[3].notches, -2.5f);
+    EXPECT_EQ(script.Actions()[3].line, 2);
+}
+
 TEST(InputScript, BadLinesNameTheFileTheLineAndTheFault) {
     const struct {
         const char* line;
         const char* error;
     } cases[] = {
-        {"click continueButton", "play.txt:2: expected 'frame N: click NODE' or 'frame N: tap X Y'"},
-        {"Frame 3: click a", "play.txt:2: expected 'frame N: click NODE' or 'frame N: tap X Y'"},
+        {"click continueButton", "play.txt:2: expected 'frame N: click NODE', 'frame N: tap X Y', "
+                               "'frame N: drag X1 Y1 X2 Y2 STEPS' or 'frame N: wheel NOTCHES'"},
+        {"Frame 3: click a", "play.txt:2: expected 'frame N: click NODE', 'frame N: tap X Y', "
+                               "'frame N: drag X1 Y1 X2 Y2 STEPS' or 'frame N: wheel NOTCHES'"},
         {"frame: click a", "play.txt:2: the frame number is missing"},
         {"frame 0: click a", "play.txt:2: the frame must be a whole number from 1, not '0'"},
         {"frame -4: click a", "play.txt:2: the frame must be a whole number from 1, not '-4'"},
@@ -66,9 +91,9 @@ TEST(InputScript, BadLinesNameTheFileTheLineAndTheFault) {
          "play.txt:2: the frame must be a whole number from 1, not '99999999999999999999'"},
         {"frame 3 click a", "play.txt:2: expected ':' right after the frame number"},
         {"frame 3", "play.txt:2: expected ':' after the frame number"},
-        {"frame 3:", "play.txt:2: expected click or tap after the ':'"},
-        {"frame 3: press a", "play.txt:2: unknown action 'press' (click or tap)"},
-        {"frame 3: Click a", "play.txt:2: unknown action 'Click' (click or tap)"},
+        {"frame 3:", "play.txt:2: expected click, tap, drag or wheel after the ':'"},
+        {"frame 3: press a", "play.txt:2: unknown action 'press' (click, tap, drag or wheel)"},
+        {"frame 3: Click a", "play.txt:2: unknown action 'Click' (click, tap, drag or wheel)"},
         {"frame 3: click", "play.txt:2: click takes one node name"},
         {"frame 3: click okButton # the first", "play.txt:2: click takes one node name"},
         {"frame 3: tap 10", "play.txt:2: tap takes two numbers, X and Y (screen pixels)"},
@@ -77,6 +102,12 @@ TEST(InputScript, BadLinesNameTheFileTheLineAndTheFault) {
         {"frame 3: tap 10 nan", "play.txt:2: tap position 'nan' is not a number of pixels"},
         {"frame 3: tap 1e300 5", "play.txt:2: tap position '1e300' is not a number of pixels"},
         {"frame 3: tap -1 5", "play.txt:2: tap position '-1' is off the screen (pixels count from 0)"},
+        {"frame 3: drag 1 2 3 4", "play.txt:2: drag takes five numbers: X1 Y1 X2 Y2 (screen pixels) and the steps"},
+        {"frame 3: drag 1 2 3 -4 5", "play.txt:2: drag position '-4' is off the screen (pixels count from 0)"},
+        {"frame 3: drag 1 2 3 4 0", "play.txt:2: drag steps must be a whole number from 1 to 100000, not '0'"},
+        {"frame 3: drag 1 2 3 4 2.5", "play.txt:2: drag steps must be a whole number from 1 to 100000, not '2.5'"},
+        {"frame 3: wheel", "play.txt:2: wheel takes one number of notches"},
+        {"frame 3: wheel inf", "play.txt:2: wheel notches must be a number from -1000 to 1000, not 'inf'"},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseError(std::string("# first line\n") + c.line + "\n"), c.error);
 }

@@ -8,9 +8,14 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "battle/field/spawn/UnitSpawnPoints.h"
+#include "battle/units/components/UnitComponent.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/MainInstallerPreload.h"
 #include "platform/core/Log.h"
+#include "platform/ecs/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/backends/RecordingBackend.h"
 #include "tests/boot/HeadlessGame.h"
@@ -125,6 +130,41 @@ TEST_F(TemporaryMainMenuTest, PlayBuildsTheCurrentTownAndTheBarGoesBackToTheCity
     EXPECT_TRUE(NodeShown("playButton"));
     EXPECT_FALSE(NodeShown("cityButton"));
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
+}
+
+// A town's installers start only once the town stands: the spatial grid then sees the buildings
+// and walls where they are, and every villager of the town's spawn points comes out. An installer
+// left active in the scene is logged and started again.
+TEST_F(TemporaryMainMenuTest, TheTownsInstallersStartOnceTheTownIsBuilt) {
+    std::ifstream file(std::string(HM_ASSETS_DIR) + "/scenes/Location_01.json");
+    nlohmann::json town = nlohmann::json::parse(file);
+    nlohmann::json practice = nlohmann::json::parse(std::ifstream(std::string(HM_ASSETS_DIR) + "/scenes/Battlefield_Practice.json"));
+    for (const nlohmann::json& object : practice["objects"]) {
+        if (object["name"] != "[Installer]") continue;
+        nlohmann::json rules = object;
+        rules["active"] = false;
+        rules["components"][0]["initializers"] = {"systems/LevelInitializer"};
+        rules["components"][0]["updateSystems"] = {"systems/UnitSpawnPointUseSystem"};
+        rules["components"][0]["lateSystems"] = nlohmann::json::array();
+        town["objects"].push_back(rules);
+    }
+    town["objects"].push_back({{"name", "[Installer] Early"},
+                               {"components",
+                                {{{"type", "SceneInstaller"}, {"order", 50}, {"initializers", nlohmann::json::array()},
+                                  {"updateSystems", nlohmann::json::array()}, {"fixedSystems", nlohmann::json::array()},
+                                  {"lateSystems", nlohmann::json::array()}}}}});
+    engine->GetAssets().AddDocument("scenes/Location_01", town);
+
+    ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
+    ASSERT_TRUE(screen->Click("playButton"));
+    ASSERT_TRUE(RunUntil([&] { return Status().starts_with("Ashford: built in "); }, 120)) << Status() << Errors();
+    ASSERT_EQ(log->Count(LogLevel::Error), 1u) << Errors();
+    EXPECT_NE(Errors().find("All installers in scene 'Location_01' must be inactive!"), std::string::npos);
+    hm::ecs::Filter& points = hm::ecs::World::Default().With<ECS::Code::UnitSpawn::UnitSpawnPointComponent>().Build();
+    hm::ecs::Filter& units = hm::ecs::World::Default().With<ECS::Code::Simulation::Components::UnitComponent>().Build();
+    ASSERT_TRUE(RunUntil([&] { return units.Count() > 0; }, 10)) << "no unit came out";
+    EXPECT_GT(points.Count(), 0u);
+    EXPECT_EQ(units.Count(), points.Count()) << "each point's unit stands on walkable ground";
 }
 
 // The header shows the player's resources: the counters of the visible currencies but energy, in

@@ -4,10 +4,15 @@
 
 namespace BWK::Hollowmere::ECS::Code::Camera {
 
-void CameraComponentProvider::Awake() {
-    entity_ = hm::ecs::World::Default().CreateEntity();
-    entity_.Set(CameraComponent{.camera = GetSceneObject().GetComponent<hm::engine::Camera>()});
+hm::ecs::Entity CameraComponentProvider::Entity() {
+    if (entity_.IsNull() || !entity_.IsAlive()) {
+        entity_ = hm::ecs::World::Default().CreateEntity();
+        entity_.Set(CameraComponent{.camera = GetSceneObject().GetComponent<hm::engine::Camera>()});
+    }
+    return entity_;
 }
+
+void CameraComponentProvider::Awake() { Entity(); }
 
 void CameraComponentProvider::OnDestroy() {
     if (!entity_.IsNull() && entity_.IsAlive()) entity_.Destroy();

@@ -11,6 +11,7 @@
 #include "battle/units/buffs/UnitBuffSystem.h"
 #include "battle/units/components/UnitEvents.h"
 #include "battle/units/components/WorldContext.h"
+#include "battle/units/components/WorldContextAsset.h"
 #include "battle/units/grid/QuadrantLateSystem.h"
 #include "battle/units/grid/QuadrantSystem.h"
 #include "battle/units/grid/UnitMoveSystem.h"
@@ -102,6 +103,7 @@ void UnitSystemsInstaller::Load(hm::engine::ComponentReader& reader) {
     names_.unitKeys = reader.String("unitKeys", "");
     names_.dropGuids = reader.String("dropGuids", "");
     names_.locationDropGuids = reader.String("locationDropGuids", "");
+    names_.worldContext = reader.String("worldContext", "");
 }
 
 void UnitSystemsInstaller::OnEnable() {
@@ -162,9 +164,13 @@ void UnitSystemsInstaller::OnEnable() {
     auto& drops = Velloran::DropSystem::Module::DropSystemModule::Instance().DropController();
     auto status = std::make_shared<UnitStatusSystem>(
         UnitStatusSystem::Setup{.damageRequestedEvent = &e.damageRequested, .healedEvent = &e.healed});
-    const int walls = names_.staticColliderLayerMask;
-    const WorldContext context{
-        .staticColliderLayerMask = walls, .zombieVisibilityLayerMask = walls, .humansVisibilityLayerMask = walls};
+    const WorldContext context =
+        names_.worldContext.empty()
+            ? WorldContext{.staticColliderLayerMask = names_.staticColliderLayerMask,
+                           .zombieVisibilityLayerMask = names_.staticColliderLayerMask,
+                           .humansVisibilityLayerMask = names_.staticColliderLayerMask}
+            : load.template operator()<WorldContextAsset>("worldContext", names_.worldContext).Masks();
+    const int walls = context.staticColliderLayerMask;
     auto grid = std::make_shared<QuadrantSystem>(QuadrantSystem::Setup{.staticColliderLayerMask = walls});
     const EconomyReactionSetup reactions{.currencies = &currencies,
                                          .chances = &chances,

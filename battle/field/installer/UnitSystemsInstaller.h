@@ -13,6 +13,9 @@
 //    "zombieSpawnOnClickSystem": "systems/ZombieSpawnOnClickSystem", "staticColliderLayerMask": 256,
 //    "boneSpawnRequestedEvent": "globals/BoneSpawnRequestedEvent"}
 //
+// With "worldContext": "contexts/World" (a WorldContext asset) its three layer masks replace
+// "staticColliderLayerMask".
+//
 // The events the level's and the tap's systems share with the units are assets of the installer's
 // asset set; the unit rules' own events (attacks, damage, healing, buffs, bullets, shields, bones,
 // champion points) live in the component; the kills' bone requests are the named global when
@@ -58,6 +61,7 @@ private:
         std::string unitKeys, dropGuids, locationDropGuids;  // list globals for the screens
         std::string boneSpawnRequestedEvent;                 // "": the component's own
         std::string zombieBonusOnRankUpSystem;               // "": none
+        std::string worldContext;  // the layer masks' asset; empty: staticColliderLayerMask for all three
         int staticColliderLayerMask = 0;
     };
     struct OwnEvents;

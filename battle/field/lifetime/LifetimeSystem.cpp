@@ -1,0 +1,43 @@
+#include "battle/field/lifetime/LifetimeSystem.h"
+
+#include <vector>
+
+#include "foundation/pools/SceneObjectPool.h"
+#include "platform/engine/scene/ComponentReader.h"
+
+namespace BWK::Hollowmere::ECS::Code::Lifetime {
+
+void LifetimeSystem::OnAwake() { lifetimes_ = &World().With<LifetimeComponent>().Build(); }
+
+void LifetimeSystem::OnUpdate(float deltaTime) {
+    std::vector<hm::ecs::Entity> ended;
+    for (hm::ecs::Entity entity : *lifetimes_) {
+        LifetimeComponent& life = entity.Get<LifetimeComponent>();
+        life.lifetime -= deltaTime;
+        if (life.lifetime <= 0.0f) ended.push_back(entity);
+    }
+    for (hm::ecs::Entity entity : ended) {
+        const LifetimeComponent life = entity.Get<LifetimeComponent>();
+        if (life.autoDestroySceneObject && life.sceneObject) Velloran::Pools::SceneObjectPool::Destroy(life.sceneObject);
+        if (entity.IsAlive()) entity.Destroy();
+    }
+}
+
+void LifetimeProvider::Load(hm::engine::ComponentReader& reader) {
+    lifetime_ = reader.Float("lifetime", lifetime_);
+    autoDestroySceneObject_ = reader.Bool("autoDestroySceneObject", autoDestroySceneObject_);
+}
+
+void LifetimeProvider::OnEnable() {
+    if (!entity_.IsNull() && entity_.IsAlive()) return;
+    entity_ = hm::ecs::World::Default().CreateEntity();
+    entity_.Set(LifetimeComponent{
+        .lifetime = lifetime_, .autoDestroySceneObject = autoDestroySceneObject_, .sceneObject = &GetSceneObject()});
+}
+
+void LifetimeProvider::OnDestroy() {
+    if (!entity_.IsNull() && entity_.IsAlive()) entity_.Destroy();
+    entity_ = {};
+}
+
+}  // namespace BWK::Hollowmere::ECS::Code::Lifetime
