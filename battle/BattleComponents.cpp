@@ -31,7 +31,13 @@
 #include "battle/field/levelmap/LevelMapSystem.h"
 #include "battle/field/location/LocationControl.h"
 #include "battle/field/location/LocationGeneratorElement.h"
+#include "battle/field/autospawn/AutoSpawnSystems.h"
+#include "battle/field/autospawn/ZombieBonusOnRankUpSystem.h"
+#include "battle/field/bones/BoneCollectorSystems.h"
 #include "battle/field/bones/BonePileSystems.h"
+#include "battle/field/effects/CurrencyEffectComponents.h"
+#include "battle/field/effects/SpawnCurrencyEffectSystem.h"
+#include "battle/field/worldui/WorldUIComponents.h"
 #include "battle/field/ranks/RankUpSystem.h"
 #include "battle/units/components/UnitControl.h"
 #include "battle/units/grid/QuadrantRebuilder.h"
@@ -77,6 +83,9 @@ void RegisterBattleComponents(hm::engine::ComponentRegistry& registry) {
     namespace UnitSpawn = BWK::Hollowmere::ECS::Code::UnitSpawn;
     registry.Register<UnitSpawn::UnitSpawnPointProvider>("UnitSpawnPointProvider");
     registry.Register<UnitSpawn::GraveyardSpawnPointProvider>("GraveyardSpawnPointProvider");
+    namespace CurrencyEffects = BWK::Hollowmere::ECS::Code::CurrencyEffects;
+    registry.Register<CurrencyEffects::CurrencyEffectProvider>("CurrencyEffectProvider");
+    registry.Register<CurrencyEffects::CurrencyEffectTargetProvider>("CurrencyEffectTargetProvider");
 }
 
 void RegisterBattleAssets() {
@@ -124,6 +133,17 @@ void RegisterLevelAssets() {
     ModuleRegistry::Register<Systems::Bones::BoneSpawnSystem>("BoneSpawnSystem");
     ModuleRegistry::Register<Systems::Bones::BoneLimitDestroySystem>("BoneLimitDestroySystem");
     ModuleRegistry::Register<Systems::Bones::BoneDestroySystem>("BoneDestroySystem");
+    ModuleRegistry::Register<Systems::Bones::BoneCollectorLifetimeSystem>("BoneCollectorLifetimeSystem");
+    ModuleRegistry::Register<Systems::Bones::BoneCollectorCollectSystem>("BoneCollectorCollectSystem");
+    ModuleRegistry::Register<Systems::Bones::BoneCollectorRenderSystem>("BoneCollectorRenderSystem");
+    namespace CurrencyEffects = BWK::Hollowmere::ECS::Code::CurrencyEffects;
+    ModuleRegistry::Register<CurrencyEffects::CurrencyEffectsContext>("CurrencyEffectsContext");
+    ModuleRegistry::Register<CurrencyEffects::SpawnCurrencyEffectSystem>("SpawnCurrencyEffectSystem");
+    ModuleRegistry::Register<ZombieSpawn::AutoSpawnZombiesSystem>("AutoSpawnZombiesSystem");
+    ModuleRegistry::Register<ZombieSpawn::CalcTimeSinceLastZombieSpawnSystem>("CalcTimeSinceLastZombieSpawnSystem");
+    ModuleRegistry::Register<ZombieSpawn::CalcTimeWhileEnergyIsFullSystem>("CalcTimeWhileEnergyIsFullSystem");
+    ModuleRegistry::Register<ZombieSpawn::ZombieBonusOnRankUpSystem>("ZombieBonusOnRankUpSystem");
+    RegisterScriptableGlobalEvent<Events::BoneSpawnRequestedEvent>("BoneSpawnRequestedEvent");
     RegisterScriptableGlobalEvent<Level::AddedExtraPlayEvent>("AddedExtraPlayEvent");
     RegisterScriptableGlobalEvent<TouchInput::TouchEvent>("TouchEvent");
     RegisterScriptableGlobalEvent<ZombieSpawn::ChangeActionOnClickTypeEvent>("ChangeActionOnClickTypeEvent");

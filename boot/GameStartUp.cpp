@@ -45,6 +45,7 @@
 #include "ui/app/drops/DropScreenTypes.h"
 #include "ui/app/location/LocationModule.h"
 #include "ui/app/modules/CoreUiModules.h"
+#include "ui/app/modules/FeatureMenuModules.h"
 #include "ui/app/modules/UiViewTemplates.h"
 #include "ui/menu/consent/ConsentWidget.h"
 
@@ -89,6 +90,7 @@ void RegisterStartUpTypes() {
     BWK::Hollowmere::ECS::Code::Simulation::RegisterBattleAssets();
     BWK::Hollowmere::UI::Code::RegisterDropScreenTypes();
     BWK::Hollowmere::UI::Code::RegisterCoreUiModules();
+    BWK::Hollowmere::UI::Code::Modules::RegisterFeatureMenuModules();
 }
 
 GameStartUp::GameStartUp(Setup setup)

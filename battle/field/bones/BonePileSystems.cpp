@@ -1,13 +1,12 @@
 #include "battle/field/bones/BonePileSystems.h"
 
 #include <algorithm>
-#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "battle/field/bones/BoneComponent.h"
 #include "battle/field/bones/BoneMarkers.h"
-#include "foundation/ecs/LookupExtensions.h"
+#include "battle/field/bones/BonesLocation.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ScriptableReferences.h"
 #include "foundation/pools/SceneObjectPool.h"
@@ -41,9 +40,7 @@ void BoneSpawnSystem::OnAwake() {
     root_ = &root;
     if (!setup_.bonePrefab && !prefabName_.empty())
         setup_.bonePrefab = engine.GetAssets().Load<hm::engine::SceneTemplate>(prefabName_);
-    auto locations = Skerrow::LookupExtensions::FilterLookup<Locations::LocationDefComponent>(World());
-    const Locations::LocationDefComponent& location = locations.GetDataRef(setup_.locationKey->Value()).Value();
-    bones_ = &setup_.currencies->Get(location.bonesKey);
+    bones_ = &setup_.currencies->Get(LocationBonesKey(World(), setup_.locationKey->Value()));
 }
 
 void BoneSpawnSystem::OnUpdate(float) {
@@ -84,15 +81,12 @@ void BoneLimitDestroySystem::OnUpdate(float) {
     if (!setup_.boneSpawnRequestedEvent->IsPublished()) return;
     if (unclaimed_->Count() < static_cast<size_t>(std::max(0, setup_.bonesLimit))) return;
     size_t trim = std::min(setup_.boneSpawnRequestedEvent->BatchedChanges().size(), unclaimed_->Count());
-    // Marking takes a pile out of the filter, so collect first.
-    std::vector<hm::ecs::Entity> marked;
-    marked.reserve(trim);
+    // Marking takes a pile out of the filter only at the next refresh: the walk sees each once.
     for (hm::ecs::Entity pile : *unclaimed_) {
         if (trim == 0) break;
-        marked.push_back(pile);
+        pile.Add<BoneDestroyedMarker>();
         --trim;
     }
-    for (hm::ecs::Entity pile : marked) pile.Add<BoneDestroyedMarker>();
 }
 
 // ---- BoneDestroySystem ----
@@ -102,22 +96,22 @@ void BoneDestroySystem::OnAwake() {
     piles_ = &World().With<BoneComponent>().Without<BoneDestroyedMarker>().Build();
 }
 
-void BoneDestroySystem::RemoveMarked() {
-    std::vector<hm::ecs::Entity> gone(destroyed_->begin(), destroyed_->end());
-    for (hm::ecs::Entity pile : gone) {
+void BoneDestroySystem::RemoveAll(hm::ecs::Filter& piles) {
+    // Destroying while walking the filter is safe (its membership holds until the next refresh).
+    for (hm::ecs::Entity pile : piles) {
         const hm::engine::Ref<SceneObject>& body = pile.Get<BoneComponent>().body;
         if (body.Get()) SceneObjectPool::Destroy(body);
         pile.Destroy();
     }
 }
 
-void BoneDestroySystem::OnUpdate(float) { RemoveMarked(); }
+void BoneDestroySystem::OnUpdate(float) { RemoveAll(*destroyed_); }
 
 void BoneDestroySystem::Dispose() {
     if (!piles_) return;
-    std::vector<hm::ecs::Entity> all(piles_->begin(), piles_->end());
-    for (hm::ecs::Entity pile : all) pile.Add<BoneDestroyedMarker>();
-    RemoveMarked();
+    // Unpaid: the marked piles and the rest (a marker added now would count only after a refresh).
+    RemoveAll(*destroyed_);
+    RemoveAll(*piles_);
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Simulation::Systems::Bones

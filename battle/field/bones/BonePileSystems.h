@@ -92,7 +92,7 @@ public:
     void Dispose() override;
 
 private:
-    void RemoveMarked();
+    void RemoveAll(hm::ecs::Filter& piles);
 
     hm::ecs::Filter* destroyed_ = nullptr;
     hm::ecs::Filter* piles_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "battle/field/autospawn/ZombieBonusOnRankUpSystem.h"
 #include "battle/field/bones/BoneSpawnRequestedEvent.h"
 #include "battle/field/spawn/ZombieSpawnOnClickSystem.h"
 #include "battle/units/buffs/BuffReactionSystems.h"
@@ -96,7 +97,9 @@ void UnitSystemsInstaller::Load(hm::engine::ComponentReader& reader) {
     names_.unitSpawnedEvent = reader.String("unitSpawnedEvent");
     names_.unitKilledEvent = reader.String("unitKilledEvent");
     names_.zombieSpawnOnClickSystem = reader.String("zombieSpawnOnClickSystem", "");
+    names_.zombieBonusOnRankUpSystem = reader.String("zombieBonusOnRankUpSystem", "");
     names_.staticColliderLayerMask = reader.Int("staticColliderLayerMask", 0);
+    names_.boneSpawnRequestedEvent = reader.String("boneSpawnRequestedEvent", "");
     names_.unitKeys = reader.String("unitKeys", "");
     names_.dropGuids = reader.String("dropGuids", "");
     names_.locationDropGuids = reader.String("locationDropGuids", "");
@@ -137,6 +140,11 @@ void UnitSystemsInstaller::OnEnable() {
             ? nullptr
             : &load.template operator()<ZombieSpawn::ZombieSpawnOnClickSystem>("zombieSpawnOnClickSystem",
                                                                                names_.zombieSpawnOnClickSystem);
+    ZombieSpawn::ZombieBonusOnRankUpSystem* rankUpBonus =
+        names_.zombieBonusOnRankUpSystem.empty()
+            ? nullptr
+            : &load.template operator()<ZombieSpawn::ZombieBonusOnRankUpSystem>("zombieBonusOnRankUpSystem",
+                                                                                names_.zombieBonusOnRankUpSystem);
 
     events_ = std::make_unique<OwnEvents>();
     OwnEvents& e = *events_;
@@ -147,6 +155,12 @@ void UnitSystemsInstaller::OnEnable() {
     ListString& unitKeys = list("unitKeys", names_.unitKeys, e.unitKeys);
     ListString& dropGuids = list("dropGuids", names_.dropGuids, e.dropGuids);
     ListString& locationDropGuids = list("locationDropGuids", names_.locationDropGuids, e.locationDropGuids);
+    // The bone piles' systems run in the scene's own installer and read the kills' requests there.
+    Events::BoneSpawnRequestedEvent& boneSpawnRequested =
+        names_.boneSpawnRequestedEvent.empty()
+            ? e.boneSpawnRequested
+            : load.template operator()<ScriptableGlobal<Events::BoneSpawnRequestedEvent>>(
+                       "boneSpawnRequestedEvent", names_.boneSpawnRequestedEvent).Global();
     auto& drops = Velloran::DropSystem::Module::DropSystemModule::Instance().DropController();
     auto status = std::make_shared<UnitStatusSystem>(
         UnitStatusSystem::Setup{.damageRequestedEvent = &e.damageRequested, .healedEvent = &e.healed});
@@ -163,7 +177,7 @@ void UnitSystemsInstaller::OnEnable() {
                                          .locationKey = &locationKey,
                                          .globalBrains = &e.globalBrains,
                                          .currencyAddEvent = &currencyAdd,
-                                         .boneSpawnRequestedEvent = &e.boneSpawnRequested,
+                                         .boneSpawnRequestedEvent = &boneSpawnRequested,
                                          .addMegaKnightPointsEvent = &e.addMegaKnightPoints,
                                          .unitSpawnRequestedEvent = &spawnRequested,
                                          .unitDamagedEvent = &e.damaged,
@@ -301,6 +315,7 @@ void UnitSystemsInstaller::OnEnable() {
     hm::ecs::SystemsGroup& group = world.AddSystemsGroup(names_.order);
     for (const auto& system : systems) group.Add(system);
     if (tap != nullptr) tap->SetWalkableArea(grid.get());
+    if (rankUpBonus != nullptr) rankUpBonus->SetWalkableArea(grid.get());
     world_ = &world;
     group_ = &group;
 }

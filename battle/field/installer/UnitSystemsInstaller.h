@@ -10,14 +10,18 @@
 //    "chances": "models/Chances", "locationKey": "globals/LocationKey",
 //    "currencyAddEvent": "globals/CurrencyAddEvent", "unitSpawnRequestedEvent": "globals/UnitSpawnRequestedEvent",
 //    "unitSpawnedEvent": "globals/UnitSpawnedEvent", "unitKilledEvent": "globals/UnitKilledEvent",
-//    "zombieSpawnOnClickSystem": "systems/ZombieSpawnOnClickSystem", "staticColliderLayerMask": 256}
+//    "zombieSpawnOnClickSystem": "systems/ZombieSpawnOnClickSystem", "staticColliderLayerMask": 256,
+//    "boneSpawnRequestedEvent": "globals/BoneSpawnRequestedEvent"}
 //
 // With "worldContext": "contexts/World" (a WorldContext asset) its three layer masks replace
 // "staticColliderLayerMask".
 //
 // The events the level's and the tap's systems share with the units are assets of the installer's
 // asset set; the unit rules' own events (attacks, damage, healing, buffs, bullets, shields, bones,
-// champion points) live in the component. The tap system named is handed the grid's walkability.
+// champion points) live in the component; the kills' bone requests are the named global when
+// "boneSpawnRequestedEvent" is given (the bone piles' systems read it), else the component's own.
+// The tap system and the rank-up bonus system named ("zombieBonusOnRankUpSystem") are handed the
+// grid's walkability.
 // The currency system that applies the reactions' CurrencyAddEvent runs in the logic scene.
 // A name that is no asset of the right kind throws on enable, naming the field; nothing is added.
 
@@ -55,6 +59,8 @@ private:
         std::string units, unitBuffs, currencies, chances, locationKey, currencyAddEvent;
         std::string unitSpawnRequestedEvent, unitSpawnedEvent, unitKilledEvent, zombieSpawnOnClickSystem;
         std::string unitKeys, dropGuids, locationDropGuids;  // list globals for the screens
+        std::string boneSpawnRequestedEvent;                 // "": the component's own
+        std::string zombieBonusOnRankUpSystem;               // "": none
         std::string worldContext;  // the layer masks' asset; empty: staticColliderLayerMask for all three
         int staticColliderLayerMask = 0;
     };

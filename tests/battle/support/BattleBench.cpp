@@ -39,6 +39,7 @@
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/reactive/Runtime.h"
+#include "platform/tween/TweenRunner.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 
@@ -59,6 +60,7 @@ namespace {
 // Higher than the scene objects' updates, as the game's frame wiring has it.
 constexpr int kWorldsHookOrder = 100;
 constexpr int kRecomputeHookOrder = 100;
+constexpr int kTweensHookOrder = 50;
 
 // Whatever token the frame loop hands out for a hook.
 using HookConnection = decltype(std::declval<hm::engine::FrameLoop&>().AddHook(
@@ -256,6 +258,10 @@ BattleBench::BattleBench(Options options) : services_(std::make_unique<Services>
                                             [&time] { hm::ecs::Runner::LateUpdate(time.DeltaTime()); }));
     services_->hooks.push_back(
         loop.AddHook(FramePhase::EndOfFrame, kRecomputeHookOrder, "reactive", [] { hm::reactive::Recompute(); }));
+    // Before the worlds, as the game's frame wiring runs the tweens with its tasks.
+    services_->hooks.push_back(loop.AddHook(FramePhase::Update, kTweensHookOrder, "tweens", [&time] {
+        hm::tween::TweenRunner::Default().Update(time.DeltaTime(), time.UnscaledDeltaTime());
+    }));
 
     hm::ecs::SystemsGroup& group = world_->AddSystemsGroup(kBattleGroupOrder);
     for (const SystemFactory& factory : options.systems) {
@@ -272,6 +278,7 @@ BattleBench::~BattleBench() {
     hm::ecs::World::ResetDefault();
     hm::ecs::World::ClearCreationHooks();
     services_->hooks.clear();
+    hm::tween::TweenRunner::Default().ResetForTests();
     engine_.reset();
     Velloran::Pools::SceneObjectPool::ResetForTests();
     events_.reset();

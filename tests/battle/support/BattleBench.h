@@ -57,6 +57,9 @@
 // system over `Economy()` (shipped currencies, the campaign location, chances shipped or a
 // test's `chanceRows`).
 //
+// Tweens (the pop-ups' flights) play on the default tween runner, moved once per frame before
+// the worlds; the bench clears it when it goes.
+//
 // One bench at a time: it uses the engine's single instance, the default world and the global
 // event dispatcher, and resets them when it goes. Main thread only.
 
@@ -97,6 +100,10 @@ class UnitBuffsModel;
 }  // namespace BWK::Hollowmere::ECS::Code::Units
 namespace BWK::Hollowmere::ECS::Code::Currencies {
 class CurrenciesModel;
+}
+
+namespace BWK::Hollowmere::ECS::Code::Simulation::Systems::Units {
+struct EconomyReactionSetup;
 }
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
@@ -217,6 +224,8 @@ public:
     // The combat part of UnitSystems() at kAfterGrid (attacks, damage, bullets, reactions,
     // destruction), followed by the logic scene's currency system.
     static std::vector<SystemFactory> CombatSystems();
+    // What the economy reactions of CombatSystems() are handed: the bench's economy and events.
+    static Systems::Units::EconomyReactionSetup Reactions(BattleBench& bench);
     // The buff part of UnitSystems() at kAfterGrid (bookkeeping, special buffs, shields, reactions).
     static std::vector<SystemFactory> BuffSystems();
     // The presentation systems (colour, scale, animation speed, status bars, drops), which

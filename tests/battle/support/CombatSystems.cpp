@@ -15,9 +15,7 @@ namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 using namespace Systems::Units;
 using Systems::QuadrantSystem;
 
-namespace {
-
-EconomyReactionSetup Reactions(BattleBench& bench) {
+EconomyReactionSetup BattleBench::Reactions(BattleBench& bench) {
     UnitEventSet& events = bench.EventSet();
     EconomyKit& economy = bench.Economy();
     return {.currencies = economy.currencies,
@@ -33,9 +31,11 @@ EconomyReactionSetup Reactions(BattleBench& bench) {
             .unitDestroyRequestedEvent = &events.destroyRequested};
 }
 
+namespace {
+
 template <class TSystem>
 BattleBench::SystemFactory Reaction() {
-    return [](BattleBench& bench) { return std::make_shared<TSystem>(Reactions(bench)); };
+    return [](BattleBench& bench) { return std::make_shared<TSystem>(BattleBench::Reactions(bench)); };
 }
 
 }  // namespace

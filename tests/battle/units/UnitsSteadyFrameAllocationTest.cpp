@@ -20,6 +20,7 @@
 #include "tests/battle/support/BattleBench.h"
 #include "tests/battle/support/BuffFrame.h"
 #include "tests/battle/support/CombatFrame.h"
+#include "tests/battle/support/FieldFrame.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 namespace {
@@ -163,6 +164,22 @@ TEST(UnitsSteadyFrame, BuffTicksAndTimedHandOutsAllocateNothing) {
     }
     EXPECT_EQ(hm::test::Allocations() - before, 0);
     EXPECT_GT(requests, 0u) << "the auras handed out";
+}
+
+// The field's heavy frame: 100 damaged and killed units, their brains pop-ups and bone piles (the
+// field full at 100, so as many are trimmed), the collectors and the currency system. Once the
+// label and pile pools have held a burst, another one allocates nothing.
+TEST(FieldSteadyFrame, ABurstOfKillsWithPopUpsAndPilesAllocatesNothing) {
+    FieldFrame frame;
+    const long long before = hm::test::Allocations();
+    frame.Burst();
+    const long long allocations = hm::test::Allocations() - before;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GE(frame.Piles(), 100u);
+    EXPECT_GE(frame.StandingLabels(), 100u) << "a brains pop-up per kill";
+
+    frame.Settle();
+    EXPECT_EQ(frame.StandingLabels(), 0u);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // it), a manual clock for game time and the device's wall clock, currencies and gems over
 // variables made in code, one location row in a world of the test's own, and a construction
 // table model over rows made here.
+//
+// `ConstructionKit` is that economy without a fixture of its own, for the tests of other layers
+// that hold it beside theirs (the construction flows): set it up once the modules are booted.
 
 #include <memory>
 #include <string>
@@ -24,18 +27,14 @@
 
 namespace BWK::Hollowmere::ECS::Code::testing {
 
-class ConstructionTest : public hm::test::ModuleRun {
+class ConstructionKit {
 protected:
     using BigDouble = Skerrow::Numeric::BigDouble;
     using DateTime = hm::core::DateTime;
 
-    void SetUp() override {
-        ModuleRun::SetUp();
+    // Currencies Energy 50, Blood 500, Brains 300, Bones 400, the gems, the location row.
+    void SetUpEconomy() {
         Boosts::ResetBoostRegistriesForTests();
-        const nlohmann::json root = {{"type", "ScriptableCompositionRoot"}, {"modules", {"modules/Analytics"}}};
-        ASSERT_TRUE(Boot(GameAssets({{"CompositionRoot", root}})));
-        frames.clock.SetUtc(hm::core::FromUnixSeconds(1'800'000'000));  // a day in 2027
-
         currencyTable_ = TableOf<Currencies::CurrencyDataTable>(
             "Currencies", {Currency("Energy", 50), Currency("Blood", 500), Currency("Brains", 300), Currency("Bones", 400)});
         currencies_ = std::make_unique<Currencies::CurrenciesModel>(
@@ -64,13 +63,12 @@ protected:
         world.CreateEntity().Set(Skerrow::LookupComponent<Locations::LocationDefComponent>{lookup});
         world.Refresh();
     }
-    void TearDown() override {
+    void TearDownEconomy() {
         constructions_.reset();
         hardCurrencies_.reset();
         currencies_.reset();
         Currencies::CurrencyModel::ResetDelayedVisualizationPoolForTests();
         Boosts::ResetBoostRegistriesForTests();
-        ModuleRun::TearDown();
     }
 
     // A saved variable of the row under `key`, at its type's default.
@@ -134,14 +132,6 @@ protected:
         return *constructions_;
     }
 
-    // One frame: the world's systems with `dt` (the wall clock moves as much), then the frame end.
-    void Frame(float dt = 1.0f / 60.0f) {
-        frames.clock.Advance(dt);
-        world.Update(dt);
-        Skerrow::Globals::GlobalsUpdater::ProcessFrameEnd();
-    }
-    // Moves the wall clock only.
-    void Wait(double seconds) { frames.clock.SetUtc(frames.clock.UtcNow() + SecondsOf(seconds)); }
     static std::chrono::system_clock::duration SecondsOf(double seconds) {
         return std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
     }
@@ -170,6 +160,30 @@ private:
     std::unique_ptr<Currencies::HardCurrenciesModel> hardCurrencies_;
     std::unique_ptr<Construction::ConstructionDataTable> constructionTable_;
     std::unique_ptr<Construction::ConstructionsModel> constructions_;
+};
+
+class ConstructionTest : public hm::test::ModuleRun, protected ConstructionKit {
+protected:
+    void SetUp() override {
+        ModuleRun::SetUp();
+        const nlohmann::json root = {{"type", "ScriptableCompositionRoot"}, {"modules", {"modules/Analytics"}}};
+        ASSERT_TRUE(Boot(GameAssets({{"CompositionRoot", root}})));
+        frames.clock.SetUtc(hm::core::FromUnixSeconds(1'800'000'000));  // a day in 2027
+        SetUpEconomy();
+    }
+    void TearDown() override {
+        TearDownEconomy();
+        ModuleRun::TearDown();
+    }
+
+    // One frame: the world's systems with `dt` (the wall clock moves as much), then the frame end.
+    void Frame(float dt = 1.0f / 60.0f) {
+        frames.clock.Advance(dt);
+        world.Update(dt);
+        Skerrow::Globals::GlobalsUpdater::ProcessFrameEnd();
+    }
+    // Moves the wall clock only.
+    void Wait(double seconds) { frames.clock.SetUtc(frames.clock.UtcNow() + SecondsOf(seconds)); }
 };
 
 }  // namespace BWK::Hollowmere::ECS::Code::testing

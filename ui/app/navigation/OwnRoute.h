@@ -56,4 +56,14 @@ hm::ui::RoutePtr OwnFadeRoute(hm::ui::RouteSettings settings, float in, float ou
     });
 }
 
+// A `FadeRoute` showing a new flow widget `TFlow(args...)` that pops the route when it completes.
+template <class TFlow, class... Args>
+hm::ui::RoutePtr OwnFlowFadeRoute(hm::ui::RouteSettings settings, float in, float out, Args... args) {
+    return OwnFadeRoute(std::move(settings), in, out, [args...](const OwnRoutePtr& own) {
+        auto flow = std::make_shared<TFlow>(args...);
+        flow->OnComplete = PopOwn(own);
+        return flow;
+    });
+}
+
 }  // namespace BWK::Hollowmere::UI::Code

@@ -7,6 +7,7 @@
 #include "battle/field/bones/BoneComponent.h"
 #include "battle/field/bones/BoneMarkers.h"
 #include "battle/field/bones/BonePileSystems.h"
+#include "meta/economy/CurrenciesModel.h"
 #include "platform/ecs/World.h"
 #include "tests/battle/support/BattleBench.h"
 
@@ -16,20 +17,22 @@ namespace {
 using Components::BoneComponent;
 using Components::BoneDestroyedMarker;
 using Simulation::Testing::BattleBench;
+using Simulation::Testing::EntityID;
 using Skerrow::Numeric::BigDouble;
 
 class BonePiles : public ::testing::Test {
 protected:
-    BattleBench& Make() {
+    // `currencies`: the bones currency the spawner asks about (null: the shipped one).
+    BattleBench& Make(Currencies::CurrenciesModel* currencies = nullptr) {
         std::vector<BattleBench::SystemFactory> systems = BattleBench::UnitSystems();
         // The trim counts the piles before the frame's new ones are laid.
         systems.push_back([](BattleBench& b) {
             return std::make_shared<BoneLimitDestroySystem>(BoneLimitDestroySystem::Setup{
                 .boneSpawnRequestedEvent = &b.Economy().boneSpawnRequested, .bonesLimit = 100});
         });
-        systems.push_back([](BattleBench& b) {
+        systems.push_back([currencies](BattleBench& b) {
             return std::make_shared<BoneSpawnSystem>(BoneSpawnSystem::Setup{
-                .currencies = b.Economy().currencies,
+                .currencies = currencies ? currencies : b.Economy().currencies,
                 .locationKey = &b.Economy().locationKey,
                 .boneSpawnRequestedEvent = &b.Economy().boneSpawnRequested,
                 .bonePrefab = nullptr});
@@ -76,6 +79,30 @@ TEST_F(BonePiles, AtTheLimitAsManyUnclaimedPilesAreTrimmedAsArrive) {
     Request(1);
     b.Step(2);
     EXPECT_EQ(Piles(), 100u);
+}
+
+TEST_F(BonePiles, NoPilesWhileTheBonesCurrencyIsInvisible) {
+    Skerrow::Globals::GlobalVariableBigDouble amount{{.name = "HiddenBones", .customKey = ""}};
+    Skerrow::Globals::GlobalVariableString variant{{.name = "AbVariant", .customKey = "", .defaultValue = ""}};
+    Currencies::CurrencyDataTable table;
+    table.SetName("Currencies");
+    table.MutableItems() = {Currencies::CurrencyDef{.key = "Bones", .amount = &amount, .baseVisible = false, .type = "Bones"}};
+    Currencies::CurrenciesModel hidden(Models::TableProperty<Currencies::CurrencyDataTable>(&table, &variant, {}));
+    hidden.SetName("Currencies");
+    hidden.Initialize();
+    ASSERT_FALSE(hidden.Get("Bones").Visible());
+
+    BattleBench& b = Make(&hidden);
+    Request(3);
+    b.Step(2);
+    EXPECT_EQ(Piles(), 0u);
+    // Kills leave none either.
+    const EntityID civilian = b.Place("Civilian", {0, 0, 0});
+    ASSERT_TRUE(b.IsAlive(civilian));
+    b.EventSet().destroyRequested.NextFrame({.entityID = civilian});
+    b.Step(4);
+    EXPECT_FALSE(b.IsAlive(civilian));
+    EXPECT_EQ(Piles(), 0u);
 }
 
 }  // namespace

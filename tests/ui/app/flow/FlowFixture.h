@@ -151,8 +151,11 @@ protected:
         time.time += time.deltaTime;
         time.unscaledTime += seconds;
         hm::tasks::Scheduler::Update(time);
+        UpdateWorlds(time.deltaTime);
         ui.Frame(seconds);
     }
+    // The game's systems of a frame, between the tasks and the screens, as the game runs them.
+    virtual void UpdateWorlds(float deltaTime) { (void)deltaTime; }
     void Frames(int count, float timeScale = 1) {
         for (int i = 0; i < count; ++i) Frame(kFrame, timeScale);
     }

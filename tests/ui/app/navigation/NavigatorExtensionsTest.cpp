@@ -13,6 +13,7 @@
 #include "platform/tasks/WaitUntil.h"
 #include "platform/ui/text/Localization.h"
 #include "tests/ui/app/flow/FlowFixture.h"
+#include "tests/ui/app/navigation/MaxBuildingStub.h"
 #include "ui/app/alerts/AlertStyles.h"
 #include "ui/app/flow/FlowState.h"
 #include "ui/app/flow/IStoreNavigation.h"
@@ -29,21 +30,6 @@ using Widgets::Alerts::kAlertStyles;
 
 constexpr const char* kAlert = Views::Alerts::AlertView::kTemplateName;
 constexpr const char* kProcessing = Views::ProcessingView::kTemplateName;
-
-// The all-builders-busy popup, as a stand-in with its two buttons.
-class MaxBuildingStubState final : public hm::ui::ViewState<Widgets::MaxBuildingWidget> {
-public:
-    using ViewState::ViewState;
-};
-
-class MaxBuildingStubView final : public hm::ui::ViewOf<MaxBuildingStubState> {
-protected:
-    void Awake() override {
-        Node("closeMaxButton").OnClick().Subscribe([this] { Current()->Widget().OnClose(); });
-        Node("finishButton").OnClick().Subscribe([this] { Current()->Widget().OnFinish(); });
-    }
-    void Render(MaxBuildingStubState&) override {}
-};
 
 class StoreFlowState;
 
@@ -76,11 +62,7 @@ class NavigatorExtensionsTest : public Testing::FlowFixture {
 protected:
     void SetUp() override {
         FlowFixture::SetUp();
-        const auto view = hm::ui::ViewTemplate::Parse(
-            "MaxBuildingStub", R"({"root": {"type": "panel", "name": "maxBuilding", "children": [
-                                   {"type": "button", "name": "closeMaxButton"}, {"type": "button", "name": "finishButton"}]}})");
-        hm::ui::StateProvider::Register<Widgets::MaxBuildingWidget>(
-            [view] { return std::make_unique<MaxBuildingStubState>(hm::ui::ViewReference::Of<MaxBuildingStubView>(view)); });
+        Testing::RegisterMaxBuildingStub();
         hm::ui::StateProvider::Register<StoreFlow>([] { return std::make_unique<StoreFlowState>(); });
     }
     void TearDown() override {
