@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "boot/TemporaryLevelLoader.h"
 #include "boot/TemporaryBattle.h"
 #include "data/purchasing/ProductDataTable.h"
 #include "data/tabrel/TabrelJson.h"
@@ -20,6 +19,7 @@
 #include "services/advertising/AdvertisingModule.h"
 #include "services/purchasing/PurchasingModule.h"
 #include "ui/app/alerts/AlertState.h"
+#include "ui/app/appflow/AppFlow.h"
 #include "ui/app/alerts/AlertView.h"
 #include "ui/app/flow/FlowState.h"
 #include "ui/app/location/LocationModule.h"
@@ -76,41 +76,6 @@ hm::tasks::Task<> Buy(std::string productId, StatusText status) {
         hm::core::Log::Error(kTag, "Purchase of '" + productId + "' failed: " + error.what());
         status.SetValue(std::string("Purchase failed: ") + error.what());
     }
-}
-
-// "playButton" and "cityButton": the next town in place of the city, and back. `inLevel` is set
-// once the town is built and cleared once the city is back; `busy` keeps a second press out.
-hm::tasks::Task<> PlayLevel(StatusText status, hm::reactive::Atom<bool> inLevel, hm::reactive::Atom<bool> busy) {
-    busy.SetValue(true);
-    status.SetValue("Building the town");
-    try {
-        hm::tasks::Task<TemporaryLevelLoad> load = TemporaryLevelLoader::LoadCurrentLevel();
-        const TemporaryLevelLoad loaded = co_await load;
-        inLevel.SetValue(true);
-        Report(status, loaded.controlRootName + ": built in " + std::to_string(loaded.slices) + (loaded.slices == 1 ? " frame" : " frames"));
-    } catch (const std::exception& error) {
-        hm::core::Log::Error(kTag, std::string("The town could not be built: ") + error.what());
-        status.SetValue(std::string("The town could not be built: ") + error.what());
-    }
-    busy.SetValue(false);
-}
-
-hm::tasks::Task<> BackToCity(StatusText status, hm::reactive::Atom<bool> inLevel, hm::reactive::Atom<bool> busy) {
-    busy.SetValue(true);
-    try {
-        // As the way back to the city will: the blank scene, then the city.
-        Code::LocationModule& locations = Code::LocationModule::Instance();
-        hm::tasks::Task<> empty = locations.LoadEmpty({});
-        co_await empty;
-        hm::tasks::Task<> city = locations.LoadCity({}, false);
-        co_await city;
-        inLevel.SetValue(false);
-        Report(status, "Back in the city");
-    } catch (const std::exception& error) {
-        hm::core::Log::Error(kTag, std::string("The city could not be loaded: ") + error.what());
-        status.SetValue(std::string("The city could not be loaded: ") + error.what());
-    }
-    busy.SetValue(false);
 }
 
 // "battleButton": the practice battle; the menu steps aside while it runs.
@@ -224,16 +189,26 @@ public:
     }
 
     void WatchTestAdvert() const { WatchAdvert(status_).Forget(); }
-    bool InLevel() const { return inLevel_.Value(); }
+    // A town is loaded in place of the city (the level start sets the flags).
+    bool InLevel() const {
+        const Code::LocationModule& locations = Code::LocationModule::Instance();
+        return locations.LevelLoaded() && !locations.CityLoaded();
+    }
+    // The root flow starts the level and, asked to leave it, takes the player back to the city.
     void Play() const {
-        if (!busy_.Value() && !inLevel_.Value() && !inBattle_.Value()) PlayLevel(status_, inLevel_, busy_).Forget();
+        if (InLevel() || inBattle_.Value()) return;
+        if (Widgets::AppFlowState* flow = Widgets::AppFlowState::Of(Context())) {
+            status_.SetValue("Marching on the town");
+            flow->TryShowStartLevel(Code::LocationModule::Instance().LocationKey());
+        }
     }
     void GoToCity() const {
-        if (!busy_.Value() && inLevel_.Value()) BackToCity(status_, inLevel_, busy_).Forget();
+        if (!InLevel()) return;
+        if (Widgets::AppFlowState* flow = Widgets::AppFlowState::Of(Context())) flow->ConfirmAbandonLevel();
     }
     bool InBattle() const { return inBattle_.Value(); }
     void PlayBattle() const {
-        if (!busy_.Value() && !inLevel_.Value() && !inBattle_.Value()) Legacy::PlayBattle(status_, inBattle_).Forget();
+        if (!InLevel() && !inBattle_.Value()) Legacy::PlayBattle(status_, inBattle_).Forget();
     }
     void BuyProduct() const {
         if (OffersProduct()) Buy(Menu().ProductId(), status_).Forget();
@@ -241,8 +216,6 @@ public:
 
 private:
     StatusText status_{"TemporaryMainMenu.status", ""};
-    hm::reactive::Atom<bool> inLevel_{"TemporaryMainMenu.inLevel", false};
-    hm::reactive::Atom<bool> busy_{"TemporaryMainMenu.busy", false};
     hm::reactive::Atom<bool> inBattle_{"TemporaryMainMenu.inBattle", false};
     hm::ui::ChildState& currencies_;
     hm::ui::ChildState& gems_;

@@ -1,13 +1,14 @@
 #pragma once
 // TEMPORARY: the root widget of the app until the app flow is built — a main menu that shows the
 // game's title from the view template "TemporaryMainMenu" (assets/views) and buttons that let
-// a player try the outside services' stand-ins and the battle towns: "playButton" builds the
-// campaign's current town in place of the city (TemporaryLevelLoader) and swaps the menu for a bar
-// whose "cityButton" loads the city again; "watchAdvertButton" shows a rewarded test advert
+// a player try the outside services' stand-ins and the battle towns. It is the root flow's main
+// menu page until the real main menu comes: "playButton" asks the root flow to start the current
+// location's level (AppFlowState::TryShowStartLevel) and, once the town stands, the menu gives way
+// to a bar whose "cityButton" asks to leave the level (AppFlowState::ConfirmAbandonLevel); "watchAdvertButton" shows a rewarded test advert
 // through the advertising facade, "battleButton" plays the practice battle (TemporaryBattle.h),
 // "buyButton" buys one product through the purchasing facade (the
 // local store asks the purchase dialog). The label "menuStatus" shows what came of it. Remove it
-// when the app flow becomes the root widget.
+// when the main menu is built.
 //
 // The menu is the first route of a navigator of its own, so "testAlertButton" can show the shared
 // popups the way the app flow will: it pushes a test flow that waits behind the processing popup

@@ -101,70 +101,81 @@ TEST_F(TemporaryMainMenuTest, BuyButtonBuysTheFirstProductThroughTheLocalStoresD
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
 }
 
-// The town of the campaign's current level in place of the city, the way the level start will
-// build it, and the city again.
-TEST_F(TemporaryMainMenuTest, PlayBuildsTheCurrentTownAndTheBarGoesBackToTheCity) {
+// The main loop end to end: "Play" starts the level through the root flow (the loading screen,
+// the town generated, its rules started), the loop marks it running once the level has made its
+// first update, and leaving it (the bar's button, then the stand-ins of the confirmation and of
+// the way back) brings the city again.
+TEST_F(TemporaryMainMenuTest, PlayStartsTheLevelThroughTheRootFlowAndTheBarLeavesIt) {
+    constexpr const char* kPlaceholder = "RoutePlaceholderView";
     ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
     EXPECT_TRUE(Flag("CityLoaded")) << "the boot loads the city through the location module";
     ASSERT_TRUE(screen->Click("playButton"));
-    ASSERT_TRUE(RunUntil([&] { return Status().starts_with("Ashford: built in "); }, 120)) << Status() << Errors();
+    ASSERT_TRUE(RunUntil([&] { return screen->Shows("LoadingView"); }, 30)) << "the loading screen shows";
+    // The town's villagers are met for the first time: their reveals (stand-ins) come first.
+    const auto placeholderShown = [&] {
+        const auto view = screen->FindView(kPlaceholder);
+        return view && view->shown;
+    };
+    ASSERT_TRUE(RunUntil([&] { return placeholderShown() || Flag("LevelRunning"); }, 600)) << Errors();
+    for (int reveal = 0; reveal < 8 && !Flag("LevelRunning"); ++reveal) {
+        ASSERT_TRUE(RunUntil(placeholderShown, 60)) << Errors();
+        ASSERT_TRUE(screen->Click(kPlaceholder, "continueButton"));
+        for (int i = 0; i < 40; ++i) Frame();  // the reveal fades out (0.5 s), the next one in
+    }
+    ASSERT_TRUE(RunUntil([&] { return Flag("LevelLoaded") && Flag("LevelRunning"); }, 60))
+        << "loaded " << Flag("LevelLoaded") << ", spawned " << Flag("UnitWasSpawned") << "\n" << Errors();
     hm::engine::SceneObject* town = engine->Scenes().Find("Ashford");
     ASSERT_NE(town, nullptr);
     EXPECT_TRUE(town->ActiveSelf());
     EXPECT_NE(engine->Scenes().Find("<< Generated Location >>"), nullptr);
+    hm::engine::SceneObject* installer = engine->Scenes().Find("[Installer]");
+    ASSERT_NE(installer, nullptr);
+    EXPECT_TRUE(installer->ActiveSelf()) << "the level's rules run";
     EXPECT_EQ(engine->Scenes().Find("Construction Slots"), nullptr) << "the city is gone";
-    EXPECT_EQ(screen->Text(kMenu, "levelStatus"), Status());
+    EXPECT_FALSE(Flag("CityLoaded"));
+    const auto loading = screen->FindView("LoadingView");
+    EXPECT_TRUE(!loading || !loading->shown) << "the loading screen is gone";
     EXPECT_FALSE(NodeShown("playButton")) << "the menu gives way to the bar";
     EXPECT_TRUE(NodeShown("cityButton"));
-    EXPECT_FALSE(Flag("CityLoaded"));
-    EXPECT_TRUE(Flag("LevelLoaded"));
 
-    ASSERT_TRUE(screen->Click("cityButton"));
-    ASSERT_TRUE(RunUntil([&] { return Status() == "Back in the city"; }, 120)) << Status() << Errors();
+    // Leaving: the confirmation, then the way back to the city (both stand-ins until built). A
+    // town won at once shows the level-completion stand-in first, which leaves as well.
+    if (!Flag("LevelCompleted")) {
+        ASSERT_TRUE(screen->Click("cityButton"));
+        ASSERT_TRUE(RunUntil([&] { return screen->Shows(kPlaceholder); }, 60));
+        ASSERT_TRUE(screen->Click(kPlaceholder, "continueButton"));
+        for (int i = 0; i < 30; ++i) Frame();  // the confirmation fades out
+    }
+    ASSERT_TRUE(RunUntil(placeholderShown, 120)) << Errors();
+    ASSERT_TRUE(screen->Click(kPlaceholder, "continueButton"));
+    ASSERT_TRUE(RunUntil([&] { return Flag("CityLoaded"); }, 120)) << Errors();
     EXPECT_EQ(engine->Scenes().Find("Ashford"), nullptr);
-    EXPECT_TRUE(Flag("CityLoaded"));
     EXPECT_FALSE(Flag("LevelRunning"));
-    Frame();
-    Frame();
+    for (int i = 0; i < 30; ++i) Frame();
     EXPECT_NE(engine->Scenes().Find("Constructions (RUNTIME)"), nullptr) << "placed again";
     EXPECT_TRUE(NodeShown("playButton"));
     EXPECT_FALSE(NodeShown("cityButton"));
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
 }
 
-// A town's installers start only once the town stands: the spatial grid then sees the buildings
-// and walls where they are, and every villager of the town's spawn points comes out. An installer
-// left active in the scene is logged and started again.
+// An installer left active in a town's scene is logged and started again once the town stands.
 TEST_F(TemporaryMainMenuTest, TheTownsInstallersStartOnceTheTownIsBuilt) {
     std::ifstream file(std::string(HM_ASSETS_DIR) + "/scenes/Location_01.json");
     nlohmann::json town = nlohmann::json::parse(file);
-    nlohmann::json practice = nlohmann::json::parse(std::ifstream(std::string(HM_ASSETS_DIR) + "/scenes/Battlefield_Practice.json"));
-    for (const nlohmann::json& object : practice["objects"]) {
-        if (object["name"] != "[Installer]") continue;
-        nlohmann::json rules = object;
-        rules["active"] = false;
-        rules["components"][0]["initializers"] = {"systems/LevelInitializer"};
-        rules["components"][0]["updateSystems"] = {"systems/UnitSpawnPointUseSystem"};
-        rules["components"][0]["lateSystems"] = nlohmann::json::array();
-        town["objects"].push_back(rules);
-    }
-    town["objects"].push_back({{"name", "[Installer] Early"},
-                               {"components",
-                                {{{"type", "SceneInstaller"}, {"order", 50}, {"initializers", nlohmann::json::array()},
-                                  {"updateSystems", nlohmann::json::array()}, {"fixedSystems", nlohmann::json::array()},
-                                  {"lateSystems", nlohmann::json::array()}}}}});
+    for (nlohmann::json& object : town["objects"])
+        if (object["name"] == "[Installer]") object["active"] = true;
     engine->GetAssets().AddDocument("scenes/Location_01", town);
 
     ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
     ASSERT_TRUE(screen->Click("playButton"));
-    ASSERT_TRUE(RunUntil([&] { return Status().starts_with("Ashford: built in "); }, 120)) << Status() << Errors();
-    ASSERT_EQ(log->Count(LogLevel::Error), 1u) << Errors();
+    ASSERT_TRUE(RunUntil([&] { return Flag("LevelLoaded"); }, 600)) << Errors();
+    // Started with the scene, its rules found no town yet; then it is restarted once the town stands.
+    ASSERT_EQ(log->Count(LogLevel::Error), 2u) << Errors();
+    EXPECT_NE(Errors().find("No control at LevelInitializer"), std::string::npos);
     EXPECT_NE(Errors().find("All installers in scene 'Location_01' must be inactive!"), std::string::npos);
-    hm::ecs::Filter& points = hm::ecs::World::Default().With<ECS::Code::UnitSpawn::UnitSpawnPointComponent>().Build();
-    hm::ecs::Filter& units = hm::ecs::World::Default().With<ECS::Code::Simulation::Components::UnitComponent>().Build();
-    ASSERT_TRUE(RunUntil([&] { return units.Count() > 0; }, 10)) << "no unit came out";
-    EXPECT_GT(points.Count(), 0u);
-    EXPECT_EQ(units.Count(), points.Count()) << "each point's unit stands on walkable ground";
+    hm::engine::SceneObject* installer = engine->Scenes().Find("[Installer]");
+    ASSERT_NE(installer, nullptr);
+    EXPECT_TRUE(installer->ActiveSelf()) << "restarted";
 }
 
 // The header shows the player's resources: the counters of the visible currencies but energy, in

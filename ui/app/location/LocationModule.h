@@ -64,6 +64,9 @@ public:
     explicit LocationModule(Setup setup) : setup_(setup) {}
 
     const std::string& LocationKey() const;
+    // The flags, read reactively; false when the module has none.
+    bool LevelLoaded() const { return setup_.levelLoaded && setup_.levelLoaded->Value(); }
+    bool CityLoaded() const { return setup_.cityLoaded && setup_.cityLoaded->Value(); }
 
     hm::tasks::Task<> LoadEmpty(Progress progress);
     hm::tasks::Task<> LoadBattleLevel(Progress progress, bool loadEmpty);

@@ -1,8 +1,10 @@
 #include "ui/app/modules/CoreUiModules.h"
 
+#include "battle/field/constructions/ConstructionSpawnSystems.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
 #include "foundation/install/ScriptableReferences.h"
+#include "meta/economy/ConstructionsModel.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/scene/ComponentRegistry.h"
 #include "platform/ui/core/StateProvider.h"
@@ -15,6 +17,8 @@
 #include "ui/app/drops/RewardDropRegistration.h"
 #include "ui/app/drops/DropFlows.h"
 #include "ui/app/gems/NotEnoughGemsWidget.h"
+#include "ui/app/levelstart/LoadingWidget.h"
+#include "ui/app/levelstart/StartLevelFlow.h"
 #include "ui/app/location/DropMenuModule.h"
 #include "ui/app/location/LocationModule.h"
 #include "ui/app/modules/PendingScreens.h"
@@ -72,6 +76,26 @@ void GameMainModule::ReadSettings(hm::engine::AssetReader& reader) {
     processingView_ = ViewName(reader, "processingView");
     overlayView_ = ViewName(reader, "overlayView");
     locationDropWindowView_ = ViewName(reader, "locationDropWindowView");
+    loadingView_ = ViewName(reader, "loadingView");
+    using Skerrow::Globals::GlobalVariableInt;
+    using Skerrow::Globals::GlobalVariableListString;
+    using Velloran::DropSystem::GlobalVariableListPendingDrop;
+    Widgets::AppFlowState::Setup& flow = appFlow_;
+    flow.levelRevealedUnits = &ScriptableGlobal<GlobalVariableListString>::Read(reader, "levelRevealedUnits");
+    flow.levelRevealedBosses = &ScriptableGlobal<GlobalVariableListString>::Read(reader, "levelRevealedBosses");
+    flow.levelCompleted = &ScriptableGlobal<GlobalVariableBool>::Read(reader, "levelCompleted");
+    flow.unitWasSpawned = &ScriptableGlobal<GlobalVariableBool>::Read(reader, "unitWasSpawned");
+    flow.levelRunning = &ScriptableGlobal<GlobalVariableBool>::Read(reader, "levelRunning");
+    flow.levelFailedTimeOver = &ScriptableGlobal<GlobalVariableBool>::Read(reader, "levelFailedTimeOver");
+    if (reader.Has("needToShowRateUs"))
+        flow.needToShowRateUs = &ScriptableGlobal<GlobalVariableBool>::Read(reader, "needToShowRateUs");
+    flow.hasOfflineReward = &ScriptableGlobal<GlobalVariableBool>::Read(reader, "hasOfflineReward");
+    flow.levelLoaded = &ScriptableGlobal<GlobalVariableBool>::Read(reader, "levelLoaded");
+    flow.levelCurrentHumansCount = &ScriptableGlobal<GlobalVariableInt>::Read(reader, "levelCurrentHumansCount");
+    flow.pendingDrops = &ScriptableGlobal<GlobalVariableListPendingDrop>::Read(reader, "pendingDrops");
+    flow.constructionsModel = Velloran::Install::ReadOptionalReference<ECS::Code::Construction::ConstructionsModel>(reader, "constructionsModel");
+    flow.constructionSelectSystem =
+        Velloran::Install::ReadOptionalReference<ECS::Code::Construction::ConstructionSelectSystem>(reader, "constructionSelectSystem");
 }
 
 void GameMainModule::Install(Velloran::Install::InstallContext&) {
@@ -85,12 +109,14 @@ void GameMainModule::Install(Velloran::Install::InstallContext&) {
     StateProvider::Register<C::FreeButtonWidget>([] { return std::make_unique<C::FreeButtonState>(); });
     StateProvider::Register<C::BreakButtonWidget>([] { return std::make_unique<C::BreakButtonState>(); });
     StateProvider::Register<C::IapButtonWidget>([] { return std::make_unique<C::IapButtonState>(); });
-    RegisterPendingScreen<AppFlow>();
+    const AppFlowState::Setup flow = appFlow_;
+    StateProvider::Register<AppFlow>([flow] { return std::make_unique<AppFlowState>(flow); });
     const ViewReference alert = View<Views::Alerts::AlertView>(okAlertView_);
     StateProvider::Register<Alerts::AlertWidget>([alert] { return std::make_unique<Alerts::AlertState>(alert); });
     const ViewReference processing = View<Views::ProcessingView>(processingView_);
     StateProvider::Register<ProcessingWidget>([processing] { return std::make_unique<ProcessingState>(processing); });
-    RegisterPendingScreen<LoadingWidget>();
+    const ViewReference loading = View<Views::LoadingView>(loadingView_);
+    StateProvider::Register<LoadingWidget>([loading] { return std::make_unique<LoadingState>(loading); });
     RegisterPendingScreen<NotEnoughGemsWidget>("NotEnoughGemsWidget", kNeedsGemPacks);
     RegisterPendingScreen<UnitRevealWidget>();
     RegisterPendingScreen<BossRevealWidget>();
@@ -119,8 +145,10 @@ ECS::Code::GameState MainMenuModule::ComputeGameState(bool levelRunning, bool st
 void MainMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
     setup_.levelRunning = &ScriptableGlobal<GlobalVariableBool>::Read(reader, "levelRunning");
     setup_.cityLoaded = &ScriptableGlobal<GlobalVariableBool>::Read(reader, "cityLoaded");
-    const auto* levelMap = ReadReference<ECS::Code::LevelMap::LevelMapSystem>(reader, "levelMapSystem");
+    auto* levelMap = ReadReference<ECS::Code::LevelMap::LevelMapSystem>(reader, "levelMapSystem");
     if (!levelMap) reader.Fail("levelMapSystem", "needs the level map system");
+    setup_.levelMapSystem = levelMap;
+    if (reader.Has("location")) setup_.location = &ScriptableGlobal<Skerrow::Globals::GlobalVariableString>::Read(reader, "location");
     setup_.startedLevelMap = [levelMap] { return levelMap->StartedLevelMap(); };
     bottomMenuTabView_ = ViewName(reader, "bottomMenuTabView");
 }
@@ -155,7 +183,11 @@ void MainMenuModule::Install(Velloran::Install::InstallContext&) {
     RegisterPendingScreen<MainMenuDropWidget>();
     RegisterPendingScreen<UnitDropFlow>("UnitDropFlow", kNeedsDropEntities);
     RegisterPendingScreen<ConstructionUpgradeWidget>();
-    RegisterPendingScreen<StartLevelFlow>();
+    if (setup_.location) {
+        Skerrow::Globals::GlobalVariableString* location = setup_.location;
+        ECS::Code::LevelMap::LevelMapSystem* levelMap = setup_.levelMapSystem;
+        StateProvider::Register<StartLevelFlow>([location, levelMap] { return std::make_unique<StartLevelFlowState>(*location, levelMap); });
+    }
     RegisterPendingScreen<ConstructionNameWidget>();
     RegisterPendingScreen<BackToCityFlow>();
     RegisterPendingScreen<ConfirmAbandonLevelFlow>();

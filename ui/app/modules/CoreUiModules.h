@@ -41,6 +41,7 @@
 #include "meta/economy/CurrencyAddEvent.h"
 #include "meta/economy/HardCurrencyModel.h"
 #include "platform/reactive/Computed.h"
+#include "ui/app/appflow/AppFlow.h"
 #include "ui/app/modules/GameState.h"
 #include "ui/app/modules/UiModule.h"
 
@@ -61,7 +62,8 @@ protected:
 private:
     Velloran::DropSystem::Module::DropSystemModule* dropSystemModule_ = nullptr;
     ECS::Code::Currencies::HardCurrenciesModel* hardCurrencies_ = nullptr;
-    std::string okAlertView_, processingView_, overlayView_, locationDropWindowView_;
+    std::string okAlertView_, processingView_, overlayView_, locationDropWindowView_, loadingView_;
+    Widgets::AppFlowState::Setup appFlow_;
 };
 
 class MainMenuModule final : public PlainUiModule {
@@ -73,6 +75,10 @@ public:
         Skerrow::Globals::GlobalVariableBool* cityLoaded = nullptr;
         // Whether the level map is open (LevelMapSystem::StartedLevelMap).
         std::function<bool()> startedLevelMap{};
+        // The level start's: the current location's key and the level map; without a location
+        // the level start is not registered.
+        Skerrow::Globals::GlobalVariableString* location = nullptr;
+        ECS::Code::LevelMap::LevelMapSystem* levelMapSystem = nullptr;
     };
 
     MainMenuModule() = default;

@@ -58,8 +58,6 @@ void RegisterPendingScreen() {
 }
 
 // ---- GameMainModule ----
-using AppFlow = PendingScreenWidget<"AppFlow">;
-using LoadingWidget = PendingScreenWidget<"LoadingWidget">;
 using UnitRevealWidget = PendingScreenWidget<"UnitRevealWidget">;
 using BossRevealWidget = PendingScreenWidget<"BossRevealWidget">;
 using SubscriptionWidget = PendingScreenWidget<"SubscriptionWidget">;
@@ -103,7 +101,6 @@ using MainMenuZombieCardsButtonWidget = PendingScreenWidget<"MainMenuZombieCards
 using MainMenuSubscriptionButtonWidget = PendingScreenWidget<"MainMenuSubscriptionButtonWidget">;
 using MainMenuDropWidget = PendingScreenWidget<"MainMenuDropWidget">;
 using ConstructionUpgradeWidget = PendingScreenWidget<"ConstructionUpgradeWidget">;
-using StartLevelFlow = PendingScreenWidget<"StartLevelFlow">;
 using ConstructionNameWidget = PendingScreenWidget<"ConstructionNameWidget">;
 using BackToCityFlow = PendingScreenWidget<"BackToCityFlow">;
 using ConfirmAbandonLevelFlow = PendingScreenWidget<"ConfirmAbandonLevelFlow">;

@@ -17,6 +17,7 @@
 #include "battle/field/location/LocationControl.h"
 #include "battle/field/location/LocationGeneratorElement.h"
 #include "battle/units/grid/QuadrantSystem.h"
+#include "foundation/FoundationComponents.h"
 #include "meta/models/units/UnitsModel.h"
 #include "platform/core/Log.h"
 #include "platform/engine/physics/Physics.h"
@@ -59,7 +60,8 @@ const hm::engine::Transform* FindNamed(const hm::engine::Transform& from, const 
 
 class ShippedTownsTest : public testing::LocationTest {
 protected:
-    ShippedTownsTest() : LocationTest(Bench::CoreSystems()) {}
+    // The towns' installer objects carry the foundation's scene installer; they stay inactive here.
+    ShippedTownsTest() : LocationTest(Bench::CoreSystems()) { BWK::Foundation::RegisterFoundationComponents(bench.GetEngine().Components()); }
 
     LocationControl* Load(const Level& level) {
         auto operation = Scenes().LoadSceneAsync(level.scene);

@@ -1,0 +1,249 @@
+#include "ui/app/appflow/AppFlow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/tasks/WaitUntil.h"
+#include "tests/ui/app/flow/FlowFixture.h"
+#include "ui/app/appflow/RoutePlaceholder.h"
+#include "ui/app/levelstart/StartLevelFlow.h"
+#include "ui/app/modules/PendingScreens.h"
+#include "ui/app/modules/UiViewTemplates.h"
+
+namespace BWK::Hollowmere::UI::Code::Widgets {
+namespace {
+
+using Skerrow::Globals::GlobalVariableBool;
+using Skerrow::Globals::GlobalVariableInt;
+using Skerrow::Globals::GlobalVariableListString;
+
+// The level start as a stand-in that stays until it is popped.
+class StartLevelStandIn final : public FlowState<StartLevelFlow> {
+protected:
+    hm::tasks::Task<> Run() override {
+        const auto never = [] { return false; };
+        co_await hm::tasks::WaitUntil(never, Lifetime());
+    }
+};
+
+// The root flow mounted in place of the fixture's navigator, over level flags of the test's own;
+// the way back to the city is a stand-in that clears what the level's end clears.
+class AppFlowStateTest : public Testing::FlowFixture {
+protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        UiViewTemplates::Set(&views);
+        RegisterPendingScreen<MainMenuWidget>();
+        hm::ui::StateProvider::Register<StartLevelFlow>([] { return std::make_unique<StartLevelStandIn>(); });
+        AppFlowState::Setup setup{.levelRevealedUnits = &revealedUnits,
+                                  .levelRevealedBosses = &revealedBosses,
+                                  .levelCompleted = &levelCompleted,
+                                  .unitWasSpawned = &unitWasSpawned,
+                                  .levelRunning = &levelRunning,
+                                  .levelFailedTimeOver = &levelFailedTimeOver,
+                                  .needToShowRateUs = &needToShowRateUs,
+                                  .hasOfflineReward = &hasOfflineReward,
+                                  .levelLoaded = &levelLoaded,
+                                  .levelCurrentHumansCount = &humans,
+                                  .pendingDrops = &pendingDrops};
+        setup.revealStoreItems = [this]() -> std::vector<std::string> {
+            if (failReveal > 0 && --failReveal == 0) throw std::runtime_error("the offers are broken");
+            return {};
+        };
+        setup.backToCity = [this]() -> hm::tasks::Task<> {
+            ++citiesLoaded;
+            levelRunning.SetValue(false);
+            unitWasSpawned.SetValue(false);
+            levelCompleted.SetValue(false);
+            return hm::tasks::CompletedTask();
+        };
+        hm::ui::StateProvider::Register<AppFlow>([setup] { return std::make_unique<AppFlowState>(setup); });
+        ui.Panel().RunApp(hm::ui::Keyed<AppFlow>(flowKey), flowLife.Lifetime());
+        Frames(2);
+    }
+    void TearDown() override {
+        flowLife.Dispose();
+        UiViewTemplates::Set(nullptr);
+        FlowFixture::TearDown();
+    }
+
+    AppFlowState& Flow() const { return *flowKey.CurrentState(); }
+    std::vector<std::string> Routes() const { return Flow().FlowNavigator()->RouteNames(); }
+    std::string Top() const { return Routes().back(); }
+    void PopTop() {
+        Flow().FlowNavigator()->Pop();
+        Frames(30);
+    }
+    // The level's ending screen closes with the level left: what leaving it clears.
+    void LeaveAndPop() {
+        levelRunning.SetValue(false);
+        unitWasSpawned.SetValue(false);
+        levelCompleted.SetValue(false);
+        PopTop();
+    }
+    // A level is loaded and has made its first update; the loop marks it running.
+    void StartLevel() {
+        levelLoaded.SetValue(true);
+        unitWasSpawned.SetValue(true);
+        Frames(2);
+    }
+    std::vector<std::string> ErrorMessages() const {
+        std::vector<std::string> errors;
+        for (const auto& record : log->Records())
+            if (record.level == hm::core::LogLevel::Error) errors.push_back(record.message);
+        return errors;
+    }
+
+    GlobalVariableListString revealedUnits{{.name = "LevelRevealedUnits", .customKey = ""}};
+    GlobalVariableListString revealedBosses{{.name = "LevelRevealedBosses", .customKey = ""}};
+    GlobalVariableBool levelCompleted{{.name = "LevelCompleted", .customKey = ""}};
+    GlobalVariableBool unitWasSpawned{{.name = "UnitWasSpawned", .customKey = ""}};
+    GlobalVariableBool levelRunning{{.name = "LevelRunning", .customKey = ""}};
+    GlobalVariableBool levelFailedTimeOver{{.name = "LevelFailedTimeOver", .customKey = ""}};
+    GlobalVariableBool needToShowRateUs{{.name = "NeedToShowRateUs", .customKey = ""}};
+    GlobalVariableBool hasOfflineReward{{.name = "HasOfflineReward", .customKey = ""}};
+    GlobalVariableBool levelLoaded{{.name = "LevelLoaded", .customKey = ""}};
+    GlobalVariableInt humans{{.name = "LevelCurrentHumansCount", .customKey = ""}};
+    Velloran::DropSystem::GlobalVariableListPendingDrop pendingDrops{{.name = "PendingDrops", .customKey = ""}};
+    int failReveal = 0;  // the call of the offers' reveal that throws; 0: none
+    int citiesLoaded = 0;
+    hm::ui::GlobalKey<AppFlowState> flowKey{"appFlow"};
+    hm::reactive::LifetimeController flowLife;
+};
+
+TEST_F(AppFlowStateTest, EndsEachLevelAsItsFlagsSay) {
+    struct Case {
+        const char* name;
+        bool timeOver;
+        int humansLeft;
+        bool abandon;
+        bool rateUs;
+        std::vector<std::string> shown;  // the routes pushed over the main menu, in order
+    };
+    const std::vector<Case> cases{
+        {"time over with humans left", true, 3, false, false, {"level_failed_time_over_flow"}},
+        {"time over with none left", true, 0, false, false, {"level_completed_flow"}},
+        {"abandoned", false, 2, true, false, {"back_to_city_flow"}},
+        {"rate-us due", false, 0, false, true, {"rate_us", "level_completed_flow"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartLevel();
+        ASSERT_TRUE(levelRunning.Value());
+        ASSERT_EQ(Routes(), std::vector<std::string>{"main_menu"});
+        levelFailedTimeOver.SetValue(c.timeOver);
+        humans.SetValue(c.humansLeft);
+        needToShowRateUs.SetValue(c.rateUs);
+        if (c.abandon) {
+            Flow().ConfirmAbandonLevel();
+            Frames(2);
+            Flow().LeaveLevel();  // the confirmation's OK
+            EXPECT_TRUE(Flow().WillAbandonLevel());
+        } else {
+            levelCompleted.SetValue(true);
+        }
+        Frames(2);
+        for (size_t i = 0; i < c.shown.size(); ++i) {
+            if (c.shown[i] == "level_completed_flow") {
+                RunFor(0.45);  // 0.5 s of game time after the level's end (or the rate-us screen)
+                EXPECT_EQ(Routes(), std::vector<std::string>{"main_menu"});
+                RunFor(0.1);
+            }
+            ASSERT_EQ(Top(), c.shown[i]);
+            if (i + 1 == c.shown.size()) {
+                LeaveAndPop();
+            } else {
+                Flow().FlowNavigator()->Pop();
+                Frames(1);
+            }
+        }
+        EXPECT_FALSE(Flow().WillAbandonLevel());
+        EXPECT_EQ(Routes(), std::vector<std::string>{"main_menu"});
+    }
+    EXPECT_TRUE(ErrorMessages().empty()) << ::testing::PrintToString(ErrorMessages());
+}
+
+TEST_F(AppFlowStateTest, WaitsForOtherScreensBeforeEndingAndRevealsEachUnitOncePerRun) {
+    revealedBosses.SetValue({"Brute", "Warden"});
+    revealedUnits.SetValue({"A", "B"});
+    StartLevel();
+    EXPECT_EQ(Top(), "boss_reveal");  // one reveal for both bosses
+    PopTop();
+    EXPECT_EQ(Top(), "unit_reveal");
+    PopTop();
+    EXPECT_EQ(Top(), "unit_reveal");
+    PopTop();
+    EXPECT_TRUE(levelRunning.Value());
+
+    Flow().ShowSettings();
+    Frames(2);
+    levelCompleted.SetValue(true);
+    Frames(30);
+    EXPECT_EQ(Top(), "settings");  // the level ends only once the popup is closed
+    PopTop();
+    RunFor(0.6);
+    EXPECT_EQ(Top(), "level_completed_flow");
+    LeaveAndPop();
+
+    revealedBosses.SetValue({});
+    revealedUnits.SetValue({"A", "C"});
+    StartLevel();
+    EXPECT_EQ(Top(), "unit_reveal");  // C only
+    PopTop();
+    EXPECT_EQ(Routes(), std::vector<std::string>{"main_menu"});
+    EXPECT_TRUE(levelRunning.Value());
+}
+
+TEST_F(AppFlowStateTest, StartsALevelOnlyFromTheMainMenu) {
+    Flow().ShowSettings();
+    Frames(2);
+    Flow().TryShowStartLevel("Location");
+    Frames(2);
+    EXPECT_EQ(Routes(), (std::vector<std::string>{"main_menu", "settings"}));
+    EXPECT_EQ(ErrorMessages(), std::vector<std::string>{"[AppFlowState] Trying to show StartLevelFlow over other flow"});
+    PopTop();
+    Flow().TryShowStartLevel("Location");
+    Frames(2);
+    EXPECT_EQ(Top(), "start_level_flow");
+}
+
+TEST_F(AppFlowStateTest, AFailedStepIsLoggedAndTheLoopGoesOn) {
+    // The loop's next pass (it waits for the first level now) fails while that level is still loaded.
+    failReveal = 1;
+    StartLevel();
+    levelCompleted.SetValue(true);
+    RunFor(0.6);
+    ASSERT_EQ(Top(), "level_completed_flow");
+    PopTop();
+    EXPECT_EQ(ErrorMessages(), std::vector<std::string>{"[AppFlowState] Main loop step failed: the offers are broken"});
+    EXPECT_EQ(citiesLoaded, 1);
+    EXPECT_EQ(Routes(), std::vector<std::string>{"main_menu"});
+
+    // Later levels still run and end.
+    StartLevel();
+    EXPECT_TRUE(levelRunning.Value());
+    levelCompleted.SetValue(true);
+    RunFor(0.6);
+    EXPECT_EQ(Top(), "level_completed_flow");
+}
+
+TEST_F(AppFlowStateTest, ShowStoreAndScrollToCompletesEvenWhenTheStoreNeverOpens) {
+    hm::tasks::Task<> opened = Flow().ShowStoreAndScrollTo("Gems");
+    RunFor(0.3);
+    EXPECT_TRUE(opened.IsCompleted());
+    EXPECT_EQ(Top(), "store");
+    PopTop();
+
+    // The store is closed again before it was ever built.
+    hm::tasks::Task<> missed = Flow().ShowStoreAndScrollTo("Gems");
+    Flow().FlowNavigator()->Pop();
+    Frames(AppFlowState::kStoreWaitFrames + 2);
+    EXPECT_TRUE(missed.IsCompleted());
+}
+
+}  // namespace
+}  // namespace BWK::Hollowmere::UI::Code::Widgets

@@ -1,0 +1,297 @@
+// The root flow's routes and its public operations.
+//
+//   route                              modal        kind, in / out (s)        page
+//   "main_menu"                        full screen  fade 0.2 / 0.2           the main menu (never popped)
+//   "rate_us"                          full screen  fade 0.2 / 0.2           RateUsWidget
+//   "offline_rewards"                  popup        fade 0.2 / 0.2           OfflineRewardWidget
+//   "boss_reveal", "unit_reveal"       popup        fade 0.5 / 0.5           BossRevealWidget, UnitRevealWidget
+//   "store_limited_offer_reveal_flow"  full screen  fade 0.2 / 0.2           StoreLimitedOfferRevealFlow
+//   "level_completed_flow"             full screen  fade 0.2 / 0.2           LevelCompletionFlow
+//   "level_failed_time_over_flow"      popup        fade 0.2 / 0.2           LevelFailTimeOverFlow
+//   "back_to_city_flow"                popup        fade 0.2 / 0.2           BackToCityFlow
+//   "confirm_abandon_level"            popup        fade 0.2 / 0.2           ConfirmAbandonLevelFlow (OK: LeaveLevel)
+//   "start_level_flow"                 popup        fade 0.2 / 0.2           StartLevelFlow(location key)
+//   "force_update", "login_alert", "ad_offer_flow", "store_purchase_flow", "store_currency_purchase_flow",
+//   "store_purchases_restore", "subscription", "hard_upgrade_purchase_flow", "mega_knight_revive_flow",
+//   "unit_drop", "event_drop"          popup        fade 0.2 / 0.2
+//   "begin_construction_flow", "finish_construction_flow", "stats", "settings", "display_name_input"
+//                                      popup        fade 0.1 / 0.1
+//   "location_drop_window"             full screen  fade 0.2 / 0.2           LocationDropWindowWidget(drop)
+//   "shop", "daily_missions", "construction_upgrade"  popup  slide-over, transparent, below the header
+//   "store"                            popup        slide-over, opaque, below the header (key: StoreKey)
+//   "leaderboard", "mega_knight_inventory", "zombie_card_collection"  full screen  slide-over, opaque
+//   "select_hero", "zombie_card_upgrade"  full screen  slide-right 0.2 / 0.2
+//
+// Screens not built yet show a RoutePlaceholderPage naming them.
+
+#include "ui/app/appflow/AppFlow.h"
+#include "ui/app/appflow/RoutePlaceholder.h"
+
+#include "platform/core/Log.h"
+#include "platform/tasks/Scheduler.h"
+#include "platform/tasks/WaitUntil.h"
+#include "platform/ui/layout/Layouts.h"
+#include "platform/ui/navigation/Navigator.h"
+#include "ui/app/drops/DropRoutes.h"
+#include "ui/app/levelstart/StartLevelFlow.h"
+#include "ui/app/modules/PendingScreens.h"
+#include "ui/app/navigation/OwnRoute.h"
+#include "ui/app/navigation/Routes.h"
+
+namespace BWK::Hollowmere::UI::Code::Widgets {
+namespace {
+
+using hm::ui::ModalType;
+constexpr const char* kTag = "AppFlowState";
+constexpr float kFlowFade = 0.2f, kSmallFade = 0.1f, kRevealFade = 0.5f, kSlideRight = 0.2f;  // seconds
+
+// A page under the menu header (the slide-over shows the header with it).
+hm::ui::WidgetPtr BelowHeader(hm::ui::WidgetPtr page) {
+    return std::make_shared<hm::ui::Padding>(hm::ui::Insets{.top = AppFlowState::kHeaderHeight}, std::move(page));
+}
+
+}  // namespace
+
+hm::ui::RoutePtr AppFlowState::BuildMainMenuRoute() {
+    const hm::ui::WidgetBuilder page = Widget().MainMenuPage;
+    return std::make_shared<FadeRoute>(
+        hm::ui::RouteSettings{"main_menu", ModalType::Fullscreen},
+        [page](hm::ui::BuildContext& context) -> hm::ui::WidgetPtr {
+            return page ? page(context) : std::make_shared<MainMenuWidget>();
+        },
+        kFlowFade, kFlowFade);
+}
+
+hm::ui::RoutePtr AppFlowState::BuildStartLevelRoute(std::string locationKey) {
+    return WithOwnRoute([&](const OwnRoutePtr& own) {
+        return std::make_shared<FadeRoute>(
+            hm::ui::RouteSettings{"start_level_flow", ModalType::Popup},
+            [own, locationKey](hm::ui::BuildContext&) -> hm::ui::WidgetPtr {
+                auto flow = std::make_shared<StartLevelFlow>(locationKey);
+                flow->OnComplete = PopOwn(own);
+                return flow;
+            },
+            kFlowFade, kFlowFade);
+    });
+}
+
+hm::ui::RoutePtr AppFlowState::BuildPlaceholderRoute(std::string name, ModalType modal, float in, float out, std::string screen,
+                                                     bool endsLevel) {
+    const std::function<hm::tasks::Task<>()> backToCity = endsLevel ? setup_.backToCity : nullptr;
+    return OwnFadeRoute({std::move(name), modal}, in, out, [screen, backToCity](const OwnRoutePtr& own) {
+        auto page = std::make_shared<RoutePlaceholderPage>(screen);
+        const std::function<void()> pop = PopOwn(own);
+        if (!backToCity) {
+            page->OnContinue = pop;
+        } else {
+            // Until the level's ending screens exist, their Continue takes the player back to the city.
+            page->OnContinue = [backToCity, pop] {
+                [](std::function<hm::tasks::Task<>()> load, std::function<void()> done) -> hm::tasks::Task<> {
+                    try {
+                        hm::tasks::Task<> city = load();
+                        co_await city;
+                    } catch (const std::exception& error) {
+                        hm::core::Log::Error(kTag, std::string("The city could not be loaded: ") + error.what());
+                    }
+                    done();
+                }(backToCity, pop).Forget();
+            };
+        }
+        return page;
+    });
+}
+
+hm::ui::RoutePtr AppFlowState::BuildSlideOverPlaceholder(std::string name, ModalType modal, bool transparent, std::string screen,
+                                                         bool belowHeader) {
+    return WithOwnRoute([&](const OwnRoutePtr& own) {
+        return std::make_shared<SlideOverlayRoute>(
+            hm::ui::RouteSettings{std::move(name), modal},
+            [own, screen, belowHeader](hm::ui::BuildContext&) -> hm::ui::WidgetPtr {
+                auto page = std::make_shared<RoutePlaceholderPage>(screen);
+                page->OnContinue = PopOwn(own);
+                return belowHeader ? BelowHeader(page) : page;
+            },
+            transparent);
+    });
+}
+
+// ---- Operations ----
+
+void AppFlowState::TryShowStartLevel(std::string locationKey) {
+    if (ScreenCount() > 1) {
+        hm::core::Log::Error(kTag, "Trying to show StartLevelFlow over other flow");
+        return;
+    }
+    StartLevel(std::move(locationKey));
+}
+
+void AppFlowState::StartLevel(std::string locationKey) { Push(BuildStartLevelRoute(std::move(locationKey))).Forget(); }
+
+void AppFlowState::ConfirmAbandonLevel() {
+    // Until the confirmation is built, its Continue is its OK: the level is left.
+    Push(OwnFadeRoute({"confirm_abandon_level", ModalType::Popup}, kFlowFade, kFlowFade, [this](const OwnRoutePtr&) {
+        auto page = std::make_shared<RoutePlaceholderPage>("ConfirmAbandonLevelFlow");
+        page->OnContinue = [this] { LeaveLevel(); };
+        return page;
+    })).Forget();
+}
+
+void AppFlowState::LeaveLevel() {
+    setup_.levelCompleted->SetValue(true);
+    willAbandonLevel_ = true;
+    FlowNavigator()->Pop();
+}
+
+hm::tasks::Task<std::any> AppFlowState::ShowRateUs() {
+    return Push(BuildPlaceholderRoute("rate_us", ModalType::Fullscreen, kFlowFade, kFlowFade, "RateUsWidget"));
+}
+
+hm::tasks::Task<std::any> AppFlowState::ShowOfflineReward() {
+    return Push(BuildPlaceholderRoute("offline_rewards", ModalType::Popup, kFlowFade, kFlowFade, "OfflineRewardWidget"));
+}
+
+void AppFlowState::ShowAdOffer(std::string, Drop) {
+    Push(BuildPlaceholderRoute("ad_offer_flow", ModalType::Popup, kFlowFade, kFlowFade, "AdOfferFlow")).Forget();
+}
+
+hm::tasks::Task<std::any> AppFlowState::InitiatePurchase(std::string, std::vector<Drop>) {
+    return Push(BuildPlaceholderRoute("store_purchase_flow", ModalType::Popup, kFlowFade, kFlowFade, "StorePurchaseFlow"));
+}
+
+void AppFlowState::InitiateCurrencyPurchase(std::string, std::vector<Drop>) {
+    Push(BuildPlaceholderRoute("store_currency_purchase_flow", ModalType::Popup, kFlowFade, kFlowFade, "StoreCurrencyPurchaseFlow"))
+        .Forget();
+}
+
+void AppFlowState::InitializeHardUpgradePurchase(std::string) {
+    Push(BuildPlaceholderRoute("hard_upgrade_purchase_flow", ModalType::Popup, kFlowFade, kFlowFade, "HardUpgradePurchaseFlow"))
+        .Forget();
+}
+
+void AppFlowState::InitiateBeginConstruction(std::string) {
+    Push(BuildPlaceholderRoute("begin_construction_flow", ModalType::Popup, kSmallFade, kSmallFade, "BeginConstructionFlow")).Forget();
+}
+
+hm::tasks::Task<std::any> AppFlowState::InitiateFinishConstructionPurchase(std::string) {
+    return Push(BuildPlaceholderRoute("finish_construction_flow", ModalType::Popup, kSmallFade, kSmallFade,
+                                      "FinishConstructionPurchaseFlow"));
+}
+
+void AppFlowState::ShowPurchasesRestore() {
+    Push(BuildPlaceholderRoute("store_purchases_restore", ModalType::Popup, kFlowFade, kFlowFade, "StorePurchasesRestoreFlow")).Forget();
+}
+
+hm::tasks::Task<std::any> AppFlowState::ShowSubscription() {
+    return Push(BuildPlaceholderRoute("subscription", ModalType::Popup, kFlowFade, kFlowFade, "SubscriptionWidget"));
+}
+
+void AppFlowState::ShowStats() { Push(BuildPlaceholderRoute("stats", ModalType::Popup, kSmallFade, kSmallFade, "StatsWidget")).Forget(); }
+
+void AppFlowState::ShowSettings() {
+    Push(BuildPlaceholderRoute("settings", ModalType::Popup, kSmallFade, kSmallFade, "SettingsWidget")).Forget();
+}
+
+void AppFlowState::ShowStore() {
+    const hm::ui::GlobalKey<hm::ui::State> key = storeKey_;
+    Push(WithOwnRoute([&](const OwnRoutePtr& own) {
+        return std::make_shared<SlideOverlayRoute>(
+            hm::ui::RouteSettings{"store", ModalType::Popup},
+            [own, key](hm::ui::BuildContext&) -> hm::ui::WidgetPtr {
+                auto page = hm::ui::Keyed<RoutePlaceholderPage>(key, "StoreWidget");
+                page->OnContinue = PopOwn(own);
+                return BelowHeader(page);
+            },
+            /*transparent=*/false);
+    })).Forget();
+}
+
+// The store never opening must not hang its caller (the not-enough-gems popup waits on it): the
+// wait gives up after kStoreWaitFrames frames. The store screen and its sections come later; until
+// then nothing scrolls.
+hm::tasks::Task<> AppFlowState::ShowStoreAndScrollTo(std::string key) {
+    if (storeKey_.CurrentState() == nullptr) ShowStore();
+    const hm::ui::GlobalKey<hm::ui::State> store = storeKey_;
+    int frames = 0;
+    while (store.CurrentState() == nullptr) {
+        if (++frames > kStoreWaitFrames) {
+            hm::core::Log::Warning(kTag, "The store did not open; not scrolling to '" + key + "'");
+            co_return;
+        }
+        co_await hm::tasks::Yield(Lifetime());
+    }
+    co_await hm::tasks::Delay(kStoreScrollDelay, Lifetime());
+}
+
+void AppFlowState::ShowShop() { Push(BuildSlideOverPlaceholder("shop", ModalType::Popup, true, "ShopWidget", true)).Forget(); }
+
+void AppFlowState::ShowDailyMissions() {
+    Push(BuildSlideOverPlaceholder("daily_missions", ModalType::Popup, true, "DailyMissionsWidget", true)).Forget();
+}
+
+void AppFlowState::ShowLeaderboard() {
+    Push(BuildSlideOverPlaceholder("leaderboard", ModalType::Fullscreen, false, "LeaderboardWidget", true)).Forget();
+}
+
+void AppFlowState::ShowDisplayNameInput(std::function<void()>) {
+    Push(BuildPlaceholderRoute("display_name_input", ModalType::Popup, kSmallFade, kSmallFade, "DisplayNameInputWidget")).Forget();
+}
+
+void AppFlowState::ShowLoginAlert() {
+    Push(BuildPlaceholderRoute("login_alert", ModalType::Popup, kFlowFade, kFlowFade, "LoginAlertFlow")).Forget();
+}
+
+void AppFlowState::ShowLeaderboardResults() {
+    Push(BuildPlaceholderRoute("display_name_input", ModalType::Popup, kSmallFade, kSmallFade, "LeaderboardResultsWidget")).Forget();
+}
+
+void AppFlowState::ShowMegaKnightInventory() {
+    Push(BuildSlideOverPlaceholder("mega_knight_inventory", ModalType::Fullscreen, false, "MegaKnightInventoryWidget", false)).Forget();
+}
+
+void AppFlowState::ShowMegaKnightRevive() {
+    Push(BuildPlaceholderRoute("mega_knight_revive_flow", ModalType::Popup, kFlowFade, kFlowFade, "MegaKnightReviveFlow")).Forget();
+}
+
+void AppFlowState::ShowSelectHero() {
+    Push(WithOwnRoute([&](const OwnRoutePtr& own) {
+        return std::make_shared<SlideRightRoute>(
+            hm::ui::RouteSettings{"select_hero", ModalType::Fullscreen},
+            [own](hm::ui::BuildContext&) -> hm::ui::WidgetPtr {
+                auto page = std::make_shared<RoutePlaceholderPage>("MegaKnightSelectHeroWidget");
+                page->OnContinue = PopOwn(own);
+                return page;
+            },
+            kSlideRight, kSlideRight);
+    })).Forget();
+}
+
+void AppFlowState::ShowZombieCardCollection() {
+    Push(BuildSlideOverPlaceholder("zombie_card_collection", ModalType::Fullscreen, false, "ZombieCollectionWidget", false)).Forget();
+}
+
+void AppFlowState::ShowZombieCardUpgrade() {
+    Push(WithOwnRoute([&](const OwnRoutePtr& own) {
+        return std::make_shared<SlideRightRoute>(
+            hm::ui::RouteSettings{"zombie_card_upgrade", ModalType::Fullscreen},
+            [own](hm::ui::BuildContext&) -> hm::ui::WidgetPtr {
+                auto page = std::make_shared<RoutePlaceholderPage>("ZombieCardUpgradeWindowWidget");
+                page->OnContinue = PopOwn(own);
+                return page;
+            },
+            kSlideRight, kSlideRight);
+    })).Forget();
+}
+
+void AppFlowState::ShowUnitDrop(bool watchAd, Drop drop, std::string dropGuid) {
+    Push(DropRoutes::BuildUnitDropFlowRoute(watchAd, std::move(drop), std::move(dropGuid))).Forget();
+}
+
+void AppFlowState::ShowEventDrops(std::vector<Drop> drops) { Push(DropRoutes::BuildEventDropFlowRoute(std::move(drops))).Forget(); }
+
+void AppFlowState::ShowLocationDropWindow(Drop drop) { Push(DropRoutes::BuildLocationDropWindowRoute(std::move(drop))).Forget(); }
+
+void AppFlowState::ShowConstructionUpgrade(std::string) {
+    Push(BuildSlideOverPlaceholder("construction_upgrade", ModalType::Popup, true, "ConstructionUpgradeWidget", true)).Forget();
+}
+
+}  // namespace BWK::Hollowmere::UI::Code::Widgets
