@@ -43,7 +43,7 @@ namespace {
 
 using hm::ui::ModalType;
 constexpr const char* kTag = "AppFlowState";
-constexpr float kFlowFade = 0.2f, kSmallFade = 0.1f, kRevealFade = 0.5f, kSlideRight = 0.2f;  // seconds
+constexpr float kFlowFade = 0.2f, kSmallFade = 0.1f, kSlideRight = 0.2f;  // seconds
 
 // A page under the menu header (the slide-over shows the header with it).
 hm::ui::WidgetPtr BelowHeader(hm::ui::WidgetPtr page) {
