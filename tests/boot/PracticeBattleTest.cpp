@@ -1,8 +1,11 @@
-// The practice battle in the whole headless game: from the main menu, taps on the field raise
+// The practice battle in the whole headless game: started over the main menu, taps on the field raise
 // zombies for energy; they reach and kill the villagers and the level is won, not timed out.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+
+#include "boot/TemporaryBattle.h"
 
 #include "foundation/globals/GlobalVariables.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
@@ -28,7 +31,8 @@ TEST(PracticeBattle, TapsRaiseZombiesThatKillTheVillagersAndWin) {
     Testing::HeadlessGame game(data.Path());
     game.Boot({.consentAnswered = true});
     ASSERT_TRUE(game.RunUntil([&] { return game.BootEnded(); }));
-    ASSERT_TRUE(game.screen->Click("TemporaryMainMenu", "battleButton"));
+    const auto status = std::make_shared<std::string>();
+    TemporaryBattle::Play([status](const std::string& text) { *status = text; }).Forget();
     GlobalVariableBool& running = Global<GlobalVariableBool>("globals/LevelRunning");
     GlobalVariableBool& completed = Global<GlobalVariableBool>("globals/LevelCompleted");
     ASSERT_TRUE(game.RunUntil([&] { return running.Value(); }, 120));
@@ -50,7 +54,7 @@ TEST(PracticeBattle, TapsRaiseZombiesThatKillTheVillagersAndWin) {
     EXPECT_FALSE(Global<GlobalVariableBool>("globals/LevelFailedTimeOver").Value());
     EXPECT_EQ(Global<GlobalVariableInt>("globals/LevelKilledHumansCount").Value(), 3);
     EXPECT_EQ(humans.Value(), 0);
-    EXPECT_EQ(game.screen->Text("TemporaryMainMenu", "menuStatus"), "Battle: won");
+    EXPECT_EQ(*status, "Battle: won");
 }
 
 }  // namespace

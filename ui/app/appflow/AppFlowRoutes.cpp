@@ -37,6 +37,7 @@
 #include "ui/app/modules/PendingScreens.h"
 #include "ui/app/navigation/OwnRoute.h"
 #include "ui/app/navigation/Routes.h"
+#include "ui/menu/main_menu/MainMenuWidgets.h"
 
 namespace BWK::Hollowmere::UI::Code::Widgets {
 namespace {

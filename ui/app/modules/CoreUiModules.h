@@ -13,7 +13,9 @@
 //                                                                   offer reveal, overlay, boost parameters,
 //                                                                   location drop window
 //   MainMenuModule             plain      none                      the shared game state; the main menu's
-//                                                                   widgets (the tab among them)
+//                                                                   widgets (the tab among them), and, until
+//                                                                   their own modules exist, the champion,
+//                                                                   leaderboard and advert-offer widgets
 //   CurrenciesModule           plain      dropSystemModule          sets Currencies(); the counter and the
 //                                                                   panel; the currency builders and handler
 //   HardCurrencyModule         plain      dropSystemModule          sets HardCurrencies(); the hard-currency
@@ -44,6 +46,7 @@
 #include "ui/app/appflow/AppFlow.h"
 #include "ui/app/modules/GameState.h"
 #include "ui/app/modules/UiModule.h"
+#include "ui/menu/main_menu/MainMenuInputs.h"
 
 namespace hm::engine {
 class ComponentRegistry;
@@ -89,13 +92,22 @@ public:
     const hm::reactive::Computed<ECS::Code::GameState>& GameState() const { return gameState_; }
     static ECS::Code::GameState ComputeGameState(bool levelRunning, bool startedLevelMap, bool cityLoaded);
 
+    // What the main menu's states read; complete after ReadSettings, except the game state
+    // (Install).
+    const Widgets::MainMenuInputs& Inputs() const { return inputs_; }
+
     void Install(Velloran::Install::InstallContext& context) override;
 
 protected:
     void ReadSettings(hm::engine::AssetReader& reader) override;
 
 private:
+    void ReadInputs(hm::engine::AssetReader& reader);
+
     Setup setup_;
+    Widgets::MainMenuInputs inputs_;
+    std::string mainMenuView_, headerView_, zombieTypeView_, levelMapLabelView_, unitNameView_;
+    bool readInputs_ = false;  // the asset named the HUD's inputs (a module made in code may not)
     std::string bottomMenuTabView_;
     hm::reactive::Computed<ECS::Code::GameState> gameState_;
 };

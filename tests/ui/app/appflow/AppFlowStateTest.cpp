@@ -13,6 +13,7 @@
 #include "ui/app/levelstart/StartLevelFlow.h"
 #include "ui/app/modules/PendingScreens.h"
 #include "ui/app/modules/UiViewTemplates.h"
+#include "ui/menu/main_menu/MainMenuWidgets.h"
 
 namespace BWK::Hollowmere::UI::Code::Widgets {
 namespace {
@@ -37,7 +38,7 @@ protected:
     void SetUp() override {
         FlowFixture::SetUp();
         UiViewTemplates::Set(&views);
-        RegisterPendingScreen<MainMenuWidget>();
+        RegisterPendingScreen<MainMenuWidget>("MainMenuWidget");
         hm::ui::StateProvider::Register<StartLevelFlow>([] { return std::make_unique<StartLevelStandIn>(); });
         AppFlowState::Setup setup{.levelRevealedUnits = &revealedUnits,
                                   .levelRevealedBosses = &revealedBosses,
