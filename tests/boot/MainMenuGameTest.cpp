@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/camera/Camera.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/backends/RecordingBackend.h"
 #include "services/advertising/AdvertisingModule.h"
@@ -221,6 +222,22 @@ TEST_F(MainMenuGameTest, TheHeaderShowsBonesBloodBrainsAndGems) {
     EXPECT_EQ(counters, (std::vector<std::string>{"Blood", "Brains", "Bones"}));
     EXPECT_TRUE(screen->Shows("HardCurrencyView"));
     EXPECT_FALSE(screen->Text("HardCurrencyView", "hardCurrencyAmount").empty());
+
+    // The battle's pop-ups of bones land where the bones counter stands on the screen.
+    hm::ui::Rect bones{};
+    for (const auto& view : screen->Views())
+        if (const auto* state = dynamic_cast<const BWK::Hollowmere::UI::Code::Widgets::CurrencyState*>(view.state);
+            state && view.shown && state->Widget().CurrencyName == "Bones")
+            bones = view.nodes.front().rect;
+    Frame();  // the target follows the last layout
+    const hm::engine::SceneObject* target = engine->Scenes().Find("Currency Effect Target (Bones)");
+    ASSERT_NE(target, nullptr);
+    const hm::engine::Camera* camera = hm::engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 at = camera->WorldToScreenPoint(target->GetTransform().Position());
+    const float scale = static_cast<float>(engine->GetScreen().Width()) / hm::ui::kReferenceWidth;
+    EXPECT_NEAR(at.x, (bones.x + bones.width / 2) * scale, 1.0f);
+    EXPECT_NEAR(at.y, engine->GetScreen().Height() - (bones.y + bones.height / 2) * scale, 1.0f) << "rows from the bottom";
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
 }
 
