@@ -41,7 +41,7 @@ TEST(PracticeBattle, TapsRaiseZombiesThatKillTheVillagersAndWin) {
     ASSERT_TRUE(game.RunUntil([&] { return humans.Value() == 3; }, 10));
     EXPECT_FALSE(completed.Value());
 
-    // The taps of bench/battle/tap_to_win.txt, on the ground just before the villagers.
+    // Taps on the ground just before the villagers (headless screen pixels from the lower left).
     hm::engine::Input& input = game.engine->GetInput();
     for (const glm::vec2 tap : {glm::vec2(230, 541), glm::vec2(270, 541), glm::vec2(310, 541), glm::vec2(250, 520),
                                 glm::vec2(290, 520), glm::vec2(270, 500)}) {

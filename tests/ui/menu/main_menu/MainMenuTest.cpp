@@ -3,6 +3,7 @@
 // toast and rank-up batches, the play button's throttle and the zombie selector's reload fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -317,6 +318,56 @@ TEST_F(MainMenuTest, EachGameStateShowsItsControls) {
     EXPECT_TRUE(dynamic_cast<MainMenuMegaKnightButtonState*>(Controls().MegaKnightButton())->Visible());
     EXPECT_EQ(Controls().Children().size(), 16u);
     EXPECT_EQ(Errors(""), 0u);
+}
+
+TEST_F(MainMenuTest, TheControlsFitALandscapeWindowAndAPortraitPhoneWithoutOverlapping) {
+    using ECS::Code::GameState;
+    humans.SetValue(3);
+    secondsTotal.SetValue(60);
+    secondsLeft.SetValue(45);
+    zombieTotal.SetValue(20);
+    zombieLeft.SetValue(5);
+    megaKnightEnabled.SetValue(true);
+    Show();
+    const std::vector<std::string> readOuts{"timeLeftRoot", "zombieLeftRoot", "levelBarRoot", "dial", "selectorRoot",
+                                            "contentRoot", "subscriptionRoot", "lockedRoot", "activeRoot"};
+    struct Flags {
+        bool running, levelMap, city;
+    };
+    for (const hm::ui::Size canvas : {hm::ui::Size{1080, 675}, hm::ui::Size{1080, 1920}}) {  // 1280 x 800, a phone
+        hm::ui::RecordingBackend sized(ui, canvas);
+        for (const Flags f : {Flags{false, false, true}, Flags{false, true, true}, Flags{true, false, false}}) {
+            levelRunning.SetValue(f.running);
+            startedLevelMap.SetValue(f.levelMap);
+            cityLoaded.SetValue(f.city);
+            Frame();
+            const auto view = sized.FindView(kMenu);
+            ASSERT_TRUE(view);
+            std::vector<const hm::ui::RecordedNode*> controls;
+            for (const auto& node : view->nodes) {
+                if (!node.shown) continue;
+                const bool listed = std::find(readOuts.begin(), readOuts.end(), node.name) != readOuts.end();
+                if (node.kind == hm::ui::NodeKind::Button || listed) controls.push_back(&node);
+            }
+            for (const hm::ui::RecordedNode* c : controls) {
+                SCOPED_TRACE(c->name + " at " + std::to_string(canvas.height) + " units high, state " +
+                             std::to_string(static_cast<int>(gameState.Value())));
+                EXPECT_GE(c->rect.x, 0.0f);
+                EXPECT_GE(c->rect.y, 0.0f);
+                EXPECT_LE(c->rect.Right(), canvas.width);
+                EXPECT_LE(c->rect.Bottom(), canvas.height);
+                for (const hm::ui::RecordedNode* other : controls) {
+                    if (other == c) continue;
+                    const hm::ui::Rect& a = c->rect;
+                    const hm::ui::Rect& b = other->rect;
+                    const bool inside = (a.x >= b.x && a.Right() <= b.Right() && a.y >= b.y && a.Bottom() <= b.Bottom()) ||
+                                        (b.x >= a.x && b.Right() <= a.Right() && b.y >= a.y && b.Bottom() <= a.Bottom());
+                    const bool overlap = a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
+                    EXPECT_TRUE(inside || !overlap) << "overlaps " << other->name;  // a button inside its own root is fine
+                }
+            }
+        }
+    }
 }
 
 TEST_F(MainMenuTest, TheTimerBlinksFromThirtySecondsAndShowsMinutesAndSeconds) {
