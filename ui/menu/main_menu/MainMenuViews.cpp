@@ -394,7 +394,7 @@ void MainMenuLevelMapButtonView::Render(Widgets::MainMenuLevelMapButtonState& st
 }
 
 template <class TState>
-void MainMenuFeatureButtonView<TState>::Awake() {
+void MainMenuBadgeButtonView<TState>::Awake() {
     PartView::Awake();
     contentRoot_ = &this->Node("contentRoot");
     notificationRoot_ = &this->Node("notificationRoot");
@@ -406,19 +406,9 @@ void MainMenuFeatureButtonView<TState>::Awake() {
 template <class TState>
 void MainMenuFeatureButtonView<TState>::Render(TState& state) {
     const bool visible = state.Visible();
-    contentRoot_->SetActive(visible);
-    notificationRoot_->SetActive(visible && state.Notify());
+    this->contentRoot_->SetActive(visible);
+    this->notificationRoot_->SetActive(visible && state.Notify());
     this->ApplyStyle(kDefault);
-}
-
-template <class TState>
-void MainMenuPolledButtonView<TState>::Awake() {
-    PartView::Awake();
-    contentRoot_ = &this->Node("contentRoot");
-    notificationRoot_ = &this->Node("notificationRoot");
-    this->Node("openButton", NodeKind::Button).OnClick().Subscribe([this] {
-        if (this->Current()) this->Current()->Open();
-    });
 }
 
 template <class TState>
@@ -428,8 +418,8 @@ void MainMenuPolledButtonView<TState>::OnActivate() {
 
 template <class TState>
 void MainMenuPolledButtonView<TState>::Poll(TState& state) {
-    contentRoot_->SetActive(state.Visible());
-    notificationRoot_->SetActive(state.ShouldNotify());
+    this->contentRoot_->SetActive(state.Visible());
+    this->notificationRoot_->SetActive(state.ShouldNotify());
 }
 
 template <class TState>

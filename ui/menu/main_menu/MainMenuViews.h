@@ -261,27 +261,31 @@ private:
     hm::ui::ViewNode* contentLevelMapRoot_ = nullptr;
 };
 
-// The champion and zombie-card buttons: content, badge, "Default".
+// A menu button with a content root, a badge and an "openButton" that runs the state's Open.
 template <class TState>
-class MainMenuFeatureButtonView final : public PartOf<TState> {
+class MainMenuBadgeButtonView : public PartOf<TState> {
 protected:
     void Awake() override;
-    void Render(TState& state) override;
 
-private:
     hm::ui::ViewNode* contentRoot_ = nullptr;
     hm::ui::ViewNode* notificationRoot_ = nullptr;
+};
+
+// The champion and zombie-card buttons: content, badge, "Default".
+template <class TState>
+class MainMenuFeatureButtonView final : public MainMenuBadgeButtonView<TState> {
+protected:
+    void Render(TState& state) override;
 };
 
 // The daily-missions and leaderboard buttons: their badges (and the leaderboard's visibility)
 // are polled every kPollSeconds while shown, their conditions not being reactive.
 template <class TState>
-class MainMenuPolledButtonView final : public PartOf<TState> {
+class MainMenuPolledButtonView final : public MainMenuBadgeButtonView<TState> {
 public:
     static constexpr double kPollSeconds = 2.0;  // unscaled
 
 protected:
-    void Awake() override;
     void OnActivate() override;
     void Render(TState& state) override;
     void Update(const hm::ui::UiFrame& frame) override;
@@ -289,8 +293,6 @@ protected:
 private:
     void Poll(TState& state);
 
-    hm::ui::ViewNode* contentRoot_ = nullptr;
-    hm::ui::ViewNode* notificationRoot_ = nullptr;
     double nextPoll_ = -1;  // unscaled seconds; below 0: at the first update
 };
 

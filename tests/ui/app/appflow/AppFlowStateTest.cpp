@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/tasks/WaitUntil.h"
+#include "tests/ui/app/appflow/StartLevelStandIn.h"
 #include "tests/ui/app/flow/FlowFixture.h"
 #include "ui/app/appflow/RoutePlaceholder.h"
 #include "ui/app/levelstart/StartLevelFlow.h"
@@ -22,14 +23,7 @@ using Skerrow::Globals::GlobalVariableBool;
 using Skerrow::Globals::GlobalVariableInt;
 using Skerrow::Globals::GlobalVariableListString;
 
-// The level start as a stand-in that stays until it is popped.
-class StartLevelStandIn final : public FlowState<StartLevelFlow> {
-protected:
-    hm::tasks::Task<> Run() override {
-        const auto never = [] { return false; };
-        co_await hm::tasks::WaitUntil(never, Lifetime());
-    }
-};
+using Testing::StartLevelStandIn;
 
 // The root flow mounted in place of the fixture's navigator, over level flags of the test's own;
 // the way back to the city is a stand-in that clears what the level's end clears.

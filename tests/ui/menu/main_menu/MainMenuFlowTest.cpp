@@ -11,6 +11,7 @@
 #include "foundation/globals/GlobalsUpdater.h"
 #include "meta/world/LevelMapEvents.h"
 #include "platform/tasks/WaitUntil.h"
+#include "tests/ui/app/appflow/StartLevelStandIn.h"
 #include "tests/ui/app/flow/FlowFixture.h"
 #include "ui/app/appflow/AppFlow.h"
 #include "ui/app/levelstart/StartLevelFlow.h"
@@ -25,13 +26,7 @@ using Skerrow::Globals::GlobalVariableBool;
 using Skerrow::Globals::GlobalVariableInt;
 using Skerrow::Globals::GlobalVariableListString;
 
-class StartLevelStandIn final : public FlowState<StartLevelFlow> {
-protected:
-    hm::tasks::Task<> Run() override {
-        const auto never = [] { return false; };
-        co_await hm::tasks::WaitUntil(never, Lifetime());
-    }
-};
+using Testing::StartLevelStandIn;
 
 // Notes, for every click, the routes the root flow showed when it arrived.
 class RoutesAtClick final : public Brindlewick::Modules::Analytics::IAnalyticsAdapter {

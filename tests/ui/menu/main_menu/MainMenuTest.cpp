@@ -416,7 +416,9 @@ TEST_F(MainMenuTest, TheZombiesLeftCounterBlinksAtATenthOfItsTotal) {
             }
         }
         EXPECT_EQ(blinking, c.blinks) << c.total << "/" << c.left;
-        if (c.shown) EXPECT_EQ(Text("zombieLeftText"), std::to_string(c.left) + " / " + std::to_string(c.total) + " left");
+        if (c.shown) {
+            EXPECT_EQ(Text("zombieLeftText"), std::to_string(c.left) + " / " + std::to_string(c.total) + " left");
+        }
     }
 }
 
