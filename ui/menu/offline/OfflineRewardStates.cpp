@@ -36,7 +36,8 @@ hm::ui::WidgetPtr OfflineRewardState::BuildRewards() {
     return std::make_shared<hm::ui::Column>(hm::ui::Column::Setup{.children = std::move(lines),
                                                                   .mainAlign = hm::ui::Align::Start,
                                                                   .crossAlign = hm::ui::Align::Center,
-                                                                  .mainSize = hm::ui::AxisSize::Max});
+                                                                  .mainSize = hm::ui::AxisSize::Max,
+                                                                  .spacing = kLineSpacing});
 }
 
 void OfflineRewardState::ApplyReward() {

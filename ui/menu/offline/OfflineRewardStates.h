@@ -42,6 +42,7 @@ public:
 class OfflineRewardState final : public hm::ui::ViewState<OfflineRewardWidget>, public IOfflineRewardState {
 public:
     static constexpr const char* kMainLocation = "Location";
+    static constexpr float kLineSpacing = 6;  // layout units between two bank lines
 
     // `locationKey` tells the key of the location now loaded.
     OfflineRewardState(hm::ui::ViewReference view, ECS::Code::OfflineBank::OfflineRewardSystem& offlineRewardSystem,

@@ -164,7 +164,7 @@ TEST_F(StatsScreenTest, OnAShortScreenTheFrameStopsAtTheScreensEdgeAndTheListScr
     std::vector<UnitDef> rows;
     for (int i = 0; i < 14; ++i) rows.push_back(Unit("Unit_" + std::to_string(i), true));
     Build(std::move(rows), {});
-    hm::ui::RecordingBackend window{ui, hm::ui::Size{1080, 675}};  // a 1280 x 800 window's canvas
+    hm::ui::RecordingBackend window{ui, hm::ui::Size{1080, 675}};  // a short, wide window: 1080 x 675 layout units
     ui.Panel().RunApp(std::make_shared<StatsWidget>(), app.Lifetime());
     for (int i = 0; i < 3; ++i) {
         ui.Frame(kFrame);
