@@ -12,6 +12,7 @@
 #include "platform/tasks/Scheduler.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/views/ViewInstance.h"
+#include "ui/app/widgets/ViewStyles.h"
 
 namespace BWK::Hollowmere::UI::Code::Views {
 namespace {
@@ -20,18 +21,10 @@ using hm::ui::NodeKind;
 using Skerrow::Numeric::BigDouble;
 using Skerrow::Numeric::BigString;
 using Velloran::StyleComponents::StyleContext;
-using Velloran::StyleComponents::ViewStyleSet;
 
-constexpr const char* kStyleSlot = "style";
 constexpr const char* kDefaultStyle = "Default";
 constexpr const char* kUpgradeStyle = "Upgrade";
 constexpr double kShortGain = 5;  // gains up to this count faster
-
-std::unique_ptr<ViewStyleSet> StylesWithSlot(hm::ui::ViewNode& root) {
-    auto styles = std::make_unique<ViewStyleSet>(root);
-    styles->Get(kStyleSlot);  // a template without it is refused here, not at the first render
-    return styles;
-}
 
 // Nearest integer, halves to the even neighbour (the current rounding mode is to-nearest).
 double RoundHalfEven(double value) { return std::nearbyint(value); }

@@ -3,21 +3,13 @@
 #include "foundation/numeric/BigString.h"
 #include "foundation/styles/StyleContext.h"
 #include "foundation/styles/ViewStyleSet.h"
+#include "ui/app/widgets/ViewStyles.h"
 
 namespace BWK::Hollowmere::UI::Code::Views {
 namespace {
 
 using hm::ui::NodeKind;
 using Velloran::StyleComponents::StyleContext;
-using Velloran::StyleComponents::ViewStyleSet;
-
-constexpr const char* kStyleSlot = "style";
-
-std::unique_ptr<ViewStyleSet> StylesWithSlot(hm::ui::ViewNode& root) {
-    auto styles = std::make_unique<ViewStyleSet>(root);
-    styles->Get(kStyleSlot);  // a template without it is refused here, not at the first render
-    return styles;
-}
 
 }  // namespace
 

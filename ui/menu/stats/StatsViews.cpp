@@ -6,6 +6,7 @@
 #include "foundation/styles/StyleContext.h"
 #include "foundation/styles/ViewStyleSet.h"
 #include "platform/ui/layout/Grid.h"
+#include "ui/app/widgets/ViewStyles.h"
 
 namespace BWK::Hollowmere::UI::Code::Views {
 namespace {
@@ -13,16 +14,8 @@ namespace {
 using hm::ui::NodeKind;
 using Skerrow::Numeric::BigDouble;
 using Velloran::StyleComponents::StyleContext;
-using Velloran::StyleComponents::ViewStyleSet;
 
-constexpr const char* kStyleSlot = "style";
 constexpr const char* kDefaultStyle = "Default";
-
-std::unique_ptr<ViewStyleSet> StylesWithSlot(hm::ui::ViewNode& root) {
-    auto styles = std::make_unique<ViewStyleSet>(root);
-    styles->Get(kStyleSlot);  // a template without it is refused here, not at the first render
-    return styles;
-}
 
 }  // namespace
 
