@@ -5,6 +5,7 @@
 
 #include "battle/field/autospawn/ZombieBonusOnRankUpSystem.h"
 #include "battle/field/bones/BoneSpawnRequestedEvent.h"
+#include "battle/field/installer/SpecialSystems.h"
 #include "battle/field/spawn/ZombieSpawnOnClickSystem.h"
 #include "battle/units/buffs/BuffReactionSystems.h"
 #include "battle/units/buffs/FeatureBuffSystems.h"
@@ -196,7 +197,7 @@ void UnitSystemsInstaller::OnEnable() {
                                     .unitKilledEvent = &killed,
                                     .unitDamagedEvent = &e.damaged,
                                     .unitDamageRequestedEvent = &e.damageRequested};
-    const std::vector<std::shared_ptr<hm::ecs::Initializer>> systems{
+    std::vector<std::shared_ptr<hm::ecs::Initializer>> systems{
         std::make_shared<UnitSpawnSystem>(UnitSpawnSystem::Setup{.quadrantSystem = grid.get(),
                                                                  .units = &units,
                                                                  .unitSpawnRequestedEvent = &spawnRequested,
@@ -311,6 +312,39 @@ void UnitSystemsInstaller::OnEnable() {
         std::make_shared<QuadrantLateSystem>(QuadrantLateSystem::Setup{grid.get()}),
         std::make_shared<ApplyTransformSystem>(),
     };
+    // ---- The special units' features, the effects and the unit sounds (SpecialSystems.h) ----
+    // One block, right before the name list and the destroy rule.
+    {
+        const SpecialSystemsSetup specials{
+            .features = {.unitSpawnedEvent = &spawned,
+                         .unitKilledEvent = &killed,
+                         .unitAttackedEvent = &e.attacked,
+                         .unitSpawnRequestedEvent = &spawnRequested,
+                         .unitAddBuffRequestedEvent = &e.addBuffRequested,
+                         .quadrantSystem = grid.get()},
+            .reactions = reactions,
+            .effects = {.unitKilledEvent = &killed,
+                        .unitDestroyRequestedEvent = &e.destroyRequested,
+                        .unitDisableRequestedEvent = &e.disableRequested,
+                        .unitDodgedEvent = &e.dodged,
+                        .unitSpawnedEvent = &spawned,
+                        .specialEffectRequestedEvent = &e.specialEffectRequested,
+                        .unitAttackedEvent = &e.attacked,
+                        .unitDamagedEvent = &e.damaged,
+                        .unitShieldAddedEvent = &e.shieldAdded,
+                        .unitShieldRemovedEvent = &e.shieldRemoved,
+                        .unitBuffAddedEvent = &e.buffAdded,
+                        .unitBuffRemovedEvent = &e.buffRemoved},
+            .sounds = {.unitAttackedEvent = &e.attacked,
+                       .unitDamageRequestedEvent = &e.damageRequested,
+                       .unitKilledEvent = &killed,
+                       .assets = assets.get()}};
+        const auto names = std::find_if(systems.begin(), systems.end(), [](const auto& system) {
+            return dynamic_cast<const UnitNameSystem*>(system.get()) != nullptr;
+        });
+        const std::vector<std::shared_ptr<hm::ecs::Initializer>> block = SpecialSystems(specials);
+        systems.insert(names, block.begin(), block.end());
+    }
     hm::ecs::World& world = hm::ecs::World::Default();
     hm::ecs::SystemsGroup& group = world.AddSystemsGroup(names_.order);
     for (const auto& system : systems) group.Add(system);
