@@ -294,10 +294,10 @@ void ShieldEffectSystem::OnUpdate(float) {
     // A unit removed while its shield lasts would leave the effect under its pooled body, shown
     // again on whatever unit takes that body next: take it back with the unit.
     for (const auto& destroyed : setup_.unitDestroyRequestedEvent->BatchedChanges()) Release(destroyed.entityID);
-    std::vector<hm::ecs::EntityID> gone;
+    gone_.clear();
     for (const auto& [id, shield] : shields_)
-        if (!world.IsAlive(id)) gone.push_back(id);
-    for (hm::ecs::EntityID id : gone) Release(id);
+        if (!world.IsAlive(id)) gone_.push_back(id);
+    for (hm::ecs::EntityID id : gone_) Release(id);
 }
 
 void ShieldEffectSystem::Release(hm::ecs::EntityID unit) {

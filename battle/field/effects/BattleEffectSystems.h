@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -174,6 +175,7 @@ private:
 
     // The shield effect shown on each unit.
     std::unordered_map<hm::ecs::EntityID, hm::engine::Ref<hm::engine::SceneObject>> shields_;
+    std::vector<hm::ecs::EntityID> gone_;  // this frame's units that went, kept to reuse its storage
 };
 
 class SpawnEffectOnBuffSystem final : public EffectSystem {

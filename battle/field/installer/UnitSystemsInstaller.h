@@ -3,7 +3,7 @@
 // the battle's unit systems (spawning, parameters, the spatial grid, buffs, combat and its economy
 // reactions, the unit states, the two state machines, movement; the grid's after-frame step and
 // the body update) as one systems group of the default world, in the order the battle needs
-// (tests/battle/support/BattleBench.cpp explains it).
+// (battle/field/installer/UnitSystemList.cpp lists and explains it).
 //
 //   {"type": "UnitSystemsInstaller", "order": 310, "units": "models/Units", "unitBuffs": "models/UnitBuffs",
 //    "currencies": "models/Currencies",
@@ -23,7 +23,8 @@
 // The tap system and the rank-up bonus system named ("zombieBonusOnRankUpSystem") are handed the
 // grid's walkability.
 // The special units' features, the battle effects and the unit sounds run as one block right
-// before the name list (SpecialSystems.h); the unit sounds resolve in the installer's asset set.
+// before the name list (UnitSystemList::Specials()); the unit sounds resolve in the installer's
+// asset set.
 // The currency system that applies the reactions' CurrencyAddEvent runs in the logic scene.
 // A name that is no asset of the right kind throws on enable, naming the field; nothing is added.
 

@@ -65,9 +65,7 @@ void PlaySoundOnZombieSpawnSystem::OnUpdate(float) {
 
 // ---- Unit sounds ----
 
-UnitSoundSystem::UnitSoundSystem(const char* name, UnitSoundSetup setup) : name_(name), setup_(setup) {
-    if (!setup_.assets) throw hm::core::ArgumentNullException(std::string("[") + name_ + "] assets");
-}
+UnitSoundSystem::UnitSoundSystem(const char* name, UnitSoundSetup setup) : name_(name), setup_(setup) {}
 
 const SoundAsset* UnitSoundSystem::Resolve(const std::string& name) {
     auto found = sounds_.find(name);
@@ -84,6 +82,7 @@ const SoundAsset* UnitSoundSystem::Resolve(const std::string& name) {
 
 template <class TSlot>
 void UnitSoundSystem::PlayOf(hm::ecs::EntityID id, TSlot slot) {
+    if (setup_.assets == nullptr) return;
     hm::ecs::Entity entity;
     if (!World().TryGetEntity(id, entity)) return;
     const UnitComponent* unit = entity.TryGet<UnitComponent>();

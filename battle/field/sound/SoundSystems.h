@@ -14,8 +14,8 @@
 //   {"type": "PlaySoundOnZombieSpawnSystem", "soundContainer": "sounds/ZombieSpawn",
 //    "unitSpawnedEvent": "globals/UnitSpawnedEvent"}                (the same for ...ZombieRiseSystem)
 // The unit systems run with the unit rules and resolve a row's sound names (UnitModel::Sounds(),
-// asset names; empty: none) in the asset set they are handed, once per name; a name that is no
-// sound asset is logged once and stays silent. Main thread only.
+// asset names; empty: none) in the asset set they are handed, once per name (no set: silent); a
+// name that is no sound asset is logged once and stays silent. Main thread only.
 
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/field/installer/UnitSystemList.h"
 #include "battle/units/components/UnitViewComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/WorldText.h"
@@ -9,30 +10,10 @@
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing::Specials {
 
 Systems::Features::FeatureSetup FeatureSetupOf(BattleBench& bench) {
-    UnitEventSet& e = bench.EventSet();
-    return {.unitSpawnedEvent = &e.spawned,
-            .unitKilledEvent = &e.killed,
-            .unitAttackedEvent = &e.attacked,
-            .unitSpawnRequestedEvent = &e.spawnRequested,
-            .unitAddBuffRequestedEvent = &e.addBuffRequested,
-            .quadrantSystem = &bench.System<Systems::QuadrantSystem>()};
+    return UnitSystemList::FeatureSetupOf(bench.SystemsContext());
 }
 
-Effects::EffectSetup EffectSetupOf(BattleBench& bench) {
-    UnitEventSet& e = bench.EventSet();
-    return {.unitKilledEvent = &e.killed,
-            .unitDestroyRequestedEvent = &e.destroyRequested,
-            .unitDisableRequestedEvent = &e.disableRequested,
-            .unitDodgedEvent = &e.dodged,
-            .unitSpawnedEvent = &e.spawned,
-            .specialEffectRequestedEvent = &e.specialEffectRequested,
-            .unitAttackedEvent = &e.attacked,
-            .unitDamagedEvent = &e.damaged,
-            .unitShieldAddedEvent = &e.shieldAdded,
-            .unitShieldRemovedEvent = &e.shieldRemoved,
-            .unitBuffAddedEvent = &e.buffAdded,
-            .unitBuffRemovedEvent = &e.buffRemoved};
-}
+Effects::EffectSetup EffectSetupOf(BattleBench& bench) { return UnitSystemList::EffectSetupOf(bench.SystemsContext().setup); }
 
 std::vector<BattleBench::SystemFactory> AfterGrid(std::vector<BattleBench::SystemFactory> systems,
                                                   const std::vector<BattleBench::SystemFactory>& extra) {

@@ -7,9 +7,9 @@
 //                                      {Specials::Feature<BunkerLifetimeSystem>()});
 //   BattleBench bench({.systems = systems, .extraUnitRows = {...}});
 //
-// The game runs these systems right before the name list (SpecialSystems.h); right after the
-// grid they see the same events in the same frames, and the bench's destroy rule still finds
-// the units of this frame's destroy requests.
+// BattleBench::UnitSystems() holds them all (UnitSystemList::Specials(), right before the name
+// list); a test that wants one alone puts it right after the grid of CoreSystems(), where it sees
+// the same events in the same frames.
 
 #include <memory>
 #include <string>

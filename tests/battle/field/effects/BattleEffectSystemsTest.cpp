@@ -153,7 +153,7 @@ SceneObject* ShieldOn(BattleBench& bench, EntityID unit) {
 }
 
 TEST(ShieldEffectSystem, OneEffectPerShieldAndNoneLeftOnAPooledBody) {
-    BattleBench bench({.systems = Specials::AfterGrid(BattleBench::UnitSystems(), {Specials::Effect<ShieldEffectSystem>()})});
+    BattleBench bench;  // the whole battle: the shield rule before the destruction
     const EntityID police = bench.Place("Police", {0, 0, 0});
     const EntityID army = bench.Place("Army", {5, 0, 0});
     for (EntityID unit : {police, police, army})

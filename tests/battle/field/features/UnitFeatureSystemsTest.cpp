@@ -105,10 +105,7 @@ TEST(TurretLifetimeSystem, PairsOnceInTheFirstFrameWithBothKinds) {
 TEST(MechLifetimeSystem, MechsWaitForTheEngineersCountedAtSetUp) {
     UnitDef mech = Row("Test_Mech", "human", "human_defender", UnitFeatures::Mech);
     UnitDef engineer = Row("Test_Engineer", "human", "static_object", UnitFeatures::Engineer);
-    BattleBench bench({.systems = Specials::AfterGrid(BattleBench::UnitSystems(),
-                                                      {Specials::Feature<FeatureMarkSystem>(),
-                                                       Specials::Feature<MechLifetimeSystem>()}),
-                       .extraUnitRows = {mech, engineer}});
+    BattleBench bench({.systems = BattleBench::UnitSystems(), .extraUnitRows = {mech, engineer}});
     Specials::AddPanelTemplate(bench);
     const std::vector<EntityID> mechs = bench.PlaceMany({{.unitType = "Test_Mech", .spawnPoint = {0, 0, 0}},
                                                          {.unitType = "Test_Mech", .spawnPoint = {4, 0, 0}}});
