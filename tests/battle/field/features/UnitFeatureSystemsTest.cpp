@@ -189,7 +189,9 @@ TEST_P(BunkerLifetimeSystemTest, ReleasesItsStockInSummonCounts) {
     const Specials::PanelView first = Specials::PanelOf(bench, id);
     EXPECT_TRUE(first.canvasShown);
     EXPECT_EQ(first.valueShown, c.labelShown);
-    if (c.labelShown) EXPECT_EQ(first.text, c.texts.front());
+    if (c.labelShown) {
+        EXPECT_EQ(first.text, c.texts.front());
+    }
 
     // No enemy in range: the timer runs out and waits.
     bench.Step(120);
@@ -207,7 +209,9 @@ TEST_P(BunkerLifetimeSystemTest, ReleasesItsStockInSummonCounts) {
         }
     }
     EXPECT_EQ(releases, c.releases);
-    if (c.labelShown) EXPECT_EQ(texts, c.texts);
+    if (c.labelShown) {
+        EXPECT_EQ(texts, c.texts);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stocks, BunkerLifetimeSystemTest,
