@@ -40,6 +40,7 @@
 #include "meta/economy/CurrenciesModel.h"
 #include "meta/economy/CurrencyAddEvent.h"
 #include "meta/economy/HardCurrencyModel.h"
+#include "meta/world/LevelMapEvents.h"
 #include "platform/reactive/Computed.h"
 #include "ui/app/appflow/AppFlow.h"
 #include "ui/app/modules/GameState.h"
@@ -47,6 +48,9 @@
 
 namespace hm::engine {
 class ComponentRegistry;
+}
+namespace BWK::Hollowmere::ECS::Code::Camera {
+class CameraMovementSystem;
 }
 
 namespace BWK::Hollowmere::UI::Code {
@@ -63,6 +67,8 @@ private:
     Velloran::DropSystem::Module::DropSystemModule* dropSystemModule_ = nullptr;
     ECS::Code::Currencies::HardCurrenciesModel* hardCurrencies_ = nullptr;
     std::string okAlertView_, processingView_, overlayView_, locationDropWindowView_, loadingView_;
+    std::string unitRevealView_, bossRevealView_, notEnoughGemsView_;
+    ECS::Code::Camera::CameraMovementSystem* cameraMovementSystem_ = nullptr;
     Widgets::AppFlowState::Setup appFlow_;
 };
 
@@ -79,6 +85,9 @@ public:
         // the level start is not registered.
         Skerrow::Globals::GlobalVariableString* location = nullptr;
         ECS::Code::LevelMap::LevelMapSystem* levelMapSystem = nullptr;
+        // The back-to-city flow's: show an interstitial on the way (none: no), the event it raises.
+        Skerrow::Globals::GlobalVariableBool* interstitial = nullptr;
+        ECS::Code::LevelMap::BackToCityEvent* backToCityEvent = nullptr;
     };
 
     MainMenuModule() = default;
