@@ -5,28 +5,12 @@
 
 #include "battle/field/autospawn/ZombieBonusOnRankUpSystem.h"
 #include "battle/field/bones/BoneSpawnRequestedEvent.h"
+#include "battle/field/installer/UnitSystemList.h"
 #include "battle/field/spawn/ZombieSpawnOnClickSystem.h"
-#include "battle/units/buffs/BuffReactionSystems.h"
-#include "battle/units/buffs/FeatureBuffSystems.h"
-#include "battle/units/buffs/UnitBuffSystem.h"
 #include "battle/units/components/UnitEvents.h"
 #include "battle/units/components/WorldContext.h"
 #include "battle/units/components/WorldContextAsset.h"
-#include "battle/units/grid/QuadrantLateSystem.h"
 #include "battle/units/grid/QuadrantSystem.h"
-#include "battle/units/grid/UnitMoveSystem.h"
-#include "battle/units/grid/UnitPatrolSystem.h"
-#include "battle/units/presentation/UnitPresentationSystems.h"
-#include "battle/units/presentation/UnitStatusSystems.h"
-#include "battle/units/rules/AttackDamageSystems.h"
-#include "battle/units/rules/BulletSystems.h"
-#include "battle/units/rules/EconomyReactionSystems.h"
-#include "battle/units/rules/TransformSystems.h"
-#include "battle/units/rules/UnitComputeSystem.h"
-#include "battle/units/rules/UnitHealthSystems.h"
-#include "battle/units/rules/UnitSpawnSystem.h"
-#include "battle/units/states/UnitFsmSystems.h"
-#include "battle/units/states/UnitStateSystems.h"
 #include "foundation/drops/module/DropSystemModule.h"
 #include "foundation/globals/GlobalVariables.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
@@ -46,11 +30,6 @@
 #include "platform/engine/scene/SceneObject.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation {
-
-using namespace Systems;
-using namespace Systems::Units;
-using namespace Systems::UnitStates;
-using namespace Systems::UnitStateMachines;
 
 struct UnitSystemsInstaller::OwnEvents {
     Events::UnitAttackedEvent attacked;
@@ -161,161 +140,56 @@ void UnitSystemsInstaller::OnEnable() {
             ? e.boneSpawnRequested
             : load.template operator()<ScriptableGlobal<Events::BoneSpawnRequestedEvent>>(
                        "boneSpawnRequestedEvent", names_.boneSpawnRequestedEvent).Global();
-    auto& drops = Velloran::DropSystem::Module::DropSystemModule::Instance().DropController();
-    auto status = std::make_shared<UnitStatusSystem>(
-        UnitStatusSystem::Setup{.damageRequestedEvent = &e.damageRequested, .healedEvent = &e.healed});
     const WorldContext context =
         names_.worldContext.empty()
             ? WorldContext{.staticColliderLayerMask = names_.staticColliderLayerMask,
                            .zombieVisibilityLayerMask = names_.staticColliderLayerMask,
                            .humansVisibilityLayerMask = names_.staticColliderLayerMask}
             : load.template operator()<WorldContextAsset>("worldContext", names_.worldContext).Masks();
-    const int walls = context.staticColliderLayerMask;
-    auto grid = std::make_shared<QuadrantSystem>(QuadrantSystem::Setup{.staticColliderLayerMask = walls});
-    const EconomyReactionSetup reactions{.currencies = &currencies,
-                                         .chances = &chances,
-                                         .locationKey = &locationKey,
-                                         .globalBrains = &e.globalBrains,
-                                         .currencyAddEvent = &currencyAdd,
-                                         .boneSpawnRequestedEvent = &boneSpawnRequested,
-                                         .addMegaKnightPointsEvent = &e.addMegaKnightPoints,
-                                         .unitSpawnRequestedEvent = &spawnRequested,
-                                         .unitDamagedEvent = &e.damaged,
-                                         .unitKilledEvent = &killed,
-                                         .unitDestroyRequestedEvent = &e.destroyRequested};
-    const SpecialBuffSetup special{.unitBuffsModel = &buffs,
-                                   .unitBuffAddedEvent = &e.buffAdded,
-                                   .unitBuffRemovedEvent = &e.buffRemoved,
-                                   .unitSpawnRequestedEvent = &spawnRequested,
-                                   .unitAttackedEvent = &e.attacked,
-                                   .unitHealRequestedEvent = &e.healRequested};
-    const BuffReactionSetup handOut{.addBuffRequestedEvent = &e.addBuffRequested,
-                                    .quadrantSystem = grid.get(),
-                                    .unitSpawnedEvent = &spawned,
-                                    .unitAttackedEvent = &e.attacked,
-                                    .unitKilledEvent = &killed,
-                                    .unitDamagedEvent = &e.damaged,
-                                    .unitDamageRequestedEvent = &e.damageRequested};
-    const std::vector<std::shared_ptr<hm::ecs::Initializer>> systems{
-        std::make_shared<UnitSpawnSystem>(UnitSpawnSystem::Setup{.quadrantSystem = grid.get(),
-                                                                 .units = &units,
-                                                                 .unitSpawnRequestedEvent = &spawnRequested,
-                                                                 .unitSpawnedEvent = &spawned,
-                                                                 .unitDestroyRequestedEvent = &e.destroyRequested,
-                                                                 .addBuffRequestedEvent = &e.addBuffRequested}),
-        std::make_shared<UnitComputeSystem>(UnitComputeSystem::Setup{&units}),
-        std::make_shared<SyncTransformsSystem>(),
-        grid,
-        // Buffs before combat: an invulnerability holds against the same frame's damage.
-        std::make_shared<UnitBuffSystem>(UnitBuffSystem::Setup{.unitBuffsModel = &buffs,
-                                                               .unitAddBuffRequestedEvent = &e.addBuffRequested,
-                                                               .unitBuffAddedEvent = &e.buffAdded,
-                                                               .unitBuffRemovedEvent = &e.buffRemoved,
-                                                               .unitRemoveBuffRequestedEvent = &e.removeBuffRequested,
-                                                               .unitDamageRequestedEvent = &e.damageRequested,
-                                                               .unitHealRequestedEvent = &e.healRequested}),
-        std::make_shared<BuffStunSystem>(special),
-        std::make_shared<BuffMassInfectionSystem>(special),
-        std::make_shared<BuffInvulnerabilitySystem>(special),
-        std::make_shared<BuffVampireSystem>(special),
-        std::make_shared<BuffBloodyMarkSystem>(special),
-        std::make_shared<BuffBonesForDeathSystem>(special),
-        std::make_shared<AddShieldOnShieldRequestSystem>(AddShieldOnShieldRequestSystem::Setup{
-            .unitAddShieldRequestedEvent = &e.addShieldRequested, .unitShieldAddedEvent = &e.shieldAdded}),
-        std::make_shared<AddInitialBuffSystem>(handOut),
-        std::make_shared<AddBuffSelfOnAttackSystem>(handOut),
-        std::make_shared<AddBuffSelfOnKillSystem>(handOut),
-        std::make_shared<AddBuffOnDamageSystem>(handOut),
-        std::make_shared<AddBuffOnSplashDamageSystem>(handOut),
-        std::make_shared<AddBuffOnDeathDamageSystem>(handOut),
-        std::make_shared<AddBuffAssociateOnAttackSystem>(handOut),
-        std::make_shared<AddBuffAssociateSystem>(handOut),
-        // Combat: attacks, damage, bullets, healing, the economy reactions, the destruction.
-        std::make_shared<ApplyDamageOnAttackSystem>(ApplyDamageOnAttackSystem::Setup{.quadrantSystem = grid.get(),
-                                                                                     .unitAttackedEvent = &e.attacked,
-                                                                                     .unitDodgedEvent = &e.dodged,
-                                                                                     .unitDamageResistedEvent = &e.damageResisted,
-                                                                                     .unitDamageRequestedEvent = &e.damageRequested}),
-        std::make_shared<ApplyDamageBackOnDamageSystem>(ApplyDamageBackOnDamageSystem::Setup{
-            .unitDamagedEvent = &e.damaged, .unitDamageRequestedEvent = &e.damageRequested}),
-        std::make_shared<ReturnDamageOnDamagedSystem>(ReturnDamageOnDamagedSystem::Setup{
-            .unitDamagedEvent = &e.damaged, .unitDamageRequestedEvent = &e.damageRequested}),
-        std::make_shared<ApplyDeathDamageOnKillSystem>(ApplyDeathDamageOnKillSystem::Setup{.quadrantSystem = grid.get(),
-                                                                                           .unitDodgedEvent = &e.dodged,
-                                                                                           .unitDamageResistedEvent = &e.damageResisted,
-                                                                                           .unitDamageRequestedEvent = &e.damageRequested,
-                                                                                           .unitKilledEvent = &killed}),
-        std::make_shared<DestroyUnitOnKillSystem>(
-            DestroyUnitOnKillSystem::Setup{.unitKilledEvent = &killed, .unitDestroyRequestedEvent = &e.destroyRequested}),
-        std::make_shared<SpawnBulletAttackOnBulletAttackSystem>(
-            SpawnBulletAttackOnBulletAttackSystem::Setup{&e.bulletAttackRequested}),
-        std::make_shared<BulletAttackSystem>(BulletAttackSystem::Setup{
-            .unitAttackedEvent = &e.attacked, .bulletAttackedEvent = &e.bulletAttacked, .quadrantSystem = grid.get()}),
-        std::make_shared<UnitDamageSystem>(UnitDamageSystem::Setup{.damageRequestedEvent = &e.damageRequested,
-                                                                   .unitDamagedEvent = &e.damaged,
-                                                                   .unitKilledEvent = &killed,
-                                                                   .unitShieldRemovedEvent = &e.shieldRemoved}),
-        std::make_shared<UnitHealSystem>(
-            UnitHealSystem::Setup{.unitHealRequestedEvent = &e.healRequested, .unitHealedEvent = &e.healed}),
-        std::make_shared<UnitRegenSystem>(UnitRegenSystem::Setup{&e.healRequested}),
-        std::make_shared<AddBloodOnHumanDamagedSystem>(reactions),
-        std::make_shared<AddBrainsOnHumanKillSystem>(reactions),
-        std::make_shared<ChanceAddBrainsOnZombieKillSystem>(reactions),
-        std::make_shared<AddMegaKnightPointsOnAttackSystem>(reactions),
-        std::make_shared<ChanceNecromancerRebornOnDeathSystem>(reactions),
-        std::make_shared<ChanceSpawnZombieOnHumanKillSystem>(reactions),
-        std::make_shared<SpawnOnDeadUnitSystem>(reactions),
-        std::make_shared<SpawnBoneOnUnitDestroySystem>(reactions),
-        // Reads destroy requests while their units still resolve.
-        std::make_shared<UnitNameSystem>(UnitNameSystem::Setup{
-            .unitSpawnedEvent = &spawned, .unitDestroyRequestedEvent = &e.destroyRequested, .unitKeys = &unitKeys}),
-        std::make_shared<UnitDestroySystem>(UnitDestroySystem::Setup{&e.destroyRequested}),
-        // The unit states, the patrol, the two machines, movement.
-        std::make_shared<UnitAnimateSpawningSystem>(),
-        std::make_shared<UnitIdleSystem>(SightSetup{.worldContext = context}),
-        std::make_shared<UnitSearchEnemySystem>(SightSetup{.worldContext = context}),
-        std::make_shared<UnitFollowEnemySystem>(),
-        std::make_shared<UnitSmartFollowEnemySystem>(SightSetup{.worldContext = context}),
-        std::make_shared<UnitAttackEnemySystem>(UnitAttackEnemySystem::Setup{.unitAttackedEvent = &e.attacked,
-                                                                             .unitBulletAttackRequestedEvent = &e.bulletAttackRequested,
-                                                                             .specialEffectRequestedEvent = &e.specialEffectRequested,
-                                                                             .unitKilledEvent = &killed}),
-        std::make_shared<UnitReloadSystem>(),
-        std::make_shared<UnitEscapeSystem>(grid.get()),
-        std::make_shared<UnitDeadSystem>(&e.destroyRequested),
-        std::make_shared<UnitDisableSystem>(&e.disableRequested),
-        std::make_shared<UnitEnableSystem>(),
-        std::make_shared<UnitPatrolSystem>(UnitPatrolSystem::Setup{.worldContext = context, .quadrantSystem = grid.get()}),
-        std::make_shared<HumanDefenderFsmSystem>(),
-        std::make_shared<ZombieFsmSystem>(),
-        std::make_shared<UnitMoveSystem>(),
-        // What the frame's results look like: colour, scale, animation speed, bars, drops.
-        std::make_shared<UnitColorSystem>(UnitColorSystem::Setup{
-            .unitBuffAddedEvent = &e.buffAdded, .unitBuffRemovedEvent = &e.buffRemoved, .unitDamagedEvent = &e.damaged}),
-        std::make_shared<UnitScaleSystem>(
-            UnitScaleSystem::Setup{.unitBuffAddedEvent = &e.buffAdded, .unitBuffRemovedEvent = &e.buffRemoved}),
-        std::make_shared<UnitDynamicAnimationSystem>(
-            UnitDynamicAnimationSystem::Setup{.unitBuffAddedEvent = &e.buffAdded, .unitBuffRemovedEvent = &e.buffRemoved}),
-        status,
-        std::make_shared<UnitStackingBuffStatusSystem>(UnitStackingBuffStatusSystem::Setup{.unitBuffAddedEvent = &e.buffAdded,
-                                                                                           .unitBuffRemovedEvent = &e.buffRemoved,
-                                                                                           .unitBuffsModel = &buffs,
-                                                                                           .unitStatusSystem = status.get(),
-                                                                                           .unitKilledEvent = &killed}),
-        std::make_shared<UnitDropOnDeadSystem>(UnitDropOnDeadSystem::Setup{.unitKilledEvent = &killed,
-                                                                           .dropGuids = &dropGuids,
-                                                                           .dropController = &drops,
-                                                                           .assets = &hm::engine::Engine::Instance().GetAssets()}),
-        std::make_shared<LocationDropOnUnitDeadSystem>(LocationDropOnUnitDeadSystem::Setup{
-            .unitKilledEvent = &killed, .dropGuids = &locationDropGuids, .dropController = &drops}),
-        std::make_shared<QuadrantLateSystem>(QuadrantLateSystem::Setup{grid.get()}),
-        std::make_shared<ApplyTransformSystem>(),
-    };
+    UnitSystemsContext built({.units = &units,
+                              .unitBuffs = &buffs,
+                              .worldContext = context,
+                              .spawnRequested = &spawnRequested,
+                              .spawned = &spawned,
+                              .attacked = &e.attacked,
+                              .bulletAttackRequested = &e.bulletAttackRequested,
+                              .bulletAttacked = &e.bulletAttacked,
+                              .dodged = &e.dodged,
+                              .damageRequested = &e.damageRequested,
+                              .damageResisted = &e.damageResisted,
+                              .damaged = &e.damaged,
+                              .killed = &killed,
+                              .destroyRequested = &e.destroyRequested,
+                              .disableRequested = &e.disableRequested,
+                              .healRequested = &e.healRequested,
+                              .healed = &e.healed,
+                              .addBuffRequested = &e.addBuffRequested,
+                              .removeBuffRequested = &e.removeBuffRequested,
+                              .buffAdded = &e.buffAdded,
+                              .buffRemoved = &e.buffRemoved,
+                              .addShieldRequested = &e.addShieldRequested,
+                              .shieldAdded = &e.shieldAdded,
+                              .shieldRemoved = &e.shieldRemoved,
+                              .specialEffectRequested = &e.specialEffectRequested,
+                              .currencies = &currencies,
+                              .chances = &chances,
+                              .locationKey = &locationKey,
+                              .globalBrains = &e.globalBrains,
+                              .currencyAdd = &currencyAdd,
+                              .boneSpawnRequested = &boneSpawnRequested,
+                              .addMegaKnightPoints = &e.addMegaKnightPoints,
+                              .unitKeys = &unitKeys,
+                              .dropGuids = &dropGuids,
+                              .locationDropGuids = &locationDropGuids,
+                              .drops = &Velloran::DropSystem::Module::DropSystemModule::Instance().DropController(),
+                              .assets = &hm::engine::Engine::Instance().GetAssets()});
+    for (const UnitSystemFactory& make : UnitSystemList::All()) built.Build(make);
+    Systems::QuadrantSystem& grid = built.Grid();
     hm::ecs::World& world = hm::ecs::World::Default();
     hm::ecs::SystemsGroup& group = world.AddSystemsGroup(names_.order);
-    for (const auto& system : systems) group.Add(system);
-    if (tap != nullptr) tap->SetWalkableArea(grid.get());
-    if (rankUpBonus != nullptr) rankUpBonus->SetWalkableArea(grid.get());
+    for (const auto& system : built.systems) group.Add(system);
+    if (tap != nullptr) tap->SetWalkableArea(&grid);
+    if (rankUpBonus != nullptr) rankUpBonus->SetWalkableArea(&grid);
     world_ = &world;
     group_ = &group;
 }

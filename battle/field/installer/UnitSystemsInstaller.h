@@ -3,7 +3,7 @@
 // the battle's unit systems (spawning, parameters, the spatial grid, buffs, combat and its economy
 // reactions, the unit states, the two state machines, movement; the grid's after-frame step and
 // the body update) as one systems group of the default world, in the order the battle needs
-// (tests/battle/support/BattleBench.cpp explains it).
+// (battle/field/installer/UnitSystemList.cpp lists and explains it).
 //
 //   {"type": "UnitSystemsInstaller", "order": 310, "units": "models/Units", "unitBuffs": "models/UnitBuffs",
 //    "currencies": "models/Currencies",

@@ -6,15 +6,6 @@
 #include "battle/BattleComponents.h"
 #include "battle/units/components/TransformComponent.h"
 #include "battle/units/components/UnitComponent.h"
-#include "battle/units/grid/QuadrantLateSystem.h"
-#include "battle/units/grid/QuadrantSystem.h"
-#include "battle/units/grid/UnitMoveSystem.h"
-#include "battle/units/grid/UnitPatrolSystem.h"
-#include "battle/units/rules/TransformSystems.h"
-#include "battle/units/rules/UnitComputeSystem.h"
-#include "battle/units/rules/UnitSpawnSystem.h"
-#include "battle/units/states/UnitFsmSystems.h"
-#include "battle/units/states/UnitStateSystems.h"
 #include "boosts/markers/BoostMarkers.h"
 #include "foundation/globals/GlobalVariables.h"
 #include "foundation/globals/GlobalsSaveControl.h"
@@ -44,16 +35,6 @@
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 
 using hm::engine::FramePhase;
-using Systems::QuadrantLateSystem;
-using Systems::QuadrantSystem;
-using Systems::Units::ApplyTransformSystem;
-using Systems::Units::SyncTransformsSystem;
-using Systems::Units::UnitComputeSystem;
-using Systems::Units::UnitMoveSystem;
-using Systems::Units::UnitPatrolSystem;
-using Systems::Units::UnitSpawnSystem;
-using namespace Systems::UnitStates;
-using namespace Systems::UnitStateMachines;
 
 namespace {
 
@@ -107,90 +88,37 @@ WorldContext BattleBench::Context() {
             .humansVisibilityLayerMask = 1 << kWallLayer};
 }
 
+BattleBench::SystemFactory BattleBench::Wrap(UnitSystemFactory make) {
+    return [make = std::move(make)](BattleBench& bench) { return make(bench.SystemsContext()); };
+}
+
+std::vector<BattleBench::SystemFactory> BattleBench::Wrap(const std::vector<UnitSystemFactory>& block) {
+    std::vector<SystemFactory> wrapped;
+    wrapped.reserve(block.size());
+    for (const UnitSystemFactory& make : block) wrapped.push_back(Wrap(make));
+    return wrapped;
+}
+
+std::vector<BattleBench::SystemFactory> BattleBench::UnitSystems() {
+    std::vector<SystemFactory> systems = Wrap(UnitSystemList::All());
+    systems.insert(systems.begin() + UnitSystemList::Index(UnitSystemList::Point::AfterCombat), CombatSystems().back());
+    return systems;
+}
+
 std::vector<BattleBench::SystemFactory> BattleBench::CoreSystems() {
-    std::vector<SystemFactory> all = UnitSystems();
-    // Spawn, parameters, transform sync, the grid; the grid's late step and the body update.
-    std::vector<SystemFactory> core(all.begin(), all.begin() + kAfterGrid);
-    core.insert(core.end(), all.end() - 2, all.end());
+    std::vector<SystemFactory> core = Wrap(UnitSystemList::Grid());
+    const std::vector<SystemFactory> late = Wrap(UnitSystemList::Late());
+    core.insert(core.end(), late.begin(), late.end());
     return core;
 }
 
-// The battle scene's installer list. Every unit event is read in the frame after it was raised,
-// whatever the order; the order decides what a system sees of the others within one frame:
-//  1. spawn, parameters, transform sync: the units of this frame with this frame's parameters
-//     and body positions;
-//  2. the grid: closest enemies, flows and separation of the positions its last step packed;
-//  3. the state systems (spawn animation ... enable), then the patrol: they steer from the
-//     grid's fresh results and put their state events;
-//  4. the two state machines: an event put in step 3 changes the state in the same frame, and
-//     the new state's system acts from the next frame (its enter animation starts then too);
-//  5. movement last among the update systems: it packs this frame's steering (after the
-//     machines' clean-up) and writes back the last frame's results;
-//  then the grid's after-frame step (late) and the body update on every physics step (fixed).
-// So a melee hit runs: attack announced in frame n, damage request n + 1, damage and kill
-// n + 2, the kill's reactions (Died, destroy request) n + 3, removal n + 4. The buff, damage,
-// kill and economy rules stand between the grid and the state systems; the rules that read a
-// unit on its destroy request stand before the destroy rule. The buff systems come first of
-// them: a special buff's flag (invulnerability) holds against the damage requests of the frame
-// in which its added event is read, a shield request is on the unit before that frame's damage,
-// and a stun's or an infection's state event reaches the state machines in the same frame.
-std::vector<BattleBench::SystemFactory> BattleBench::UnitSystems() {
-    std::vector<SystemFactory> combat = BuffSystems();
-    const std::vector<SystemFactory> rules = CombatSystems();
-    combat.insert(combat.end(), rules.begin(), rules.end());
-    std::vector<SystemFactory> systems{
-        [](BattleBench& bench) {
-            UnitEventSet& events = bench.EventSet();
-            return std::make_shared<UnitSpawnSystem>(UnitSpawnSystem::Setup{
-                .quadrantSystem = &bench.Field(),
-                .units = &bench.UnitTypes(),
-                .unitSpawnRequestedEvent = &events.spawnRequested,
-                .unitSpawnedEvent = &events.spawned,
-                .unitDestroyRequestedEvent = &events.destroyRequested,
-                .addBuffRequestedEvent = &events.addBuffRequested});
-        },
-        [](BattleBench& bench) { return std::make_shared<UnitComputeSystem>(UnitComputeSystem::Setup{&bench.UnitTypes()}); },
-        [](BattleBench&) { return std::make_shared<SyncTransformsSystem>(); },
-        [](BattleBench&) {
-            return std::make_shared<QuadrantSystem>(QuadrantSystem::Setup{.staticColliderLayerMask = 1 << kWallLayer});
-        },
-        [](BattleBench&) { return std::make_shared<UnitAnimateSpawningSystem>(); },
-        [](BattleBench&) { return std::make_shared<UnitIdleSystem>(SightSetup{.worldContext = Context()}); },
-        [](BattleBench&) { return std::make_shared<UnitSearchEnemySystem>(SightSetup{.worldContext = Context()}); },
-        [](BattleBench&) { return std::make_shared<UnitFollowEnemySystem>(); },
-        [](BattleBench&) { return std::make_shared<UnitSmartFollowEnemySystem>(SightSetup{.worldContext = Context()}); },
-        [](BattleBench& bench) {
-            UnitEventSet& events = bench.EventSet();
-            return std::make_shared<UnitAttackEnemySystem>(UnitAttackEnemySystem::Setup{
-                .unitAttackedEvent = &events.attacked,
-                .unitBulletAttackRequestedEvent = &events.bulletAttackRequested,
-                .specialEffectRequestedEvent = &events.specialEffectRequested,
-                .unitKilledEvent = &events.killed});
-        },
-        [](BattleBench&) { return std::make_shared<UnitReloadSystem>(); },
-        [](BattleBench& bench) { return std::make_shared<UnitEscapeSystem>(&bench.System<QuadrantSystem>()); },
-        [](BattleBench& bench) { return std::make_shared<UnitDeadSystem>(&bench.EventSet().destroyRequested); },
-        [](BattleBench& bench) { return std::make_shared<UnitDisableSystem>(&bench.EventSet().disableRequested); },
-        [](BattleBench&) { return std::make_shared<UnitEnableSystem>(); },
-        [](BattleBench& bench) {
-            return std::make_shared<UnitPatrolSystem>(
-                UnitPatrolSystem::Setup{.worldContext = Context(), .quadrantSystem = &bench.System<QuadrantSystem>()});
-        },
-        [](BattleBench&) { return std::make_shared<HumanDefenderFsmSystem>(); },
-        [](BattleBench&) { return std::make_shared<ZombieFsmSystem>(); },
-        [](BattleBench&) { return std::make_shared<UnitMoveSystem>(); },
-        [](BattleBench& bench) {
-            return std::make_shared<QuadrantLateSystem>(QuadrantLateSystem::Setup{&bench.System<QuadrantSystem>()});
-        },
-        [](BattleBench&) { return std::make_shared<ApplyTransformSystem>(); },
-    };
-    systems.insert(systems.begin() + kAfterGrid, combat.begin(), combat.end());
-    // Right before the destroy rule, the last combat rule but the currency system.
-    systems.insert(systems.begin() + kAfterGrid + static_cast<std::ptrdiff_t>(combat.size()) - 2, NameSystem());
-    const std::vector<SystemFactory> presentation = PresentationSystems();
-    systems.insert(systems.end() - 2, presentation.begin(), presentation.end());
-    return systems;
+std::vector<BattleBench::SystemFactory> BattleBench::BuffSystems() { return Wrap(UnitSystemList::Buffs()); }
+
+std::vector<BattleBench::SystemFactory> BattleBench::PresentationSystems(PresentationSettings settings) {
+    return Wrap(UnitSystemList::Presentation(std::move(settings)));
 }
+
+BattleBench::SystemFactory BattleBench::NameSystem() { return Wrap(UnitSystemList::Name()); }
 
 BattleBench::BattleBench() : BattleBench(Options{}) {}
 
@@ -263,18 +191,59 @@ BattleBench::BattleBench(Options options) : services_(std::make_unique<Services>
         hm::tween::TweenRunner::Default().Update(time.DeltaTime(), time.UnscaledDeltaTime());
     }));
 
+    UnitEventSet& e = *events_;
+    EconomyKit& economy = *economy_;
+    PresentationKit& presentation = *presentation_;
+    context_.setup = {.units = units_,
+                      .unitBuffs = buffs_,
+                      .worldContext = Context(),
+                      .spawnArea = &field_,
+                      .spawnRequested = &e.spawnRequested,
+                      .spawned = &e.spawned,
+                      .attacked = &e.attacked,
+                      .bulletAttackRequested = &e.bulletAttackRequested,
+                      .bulletAttacked = &e.bulletAttacked,
+                      .dodged = &e.dodged,
+                      .damageRequested = &e.damageRequested,
+                      .damageResisted = &e.damageResisted,
+                      .damaged = &e.damaged,
+                      .killed = &e.killed,
+                      .destroyRequested = &e.destroyRequested,
+                      .disableRequested = &e.disableRequested,
+                      .healRequested = &e.healRequested,
+                      .healed = &e.healed,
+                      .addBuffRequested = &e.addBuffRequested,
+                      .removeBuffRequested = &e.removeBuffRequested,
+                      .buffAdded = &e.buffAdded,
+                      .buffRemoved = &e.buffRemoved,
+                      .addShieldRequested = &e.addShieldRequested,
+                      .shieldAdded = &e.shieldAdded,
+                      .shieldRemoved = &e.shieldRemoved,
+                      .specialEffectRequested = &e.specialEffectRequested,
+                      .currencies = economy.currencies,
+                      .chances = economy.chances,
+                      .locationKey = &economy.locationKey,
+                      .globalBrains = &economy.globalBrains,
+                      .currencyAdd = &economy.currencyAdd,
+                      .boneSpawnRequested = &economy.boneSpawnRequested,
+                      .addMegaKnightPoints = &economy.addMegaKnightPoints,
+                      .unitKeys = &presentation.unitKeys,
+                      .dropGuids = &presentation.dropGuids,
+                      .locationDropGuids = &presentation.locationDropGuids,
+                      .drops = &presentation.drops,
+                      .assets = &engine_->GetAssets()};
     hm::ecs::SystemsGroup& group = world_->AddSystemsGroup(kBattleGroupOrder);
     for (const SystemFactory& factory : options.systems) {
         std::shared_ptr<hm::ecs::Initializer> system = factory(*this);
         group.Add(system);
-        systems_.push_back(std::move(system));
+        context_.Keep(std::move(system));
     }
 }
 
 BattleBench::~BattleBench() {
     // The systems go first (the spawn system takes its unit root with it), then the engine and
     // its scenes, then everything the bench set up around them.
-    systems_.clear();
+    context_ = UnitSystemsContext();
     hm::ecs::World::ResetDefault();
     hm::ecs::World::ClearCreationHooks();
     services_->hooks.clear();
@@ -373,9 +342,5 @@ std::vector<EntityID> BattleBench::AllUnits() {
 }
 
 size_t BattleBench::UnitCount() { return world_->With<Components::UnitComponent>().Build().Count(); }
-
-void BattleBench::ThrowNoSystem(const char* type) {
-    throw std::logic_error(std::string("[BattleBench] no system of type ") + type);
-}
 
 }  // namespace BWK::Hollowmere::ECS::Code::Simulation::Testing

@@ -22,11 +22,11 @@
 //
 // Systems. `Options::systems` lists factories, each making one system over the bench, in the
 // order of the battle's scene installer: update systems run in that order every frame, fixed
-// systems every physics step, late systems in the after-frame phase. `UnitSystems()` is that list
-// for what is built so far, documented next to it in BattleBench.cpp (spawn, parameters,
-// transform sync, the spatial grid, the unit state systems, the patrol, the two state machines,
-// movement; the grid's after-frame step; transform apply on the physics step). A later issue
-// inserts its systems there, at their place in the scene, or a test builds its own list:
+// systems every physics step, late systems in the after-frame phase. `UnitSystems()` is the
+// game's own list (battle/field/installer/UnitSystemList.h, which the scene installer runs too,
+// explains the order), each factory wrapped to run over the bench; a new system of the battle
+// goes into that list, and the bench has it. A test inserts its own at a place of the list, or
+// builds its own list:
 //
 //   auto systems = BattleBench::UnitSystems();
 //   systems.insert(systems.begin() + BattleBench::kAfterGrid, [](BattleBench& b) { return ...; });
@@ -75,6 +75,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "battle/field/bones/BoneSpawnRequestedEvent.h"
+#include "battle/field/installer/UnitSystemList.h"
 #include "battle/units/components/UnitEvents.h"
 #include "battle/units/components/WorldContext.h"
 #include "battle/units/presentation/UnitPresentationSystems.h"
@@ -198,11 +199,7 @@ struct PresentationKit {
 };
 
 // The presentation systems' asset settings (empty: nothing coloured, scaled or stacked).
-struct PresentationSettings {
-    std::vector<Systems::Units::UnitColorSystem::BuffData> colorBuffs{};
-    std::vector<Systems::Units::UnitScaleSystem::BuffData> scaleBuffs{};
-    std::vector<Systems::Units::UnitStackingBuffStatusSystem::BuffData> stackingBuffs{};
-};
+using PresentationSettings = UnitPresentationSettings;
 
 class BattleBench {
 public:
@@ -210,7 +207,7 @@ public:
     static constexpr int kBattleGroupOrder = 100;  // the battle scene installer's group
     static constexpr float kFrameTime = 1.0f / 60.0f;  // seconds
     static constexpr int kWallLayer = 8;                // the static colliders that block walking
-    static constexpr std::ptrdiff_t kAfterGrid = 4;     // the index in UnitSystems() just after the grid
+    static constexpr std::ptrdiff_t kAfterGrid = 4;     // UnitSystemList::Index(Point::AfterGrid)
     static constexpr size_t kEconomyEntities = 2;       // the campaign location and its lookup, made first
 
     // The layers the bench's unit rules read: walls (kWallLayer) block walking and sight.
@@ -219,8 +216,12 @@ public:
     using SpawnArgs = Events::UnitSpawnRequestedEvent::Args;
     using SystemFactory = std::function<std::shared_ptr<hm::ecs::Initializer>(BattleBench&)>;
 
-    // The battle's systems built so far, in scene order.
+    // The battle's systems (battle/field/installer/UnitSystemList.h) in scene order, with the
+    // logic scene's currency system after the combat block, so added currency reaches the amounts.
     static std::vector<SystemFactory> UnitSystems();
+    // A factory of the battle's list, made over the bench's systems context.
+    static SystemFactory Wrap(UnitSystemFactory make);
+    static std::vector<SystemFactory> Wrap(const std::vector<UnitSystemFactory>& block);
     // The combat part of UnitSystems() at kAfterGrid (attacks, damage, bullets, reactions,
     // destruction), followed by the logic scene's currency system.
     static std::vector<SystemFactory> CombatSystems();
@@ -303,13 +304,13 @@ public:
     // The first system of type T; throws when the bench has none.
     template <class T>
     T& System() {
-        for (const auto& system : systems_)
-            if (auto* found = dynamic_cast<T*>(system.get())) return *found;
-        ThrowNoSystem(typeid(T).name());
+        return context_.System<T>();
     }
+    // What the battle's system factories are handed: the bench's events, economy and
+    // presentation kits, and the systems built so far.
+    UnitSystemsContext& SystemsContext() { return context_; }
 
 private:
-    [[noreturn]] static void ThrowNoSystem(const char* type);
     void SetUpEconomy(const std::vector<Chances::ChanceDef>& chanceRows);
 
     struct Services;
@@ -322,7 +323,7 @@ private:
     Units::UnitsModel* units_ = nullptr;
     Units::UnitBuffsModel* buffs_ = nullptr;
     hm::ecs::World* world_ = nullptr;
-    std::vector<std::shared_ptr<hm::ecs::Initializer>> systems_;
+    UnitSystemsContext context_;
 };
 
 }  // namespace BWK::Hollowmere::ECS::Code::Simulation::Testing
