@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include "platform/tasks/Scheduler.h"
-#include "ui/app/levelstart/StartLevelFlow.h"
 #include "ui/app/navigation/NavigatorExtensions.h"
 #include "ui/app/navigation/UITransitions.h"
 
@@ -44,14 +42,8 @@ hm::tasks::Task<> BackToCityFlowState::Run() {
     }
     services.save();
     progress_ = std::make_shared<hm::reactive::Atom<float>>("BWK.Hollowmere.UI.Code.Widgets.BackToCityFlowState::progress", 0.0f);
-    FlowNavigator()->Push(StartLevelFlowState::CreateLevelLoadingRoute(progress_)).Forget();
-    co_await hm::tasks::Delay(kSettle, Lifetime());
-    const std::shared_ptr<hm::reactive::Atom<float>> progress = progress_;
-    const LevelEndServices::Progress report = [progress](float value) { progress->SetValue(value); };
-    hm::tasks::Task<> city = services.loadCity(report);
+    hm::tasks::Task<> city = LoadCityBehindLoadingPage(services, *FlowNavigator(), progress_, Lifetime());
     co_await city;
-    FlowNavigator()->Pop();
-    co_await hm::tasks::Delay(kSettle, Lifetime());
 }
 
 }  // namespace BWK::Hollowmere::UI::Code::Widgets

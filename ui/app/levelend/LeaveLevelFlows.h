@@ -57,7 +57,6 @@ public:
 class BackToCityFlowState final : public FlowState<BackToCityFlow> {
 public:
     static constexpr const char* kInterstitialPlacement = "Abandon_Level";
-    static constexpr double kSettle = 0.5;  // seconds of game time
 
     struct Setup {
         Skerrow::Globals::GlobalVariableBool* interstitial = nullptr;  // null: false

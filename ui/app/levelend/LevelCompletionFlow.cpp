@@ -4,10 +4,8 @@
 #include "meta/world/Drops.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
-#include "platform/tasks/Scheduler.h"
 #include "ui/app/drops/IDropFlowHost.h"
 #include "ui/app/levelend/LevelResultScreens.h"
-#include "ui/app/levelstart/StartLevelFlow.h"
 #include "ui/app/navigation/NavigatorExtensions.h"
 #include "ui/app/navigation/OwnRoute.h"
 #include "ui/app/navigation/UITransitions.h"
@@ -71,14 +69,8 @@ hm::tasks::Task<> LevelCompletionFlowState::Run() {
     AdvanceLocation();
 
     progress_ = std::make_shared<hm::reactive::Atom<float>>("BWK.Hollowmere.UI.Code.Widgets.LevelCompletionFlowState::progress", 0.0f);
-    FlowNavigator()->Push(StartLevelFlowState::CreateLevelLoadingRoute(progress_)).Forget();
-    co_await hm::tasks::Delay(kSettle, Lifetime());
-    const std::shared_ptr<hm::reactive::Atom<float>> progress = progress_;
-    const LevelEndServices::Progress report = [progress](float value) { progress->SetValue(value); };
-    hm::tasks::Task<> city = services.loadCity(report);
+    hm::tasks::Task<> city = LoadCityBehindLoadingPage(services, *FlowNavigator(), progress_, Lifetime());
     co_await city;
-    FlowNavigator()->Pop();
-    co_await hm::tasks::Delay(kSettle, Lifetime());
 }
 
 void LevelCompletionFlowState::AdvanceLocation() {

@@ -56,7 +56,6 @@ public:
     static constexpr const char* kInterstitialPlacement = "Level_Completion";
     static constexpr const char* kChestSourceName = "level_completion_chest";
     static constexpr float kResultFade = 0.2f;  // seconds, in and out
-    static constexpr double kSettle = 0.5;      // seconds of game time, after the loading page shows and after it goes
 
     struct Setup {
         const ECS::Code::Drops::DropsModel* drops = nullptr;

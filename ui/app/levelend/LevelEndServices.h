@@ -14,7 +14,10 @@
 #include <string>
 
 #include "meta/world/LocationDefComponent.h"
+#include "platform/reactive/Atom.h"
+#include "platform/reactive/Lifetime.h"
 #include "platform/tasks/Task.h"
+#include "platform/ui/navigation/Navigator.h"
 #include "services/advertising/AdResult.h"
 
 namespace BWK::Hollowmere::UI::Code {
@@ -35,6 +38,12 @@ struct LevelEndServices {
 
     static LevelEndServices Game();
 };
+
+// The end of the way back: the loading page "level_loading" pushed on `navigator` (not awaited),
+// 0.5 s of game time, the city with its progress written to `progress` (the page's bar), the page
+// popped, 0.5 s. The waits end with `lifetime` (the flow state's).
+hm::tasks::Task<> LoadCityBehindLoadingPage(LevelEndServices& services, hm::ui::NavigatorState& navigator,
+                                            std::shared_ptr<hm::reactive::Atom<float>> progress, hm::reactive::Lifetime lifetime);
 
 // A copy of the location row of `key` among the default world's rows; throws the lookup's
 // errors (no rows, no row of that key).

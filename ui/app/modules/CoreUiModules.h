@@ -13,7 +13,10 @@
 //                                                                   offer reveal, overlay, boost parameters,
 //                                                                   location drop window
 //   MainMenuModule             plain      none                      the shared game state; the main menu's
-//                                                                   widgets (the tab among them)
+//                                                                   widgets (the tab among them), the level
+//                                                                   start, the abandon confirmation and the
+//                                                                   way back to the city (optional fields
+//                                                                   "interstitial", "backToCityEvent")
 //   CurrenciesModule           plain      dropSystemModule          sets Currencies(); the counter and the
 //                                                                   panel; the currency builders and handler
 //   HardCurrencyModule         plain      dropSystemModule          sets HardCurrencies(); the hard-currency
