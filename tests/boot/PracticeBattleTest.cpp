@@ -50,7 +50,11 @@ TEST(PracticeBattle, TapsRaiseZombiesThatKillTheVillagersAndWin) {
     EXPECT_FALSE(Global<GlobalVariableBool>("globals/LevelFailedTimeOver").Value());
     EXPECT_EQ(Global<GlobalVariableInt>("globals/LevelKilledHumansCount").Value(), 3);
     EXPECT_EQ(humans.Value(), 0);
-    EXPECT_EQ(game.screen->Text("TemporaryMainMenu", "menuStatus"), "Battle: won");
+    // The city again, with no campaign level ended on the way: the root flow left the practice alone.
+    ASSERT_TRUE(game.RunUntil([&] { return game.screen->Text("TemporaryMainMenu", "menuStatus") == "Battle: won"; }, 120));
+    EXPECT_TRUE(Global<GlobalVariableBool>("globals/CityLoaded").Value());
+    EXPECT_FALSE(Global<GlobalVariableBool>("globals/LevelRunning").Value());
+    EXPECT_EQ(Global<GlobalVariableInt>("globals/LocationIndex").Value(), 0);
 }
 
 }  // namespace

@@ -102,27 +102,17 @@ TEST_F(TemporaryMainMenuTest, BuyButtonBuysTheFirstProductThroughTheLocalStoresD
 }
 
 // The main loop end to end: "Play" starts the level through the root flow (the loading screen,
-// the town generated, its rules started), the loop marks it running once the level has made its
-// first update, and leaving it (the bar's button, then the stand-ins of the confirmation and of
-// the way back) brings the city again.
+// the town generated, its rules started), the villagers met for the first time are named, the loop
+// marks the level running, and leaving it (the bar's button, the confirmation's OK, the way back)
+// brings the city again.
 TEST_F(TemporaryMainMenuTest, PlayStartsTheLevelThroughTheRootFlowAndTheBarLeavesIt) {
-    constexpr const char* kPlaceholder = "RoutePlaceholderView";
     ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
     EXPECT_TRUE(Flag("CityLoaded")) << "the boot loads the city through the location module";
     ASSERT_TRUE(screen->Click("playButton"));
     ASSERT_TRUE(RunUntil([&] { return screen->Shows("LoadingView"); }, 30)) << "the loading screen shows";
-    // The town's villagers are met for the first time: their reveals (stand-ins) come first.
-    const auto placeholderShown = [&] {
-        const auto view = screen->FindView(kPlaceholder);
-        return view && view->shown;
-    };
-    ASSERT_TRUE(RunUntil([&] { return placeholderShown() || Flag("LevelRunning"); }, 600)) << Errors();
-    for (int reveal = 0; reveal < 8 && !Flag("LevelRunning"); ++reveal) {
-        ASSERT_TRUE(RunUntil(placeholderShown, 60)) << Errors();
-        ASSERT_TRUE(screen->Click(kPlaceholder, "continueButton"));
-        for (int i = 0; i < 40; ++i) Frame();  // the reveal fades out (0.5 s), the next one in
-    }
-    ASSERT_TRUE(RunUntil([&] { return Flag("LevelLoaded") && Flag("LevelRunning"); }, 60))
+    ASSERT_TRUE(RunUntil([&] { return screen->Shows("UnitRevealView"); }, 600)) << Errors();
+    EXPECT_FALSE(Flag("LevelRunning")) << "not while the reveals show";
+    ASSERT_TRUE(RunUntil([&] { return Flag("LevelLoaded") && Flag("LevelRunning"); }, 600))
         << "loaded " << Flag("LevelLoaded") << ", spawned " << Flag("UnitWasSpawned") << "\n" << Errors();
     hm::engine::SceneObject* town = engine->Scenes().Find("Ashford");
     ASSERT_NE(town, nullptr);
@@ -138,19 +128,15 @@ TEST_F(TemporaryMainMenuTest, PlayStartsTheLevelThroughTheRootFlowAndTheBarLeave
     EXPECT_FALSE(NodeShown("playButton")) << "the menu gives way to the bar";
     EXPECT_TRUE(NodeShown("cityButton"));
 
-    // Leaving: the confirmation, then the way back to the city (both stand-ins until built). A
-    // town won at once shows the level-completion stand-in first, which leaves as well.
-    if (!Flag("LevelCompleted")) {
-        ASSERT_TRUE(screen->Click("cityButton"));
-        ASSERT_TRUE(RunUntil([&] { return screen->Shows(kPlaceholder); }, 60));
-        ASSERT_TRUE(screen->Click(kPlaceholder, "continueButton"));
-        for (int i = 0; i < 30; ++i) Frame();  // the confirmation fades out
-    }
-    ASSERT_TRUE(RunUntil(placeholderShown, 120)) << Errors();
-    ASSERT_TRUE(screen->Click(kPlaceholder, "continueButton"));
-    ASSERT_TRUE(RunUntil([&] { return Flag("CityLoaded"); }, 120)) << Errors();
+    // Leaving: the confirmation's OK, then the way back to the city.
+    ASSERT_TRUE(screen->Click("cityButton"));
+    ASSERT_TRUE(RunUntil([&] { return screen->Shows("AlertView"); }, 60)) << Errors();
+    for (int i = 0; i < 20; ++i) Frame();  // the alert fades in
+    ASSERT_TRUE(screen->Click("AlertView", "okButton"));
+    ASSERT_TRUE(RunUntil([&] { return Flag("CityLoaded"); }, 300)) << Errors();
     EXPECT_EQ(engine->Scenes().Find("Ashford"), nullptr);
     EXPECT_FALSE(Flag("LevelRunning"));
+    EXPECT_FALSE(Flag("LevelLoaded"));
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_NE(engine->Scenes().Find("Constructions (RUNTIME)"), nullptr) << "placed again";
     EXPECT_TRUE(NodeShown("playButton"));
