@@ -5,7 +5,6 @@
 #include "boot/FadingGroup.h"
 #include "boot/TemporaryBattle.h"
 #include "boot/PreloaderErrorText.h"
-#include "boot/TemporaryMainMenu.h"
 #include "ui/app/appflow/AppFlow.h"
 #include "data/DataTableTypes.h"
 #include "data/localization/BindingsLocalizationProvider.h"
@@ -162,15 +161,7 @@ GameStartUp::GameStartUp(Setup setup)
             publisher_->SetAnalyticsRecord(outside_->Recorder());
         };
         services.compositionRootLoaded = [this] { HandViewsToPreloaders(); };
-        services.rootWidget = [this] {
-            auto menu = std::make_shared<TemporaryMainMenu>(
-                views_.Get(TemporaryMainMenu::kTemplateName),
-                TemporaryMainMenu::FirstProductId(setup_.assetsDirectory / "tables" / "Products.json"),
-                TemporaryMainMenu::PopupViews{.alert = views_.Get("AlertView"), .processing = views_.Get("ProcessingView")});
-            // The root flow, with the stand-in menu as its main-menu page until the main menu is built.
-            return std::make_shared<BWK::Hollowmere::UI::Code::Widgets::AppFlow>(
-                [menu](hm::ui::BuildContext&) -> hm::ui::WidgetPtr { return menu; });
-        };
+        services.rootWidget = [] { return std::make_shared<BWK::Hollowmere::UI::Code::Widgets::AppFlow>(); };
         services.loadCity = [] { return BWK::Hollowmere::UI::Code::LocationModule::Instance().LoadCity({}, false); };
         services.consentView = [this] {
             return views_.Get(BWK::Hollowmere::UI::Code::Widgets::Consent::ConsentWidget::kTemplateName);

@@ -7,7 +7,7 @@
 //   HeadlessGame game(data.Path());
 //   game.Boot({.consentAnswered = true});
 //   ASSERT_TRUE(game.RunUntil([&] { return game.BootEnded(); }));
-//   game.screen->Click("TemporaryMainMenu", "buyButton");
+//   game.screen->Click("MainMenuView", "levelMapButton");
 
 #include <filesystem>
 #include <functional>

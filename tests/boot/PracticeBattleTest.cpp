@@ -1,8 +1,11 @@
-// The practice battle in the whole headless game: from the main menu, taps on the field raise
+// The practice battle in the whole headless game: started over the main menu, taps on the field raise
 // zombies for energy; they reach and kill the villagers and the level is won, not timed out.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+
+#include "boot/TemporaryBattle.h"
 
 #include "foundation/globals/GlobalVariables.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
@@ -28,7 +31,8 @@ TEST(PracticeBattle, TapsRaiseZombiesThatKillTheVillagersAndWin) {
     Testing::HeadlessGame game(data.Path());
     game.Boot({.consentAnswered = true});
     ASSERT_TRUE(game.RunUntil([&] { return game.BootEnded(); }));
-    ASSERT_TRUE(game.screen->Click("TemporaryMainMenu", "battleButton"));
+    const auto status = std::make_shared<std::string>();
+    TemporaryBattle::Play([status](const std::string& text) { *status = text; }).Forget();
     GlobalVariableBool& running = Global<GlobalVariableBool>("globals/LevelRunning");
     GlobalVariableBool& completed = Global<GlobalVariableBool>("globals/LevelCompleted");
     ASSERT_TRUE(game.RunUntil([&] { return running.Value(); }, 120));
@@ -37,7 +41,7 @@ TEST(PracticeBattle, TapsRaiseZombiesThatKillTheVillagersAndWin) {
     ASSERT_TRUE(game.RunUntil([&] { return humans.Value() == 3; }, 10));
     EXPECT_FALSE(completed.Value());
 
-    // The taps of bench/battle/tap_to_win.txt, on the ground just before the villagers.
+    // Taps on the ground just before the villagers (headless screen pixels from the lower left).
     hm::engine::Input& input = game.engine->GetInput();
     for (const glm::vec2 tap : {glm::vec2(230, 541), glm::vec2(270, 541), glm::vec2(310, 541), glm::vec2(250, 520),
                                 glm::vec2(290, 520), glm::vec2(270, 500)}) {
@@ -51,8 +55,8 @@ TEST(PracticeBattle, TapsRaiseZombiesThatKillTheVillagersAndWin) {
     EXPECT_EQ(Global<GlobalVariableInt>("globals/LevelKilledHumansCount").Value(), 3);
     EXPECT_EQ(humans.Value(), 0);
     // The city again, with no campaign level ended on the way: the root flow left the practice alone.
-    ASSERT_TRUE(game.RunUntil([&] { return game.screen->Text("TemporaryMainMenu", "menuStatus") == "Battle: won"; }, 120));
-    EXPECT_TRUE(Global<GlobalVariableBool>("globals/CityLoaded").Value());
+    ASSERT_TRUE(game.RunUntil([&] { return *status == "Battle: won"; }, 120)) << *status;
+    ASSERT_TRUE(game.RunUntil([&] { return Global<GlobalVariableBool>("globals/CityLoaded").Value(); }, 300));
     EXPECT_FALSE(Global<GlobalVariableBool>("globals/LevelRunning").Value());
     EXPECT_EQ(Global<GlobalVariableInt>("globals/LocationIndex").Value(), 0);
 }

@@ -1,5 +1,5 @@
 // The game with the publisher's ad provider chosen in its assets instead of the dummy: the
-// menu's test advert goes through the advertising facade, the publisher's ads facade and its
+// rewarded advert a screen asks for goes through the advertising facade, the publisher's ads facade and its
 // ad-network mediator to the local ad network, which shows it on the advert overlay.
 
 #include <gtest/gtest.h>
@@ -11,9 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "boot/TemporaryMainMenu.h"
+#include "platform/tasks/Task.h"
 #include "platform/core/Log.h"
 #include "publisher/ads/Ads.h"
+#include "services/advertising/AdvertisingModule.h"
 #include "services/advertising/impressions/PelliverImpressionAchievements.h"
 #include "tests/boot/HeadlessGame.h"
 #include "tests/support/TempDir.h"
@@ -25,12 +26,21 @@ namespace {
 namespace fs = std::filesystem;
 using hm::core::LogLevel;
 
-constexpr const char* kMenu = TemporaryMainMenu::kTemplateName;
 constexpr const char* kOverlay = BWK::Hollowmere::UI::Code::Widgets::DummyAdvertOverlay::kTemplateName;
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A rewarded advert for the main menu's placement, its result kept as text.
+hm::tasks::Task<> WatchAdvert(std::shared_ptr<std::string> status) {
+    using Brindlewick::Modules::Advertising::AdResultPtr;
+    *status = "Showing a test advert";
+    hm::tasks::Task<AdResultPtr> show =
+        Brindlewick::Modules::Advertising::AdvertisingModule::Instance().Advertisement().ShowRewarded("main_menu");
+    const AdResultPtr result = co_await show;
+    *status = "Advert: " + result->ToString();
 }
 
 class PublisherAdvertTest : public ::testing::Test {
@@ -51,7 +61,9 @@ protected:
             if (record.level == LogLevel::Error) text += record.message + "\n";
         return text;
     }
-    std::string Status() const { return game.screen->Text(kMenu, "menuStatus"); }
+    std::string Status() const { return *status; }
+
+    std::shared_ptr<std::string> status = std::make_shared<std::string>();
 
     hm::core::ScopedLogCapture log;
     hm::test::TempDir assets{"hm-advert-assets"};
@@ -63,7 +75,7 @@ TEST_F(PublisherAdvertTest, TheMenusRewardedAdvertRunsThroughThePublisherLayerTo
     ASSERT_TRUE(game.RunUntil([&] { return game.BootEnded(); })) << Errors();
     EXPECT_EQ(Quenmark::Ads::ActiveMediator(), "pelliver");
 
-    ASSERT_TRUE(game.screen->Click("watchAdvertButton")) << game.screen->Dump();
+    WatchAdvert(status).Forget();
     ASSERT_TRUE(game.RunUntil([&] { return game.screen->Shows(kOverlay); }, 5)) << "the show starts a frame later";
     EXPECT_EQ(game.engine->GetTime().TimeScale(), 0.0f) << "game time stands still";
     ASSERT_TRUE(game.RunUntil([&] { return Status() != "Showing a test advert"; }, 300)) << Status();

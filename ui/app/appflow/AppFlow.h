@@ -55,7 +55,7 @@ namespace BWK::Hollowmere::UI::Code::Widgets {
 class AppFlow final : public StatefulFlowWidget {
 public:
     AppFlow() = default;
-    // Until the main menu is built, the boot hands its stand-in page; empty: `MainMenuWidget`.
+    // The main-menu page; empty: `MainMenuWidget` (tests hand a page of their own).
     explicit AppFlow(hm::ui::WidgetBuilder mainMenuPage) : MainMenuPage(std::move(mainMenuPage)) {}
     std::unique_ptr<hm::ui::State> CreateState() override { return hm::ui::StateProvider::Create<AppFlow>(); }
 

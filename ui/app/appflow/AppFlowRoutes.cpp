@@ -41,6 +41,7 @@
 #include "ui/app/navigation/OwnRoute.h"
 #include "ui/app/navigation/Routes.h"
 #include "ui/app/reveals/RevealScreens.h"
+#include "ui/menu/main_menu/MainMenuWidgets.h"
 #include "ui/menu/offline/OfflineRewardWidgets.h"
 #include "ui/menu/stats/StatsWidgets.h"
 

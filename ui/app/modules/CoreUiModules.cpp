@@ -1,12 +1,19 @@
 #include "ui/app/modules/CoreUiModules.h"
 
+#include "battle/field/autospawn/AutoSpawnSystems.h"
 #include "battle/field/camera/CameraMovementSystem.h"
 #include "battle/field/constructions/ConstructionSpawnSystems.h"
+#include "battle/field/ranks/RankUpSystem.h"
+#include "battle/field/spawn/ZombieSpawnEvents.h"
+#include "battle/field/spawn/ZombieTypeSystem.h"
 #include "foundation/ecs/LookupExtensions.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
 #include "foundation/install/ScriptableReferences.h"
 #include "meta/economy/ConstructionsModel.h"
+#include "meta/progression/RankUpEvent.h"
+#include "meta/progression/ZombieCardsModel.h"
+#include "meta/world/LevelMapEvents.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/scene/ComponentRegistry.h"
@@ -39,6 +46,8 @@
 #include "ui/app/widgets/LinkButtonWidget.h"
 #include "ui/app/widgets/common/PurchaseButtonViews.h"
 #include "ui/features/chests/ChestUnlockingControl.h"
+#include "ui/menu/main_menu/MainMenuRegistration.h"
+#include "ui/menu/main_menu/MainMenuViews.h"
 #include "ui/menu/offline/OfflineRewardStates.h"
 #include "ui/menu/offline/OfflineRewardViews.h"
 #include "ui/menu/stats/StatsStates.h"
@@ -196,6 +205,64 @@ void MainMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
     if (reader.Has("backToCityEvent"))
         setup_.backToCityEvent = &ScriptableGlobal<ECS::Code::LevelMap::BackToCityEvent>::Read(reader, "backToCityEvent");
     bottomMenuTabView_ = ViewName(reader, "bottomMenuTabView");
+    // The HUD's inputs: an asset without its view names none (a module that only serves the tab).
+    readInputs_ = reader.Has("mainMenuView");
+    if (readInputs_) ReadInputs(reader);
+}
+
+void MainMenuModule::ReadInputs(hm::engine::AssetReader& reader) {
+    using namespace Skerrow::Globals;
+    Widgets::MainMenuInputs& in = inputs_;
+    const auto optional = [&reader]<class T>(std::string_view key, T*& into) {
+        into = reader.Has(key) ? &ScriptableGlobal<T>::Read(reader, key) : nullptr;
+    };
+    const auto required = [&reader]<class T>(std::string_view key, T*& into) { into = &ScriptableGlobal<T>::Read(reader, key); };
+    const auto asset = [&reader]<class T>(std::string_view key, T*& into) {
+        into = ReadReference<T>(reader, key);
+        if (!into) reader.Fail(key, "is required by the main menu");
+    };
+    in.levelRunning = setup_.levelRunning;
+    in.cityLoaded = setup_.cityLoaded;
+    in.levelMapSystem = setup_.levelMapSystem;
+    in.location = setup_.location;
+    if (!in.location) reader.Fail("location", "is required by the main menu");
+    in.currencies = [] { return CurrenciesModule::Currencies(); };
+    required("levelMapStartLevelEvent", in.startLevelEvent);
+    optional("startAutoPlayEvent", in.startAutoPlayEvent);
+    required("levelCurrentHumansCount", in.levelCurrentHumansCount);
+    required("levelTotalHumansCount", in.levelTotalHumansCount);
+    required("levelCurrentZombieCount", in.levelCurrentZombieCount);
+    required("levelCurrentBonesCount", in.levelCurrentBonesCount);
+    required("secondsLeft", in.secondsLeft);
+    required("secondsTotal", in.secondsTotal);
+    optional("zombieLeft", in.zombieLeft);
+    optional("zombieTotal", in.zombieTotal);
+    asset("rankUpSystem", in.rankUpSystem);
+    required("rankUpEvent", in.rankUpEvent);
+    optional("megaKnightEnabled", in.megaKnightEnabled);
+    asset("zombieCards", in.zombieCards);
+    optional("storeNotify", in.storeNotify);
+    optional("currenciesStoreNotify", in.currenciesStoreNotify);
+    required("anyUpgradeAvailable", in.anyUpgradeAvailable);
+    required("displayName", in.displayName);
+    required("playerId", in.playerId);
+    asset("zombieTypeSystem", in.zombieTypeSystem);
+    required("zombieSpawnRejectedEvent", in.zombieSpawnRejectedEvent);
+    optional("showTapToSpawnZombieTutorial", in.showTapToSpawnZombieTutorial);
+    required("actionOnClickType", in.actionOnClickType);
+    required("constructionKeys", in.constructionKeys);
+    required("dropGuids", in.dropGuids);
+    required("locationDropGuids", in.locationDropGuids);
+    required("levelMapHashList", in.levelMapHashList);
+    required("levelMapPlaneList", in.levelMapPlaneList);
+    required("unitKeyList", in.unitKeyList);
+    optional("canAutoSpawnDog", in.canAutoSpawnDog);
+    asset("autoSpawnZombiesSystem", in.autoSpawnSystem);
+    mainMenuView_ = ViewName(reader, "mainMenuView");
+    headerView_ = ViewName(reader, "headerView");
+    zombieTypeView_ = ViewName(reader, "zombieTypeView");
+    levelMapLabelView_ = ViewName(reader, "levelMapLabelView");
+    unitNameView_ = ViewName(reader, "unitNameView");
 }
 
 void MainMenuModule::Install(Velloran::Install::InstallContext&) {
@@ -207,25 +274,22 @@ void MainMenuModule::Install(Velloran::Install::InstallContext&) {
         hm::reactive::Lifetime::Eternal(),
         [flags] { return ComputeGameState(flags.levelRunning->Value(), flags.startedLevelMap(), flags.cityLoaded->Value()); },
         kGameStateName, /*keepAlive=*/true);
-    RegisterPendingScreen<MainMenuWidget>();
-    RegisterPendingScreen<MainMenuToastWidget>();
-    RegisterPendingScreen<MainMenuLevelBarWidget>();
+    if (readInputs_) {
+        inputs_.gameState = &gameState_;
+        inputs_.mainMenuView = View<Views::MainMenuView>(mainMenuView_);
+        inputs_.headerView = View<Views::MainMenuHeaderPanelView>(headerView_);
+        inputs_.zombieTypeView = View<Views::ZombieTypeView>(zombieTypeView_);
+        inputs_.levelMapLabelView = View<Views::LevelMapLabelView>(levelMapLabelView_);
+        inputs_.unitNameView = View<Views::UnitNameView>(unitNameView_);
+        RegisterMainMenuStates(inputs_);
+    }
     if (!bottomMenuTabView_.empty()) {
         const ViewReference tab = View<Views::BottomMenuTabView>(bottomMenuTabView_);
         StateProvider::Register<BottomMenuTabWidget>([tab] { return std::make_unique<BottomMenuTabState>(tab); });
     }
-    RegisterPendingScreen<MainMenuTimeLeftWidget>();
-    RegisterPendingScreen<MainMenuGameActionsFeedbackWidget>();
-    RegisterPendingScreen<MainMenuZombieLeftWidget>();
-    RegisterPendingScreen<MainMenuPlayButtonWidget>();
-    RegisterPendingScreen<MainMenuCityButtonWidget>();
-    RegisterPendingScreen<MainMenuLevelMapButtonWidget>();
     RegisterPendingScreen<MainMenuMegaKnightStatusWidget>();
-    RegisterPendingScreen<MainMenuZombieCardsButtonWidget>();
-    RegisterPendingScreen<MainMenuSubscriptionButtonWidget>();
     RegisterPendingScreen<DropWidget>("DropWidget", kNeedsDropEntities);
     RegisterPendingScreen<LocationDropWidget>("LocationDropWidget", kNeedsDropEntities);
-    RegisterPendingScreen<MainMenuDropWidget>();
     RegisterPendingScreen<UnitDropFlow>("UnitDropFlow", kNeedsDropEntities);
     RegisterPendingScreen<ConstructionUpgradeWidget>();
     if (setup_.location) {
@@ -242,17 +306,6 @@ void MainMenuModule::Install(Velloran::Install::InstallContext&) {
     RegisterPendingScreen<ConstructionBuildButtonWidget>();
     RegisterPendingScreen<ConstructionProgressWidget>();
     RegisterPendingScreen<ConstructionLockWidget>();
-    RegisterPendingScreen<MainMenuConstructionWidget>();
-    RegisterPendingScreen<MainMenuUnitNameWidget>();
-    RegisterPendingScreen<MainMenuLevelMapWidget>();
-    RegisterPendingScreen<LevelMapLabelWidget>();
-    RegisterPendingScreen<ZombieTypePanelWidget>();
-    RegisterPendingScreen<ZombieTypeWidget>();
-    RegisterPendingScreen<UnitNameWidget>();
-    RegisterPendingScreen<MainMenuShopButtonWidget>();
-    RegisterPendingScreen<MainMenuStoreButtonWidget>();
-    RegisterPendingScreen<MainMenuZombieSelectorWidget>();
-    RegisterPendingScreen<MainMenuAutoSpawnWidget>();
     RegisterPendingScreen<MainMenuBonusChestWidget>();
 }
 
@@ -340,7 +393,6 @@ void DailyMissionsMenuModule::Install(Velloran::Install::InstallContext&) {
     RegisterPendingScreen<DailyMissionsTaskWidget>();
     RegisterPendingScreen<DailyMissionsStreakWidget>();
     RegisterPendingScreen<DailyMissionsTimeLeftWidget>();
-    RegisterPendingScreen<MainMenuDailyMissionsButtonWidget>();
     RegisterPendingScreen<DailyMissionsWidget>();
 }
 

@@ -16,7 +16,10 @@
 //                                                                   widgets (the tab among them), the level
 //                                                                   start, the abandon confirmation and the
 //                                                                   way back to the city (optional fields
-//                                                                   "interstitial", "backToCityEvent")
+//                                                                   "interstitial", "backToCityEvent"), and,
+//                                                                   until their own modules exist, the
+//                                                                   champion, leaderboard and advert-offer
+//                                                                   widgets
 //   CurrenciesModule           plain      dropSystemModule          sets Currencies(); the counter and the
 //                                                                   panel; the currency builders and handler
 //   HardCurrencyModule         plain      dropSystemModule          sets HardCurrencies(); the hard-currency
@@ -58,6 +61,7 @@
 #include "ui/app/appflow/AppFlow.h"
 #include "ui/app/modules/GameState.h"
 #include "ui/app/modules/UiModule.h"
+#include "ui/menu/main_menu/MainMenuInputs.h"
 
 namespace hm::engine {
 class ComponentRegistry;
@@ -111,13 +115,22 @@ public:
     const hm::reactive::Computed<ECS::Code::GameState>& GameState() const { return gameState_; }
     static ECS::Code::GameState ComputeGameState(bool levelRunning, bool startedLevelMap, bool cityLoaded);
 
+    // What the main menu's states read; complete after ReadSettings, except the game state
+    // (Install).
+    const Widgets::MainMenuInputs& Inputs() const { return inputs_; }
+
     void Install(Velloran::Install::InstallContext& context) override;
 
 protected:
     void ReadSettings(hm::engine::AssetReader& reader) override;
 
 private:
+    void ReadInputs(hm::engine::AssetReader& reader);
+
     Setup setup_;
+    Widgets::MainMenuInputs inputs_;
+    std::string mainMenuView_, headerView_, zombieTypeView_, levelMapLabelView_, unitNameView_;
+    bool readInputs_ = false;  // the asset named the HUD's inputs (a module made in code may not)
     std::string bottomMenuTabView_;
     hm::reactive::Computed<ECS::Code::GameState> gameState_;
 };

@@ -30,6 +30,16 @@ public:
     std::unique_ptr<hm::ui::State> CreateState() override { return hm::ui::StateProvider::Create<PendingScreenWidget>(); }
 };
 
+// The same for a widget that carries a key (a construction's overlays).
+template <ScreenName Name>
+class PendingKeyedScreenWidget final : public hm::ui::StatefulWidget {
+public:
+    static constexpr std::string_view kName{Name.text};
+    explicit PendingKeyedScreenWidget(std::string key = {}) : Key(std::move(key)) {}
+    std::unique_ptr<hm::ui::State> CreateState() override { return hm::ui::StateProvider::Create<PendingKeyedScreenWidget>(); }
+    std::string Key;
+};
+
 class PendingScreenState final : public hm::ui::State {
 public:
     // `missing`: what the screen still needs beyond its own code; may be empty.
@@ -69,40 +79,18 @@ using SettingsWidget = PendingScreenWidget<"SettingsWidget">;
 using DailyMissionsTaskWidget = PendingScreenWidget<"DailyMissionsTaskWidget">;
 using DailyMissionsStreakWidget = PendingScreenWidget<"DailyMissionsStreakWidget">;
 using DailyMissionsTimeLeftWidget = PendingScreenWidget<"DailyMissionsTimeLeftWidget">;
-using MainMenuDailyMissionsButtonWidget = PendingScreenWidget<"MainMenuDailyMissionsButtonWidget">;
 using DailyMissionsWidget = PendingScreenWidget<"DailyMissionsWidget">;
 // ---- MainMenuModule ----
-using MainMenuWidget = PendingScreenWidget<"MainMenuWidget">;
-using MainMenuToastWidget = PendingScreenWidget<"MainMenuToastWidget">;
-using MainMenuLevelBarWidget = PendingScreenWidget<"MainMenuLevelBarWidget">;
-using MainMenuTimeLeftWidget = PendingScreenWidget<"MainMenuTimeLeftWidget">;
-using MainMenuGameActionsFeedbackWidget = PendingScreenWidget<"MainMenuGameActionsFeedbackWidget">;
-using MainMenuZombieLeftWidget = PendingScreenWidget<"MainMenuZombieLeftWidget">;
-using MainMenuPlayButtonWidget = PendingScreenWidget<"MainMenuPlayButtonWidget">;
-using MainMenuCityButtonWidget = PendingScreenWidget<"MainMenuCityButtonWidget">;
-using MainMenuLevelMapButtonWidget = PendingScreenWidget<"MainMenuLevelMapButtonWidget">;
 using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightStatusWidget">;
-using MainMenuZombieCardsButtonWidget = PendingScreenWidget<"MainMenuZombieCardsButtonWidget">;
-using MainMenuSubscriptionButtonWidget = PendingScreenWidget<"MainMenuSubscriptionButtonWidget">;
-using MainMenuDropWidget = PendingScreenWidget<"MainMenuDropWidget">;
 using ConstructionUpgradeWidget = PendingScreenWidget<"ConstructionUpgradeWidget">;
-using ConstructionNameWidget = PendingScreenWidget<"ConstructionNameWidget">;
+using ConstructionNameWidget = PendingKeyedScreenWidget<"ConstructionNameWidget">;
 using ForceUpdateFlow = PendingScreenWidget<"ForceUpdateFlow">;
 using LoginAlertFlow = PendingScreenWidget<"LoginAlertFlow">;
-using ConstructionBuildButtonWidget = PendingScreenWidget<"ConstructionBuildButtonWidget">;
-using ConstructionProgressWidget = PendingScreenWidget<"ConstructionProgressWidget">;
-using ConstructionLockWidget = PendingScreenWidget<"ConstructionLockWidget">;
-using MainMenuConstructionWidget = PendingScreenWidget<"MainMenuConstructionWidget">;
-using MainMenuUnitNameWidget = PendingScreenWidget<"MainMenuUnitNameWidget">;
-using MainMenuLevelMapWidget = PendingScreenWidget<"MainMenuLevelMapWidget">;
-using LevelMapLabelWidget = PendingScreenWidget<"LevelMapLabelWidget">;
-using ZombieTypePanelWidget = PendingScreenWidget<"ZombieTypePanelWidget">;
-using ZombieTypeWidget = PendingScreenWidget<"ZombieTypeWidget">;
-using UnitNameWidget = PendingScreenWidget<"UnitNameWidget">;
-using MainMenuShopButtonWidget = PendingScreenWidget<"MainMenuShopButtonWidget">;
-using MainMenuStoreButtonWidget = PendingScreenWidget<"MainMenuStoreButtonWidget">;
-using MainMenuZombieSelectorWidget = PendingScreenWidget<"MainMenuZombieSelectorWidget">;
-using MainMenuAutoSpawnWidget = PendingScreenWidget<"MainMenuAutoSpawnWidget">;
+using ConstructionBuildButtonWidget = PendingKeyedScreenWidget<"ConstructionBuildButtonWidget">;
+using ConstructionProgressWidget = PendingKeyedScreenWidget<"ConstructionProgressWidget">;
+using ConstructionLockWidget = PendingKeyedScreenWidget<"ConstructionLockWidget">;
 using MainMenuBonusChestWidget = PendingScreenWidget<"MainMenuBonusChestWidget">;
+// ---- AdOffersModule (not built yet: the main menu registers it) ----
+using AdOfferIconPanelWidget = PendingScreenWidget<"AdOfferIconPanelWidget">;
 
 }  // namespace BWK::Hollowmere::UI::Code::Widgets

@@ -32,9 +32,11 @@ void CurrencyView::Awake() {
 void CurrencyView::OnActivate() {
     if (!Current()) return;
     nextRefreshTime_ = 0;
-    currencyEffectTargetProvider_.Component().key = Current()->Style();
+    effectTarget_.SetKey(Current()->Style());
     RefreshTexts(*Current());
 }
+
+void CurrencyView::OnDeactivate() { effectTarget_.SetKey({}); }
 
 void CurrencyView::Render(Widgets::ICurrencyState& state) {
     if (const std::optional<BigDouble> limit = state.Limit(); limit && amountSlider_)
@@ -43,7 +45,9 @@ void CurrencyView::Render(Widgets::ICurrencyState& state) {
 }
 
 void CurrencyView::Update(const hm::ui::UiFrame& frame) {
-    if (!Current() || !refreshRequired_ || frame.unscaledTime <= nextRefreshTime_) return;
+    if (!Current()) return;
+    if (Root().ActiveInHierarchy()) effectTarget_.Follow(Root().layoutRect);
+    if (!refreshRequired_ || frame.unscaledTime <= nextRefreshTime_) return;
     refreshRequired_ = false;
     nextRefreshTime_ = frame.unscaledTime + kRefreshSeconds;
     RefreshTexts(*Current());

@@ -5,7 +5,8 @@
 //     "amount" and "limit" and the style slot "style" (one preset per currency type) are set at
 //     most once every 0.15 s of unscaled time, on the first frame after a change; the slider
 //     "amountSlider" (limited template) follows Amount / Limit at every change. Activation
-//     restarts the throttle, refreshes at once and points the pop-up target at the currency type.
+//     restarts the throttle, refreshes at once and points the pop-up target at the currency type;
+//     the target follows the counter every frame (CounterEffectTarget.h) and goes at deactivation.
 //   HardCurrencyView (template "HardCurrencyView"): "amount" as a whole number, style slot
 //     "style" at the currency key, "plusRoot" shown and "button" tappable exactly when the plus
 //     button is wanted; a tap runs the state's OnClick.
@@ -18,7 +19,7 @@
 #include <memory>
 
 #include "platform/ui/views/View.h"
-#include "ui/app/widgets/CurrencyEffectTarget.h"
+#include "ui/app/widgets/CounterEffectTarget.h"
 #include "ui/app/widgets/CurrencyStates.h"
 
 namespace Velloran::StyleComponents {
@@ -37,13 +38,15 @@ public:
     CurrencyView();
     ~CurrencyView() override;
 
-    Widgets::CurrencyEffectTargetProvider& EffectTarget() { return currencyEffectTargetProvider_; }
+    // Where the battle's pop-ups of the shown currency type land.
+    Widgets::CounterEffectTarget& EffectTarget() { return effectTarget_; }
     // Text refreshes so far (the throttle's measure).
     int TextRefreshes() const { return textRefreshes_; }
 
 protected:
     void Awake() override;
     void OnActivate() override;
+    void OnDeactivate() override;
     void Render(Widgets::ICurrencyState& state) override;
     void Update(const hm::ui::UiFrame& frame) override;
 
@@ -51,7 +54,7 @@ private:
     void RefreshTexts(Widgets::ICurrencyState& state);
 
     hm::ui::ViewNode* amountSlider_ = nullptr;  // none in the unlimited template
-    Widgets::CurrencyEffectTargetProvider currencyEffectTargetProvider_;
+    Widgets::CounterEffectTarget effectTarget_;
     std::unique_ptr<Velloran::StyleComponents::ViewStyleSet> style_;
     std::unique_ptr<Velloran::StyleComponents::StyleContext> styleContext_;
     double nextRefreshTime_ = 0;  // unscaled seconds

@@ -17,6 +17,7 @@
 #include "ui/app/reveals/RevealScreens.h"
 #include "ui/app/modules/PendingScreens.h"
 #include "ui/app/modules/UiViewTemplates.h"
+#include "ui/menu/main_menu/MainMenuWidgets.h"
 
 namespace BWK::Hollowmere::UI::Code::Widgets {
 namespace {
@@ -46,7 +47,7 @@ protected:
     void SetUp() override {
         FlowFixture::SetUp();
         UiViewTemplates::Set(&views);
-        RegisterPendingScreen<MainMenuWidget>();
+        RegisterPendingScreen<MainMenuWidget>("MainMenuWidget");
         RegisterStandIn<StartLevelFlow>();
         RegisterStandIn<LevelCompletionFlow>();
         RegisterStandIn<LevelFailTimeOverFlow>();

@@ -12,6 +12,7 @@
 #include "platform/ui/core/ViewPanel.h"
 #include "ui/app/modules/CoreUiModules.h"
 #include "ui/app/modules/PendingScreens.h"
+#include "ui/menu/main_menu/MainMenuWidgets.h"
 
 namespace BWK::Hollowmere::UI::Code {
 namespace {
@@ -49,7 +50,9 @@ TEST_F(CoreUiModulesTest, TheGameStateIsBattleOverLevelMapOverCityOverLoading) {
         EXPECT_EQ(menu.GameState().Value(), c.state) << c.running << c.levelMap << c.city;  // the shared value follows
         EXPECT_EQ(MainMenuModule::ComputeGameState(c.running, c.levelMap, c.city), c.state);
     }
-    EXPECT_TRUE(hm::ui::StateProvider::IsRegistered(typeid(Widgets::MainMenuPlayButtonWidget)));
+    EXPECT_TRUE(hm::ui::StateProvider::IsRegistered(typeid(Widgets::MainMenuMegaKnightStatusWidget)));
+    // A module made in code names no HUD inputs: the HUD's own states are not registered.
+    EXPECT_FALSE(hm::ui::StateProvider::IsRegistered(typeid(Widgets::MainMenuPlayButtonWidget)));
 }
 
 TEST_F(CoreUiModulesTest, TheStaticModelsAreEmptyUntilTheirModulesInstall) {

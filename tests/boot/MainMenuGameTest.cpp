@@ -1,5 +1,5 @@
-#include "boot/TemporaryMainMenu.h"
-
+// The main menu in the whole headless game: the HUD over the city, the level map and a town, and
+// the outside services' stand-ins a screen asks for (the local store's question, the dummy advert).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,7 +17,11 @@
 #include "platform/core/Log.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/camera/Camera.h"
+#include "platform/tasks/Task.h"
 #include "platform/ui/backends/RecordingBackend.h"
+#include "services/advertising/AdvertisingModule.h"
+#include "services/purchasing/PurchasingModule.h"
 #include "tests/boot/HeadlessGame.h"
 #include "tests/support/TempDir.h"
 #include "ui/app/DummyAdvertOverlay.h"
@@ -29,28 +33,44 @@ namespace {
 
 using hm::core::LogLevel;
 
-constexpr const char* kMenu = TemporaryMainMenu::kTemplateName;
+constexpr const char* kMenu = "MainMenuView";
 constexpr const char* kDialog = BWK::Hollowmere::UI::Code::Widgets::PurchaseConfirmDialog::kTemplateName;
 constexpr const char* kOverlay = BWK::Hollowmere::UI::Code::Widgets::DummyAdvertOverlay::kTemplateName;
-constexpr const char* kAlert = "AlertView";
-constexpr const char* kProcessing = "ProcessingView";
+
+using Status = std::shared_ptr<std::string>;
+
+// What a screen's purchase and advert buttons start, their results kept as text.
+hm::tasks::Task<> Buy(std::string productId, Status status) {
+    using namespace Brindlewick::Modules::Purchasing;
+    *status = "Buying " + productId;
+    hm::tasks::Task<PurchaseResultPtr> purchase = PurchasingModule::Instance().Purchasing().Purchase(productId);
+    const PurchaseResultPtr result = co_await purchase;
+    *status = "Purchase: " + result->ToString();
+}
+hm::tasks::Task<> WatchAdvert(Status status) {
+    using namespace Brindlewick::Modules::Advertising;
+    *status = "Showing a test advert";
+    hm::tasks::Task<AdResultPtr> show = AdvertisingModule::Instance().Advertisement().ShowRewarded("main_menu");
+    const AdResultPtr result = co_await show;
+    *status = "Advert: " + result->ToString();
+}
 
 // The whole headless game over a fresh data folder, booted to its menu; the player acts through
 // the recording backend, by node name.
-class TemporaryMainMenuTest : public ::testing::Test {
+class MainMenuGameTest : public ::testing::Test {
 protected:
-    TemporaryMainMenuTest() {
+    MainMenuGameTest() {
         // Answered before: the menu is what these tests are about, not the consent screen.
         game.Boot({.consentAnswered = true});
         engine = game.engine.get();
         screen = game.screen.get();
     }
-    ~TemporaryMainMenuTest() override { hm::core::Log::SetMinimumLevel(savedLevel); }
+    ~MainMenuGameTest() override { hm::core::Log::SetMinimumLevel(savedLevel); }
 
     void Frame() { game.Frame(); }
     bool RunUntil(const std::function<bool()>& done, int limit = 600) { return game.RunUntil(done, limit); }
     bool Booted() const { return game.BootEnded(); }
-    std::string Status() const { return screen->Text(kMenu, "menuStatus"); }
+    const std::string& StatusText() const { return *status; }
     bool NodeShown(const char* node) const {
         const auto view = screen->FindView(kMenu);
         const hm::ui::RecordedNode* found = view ? view->Node(node) : nullptr;
@@ -60,6 +80,10 @@ protected:
     static bool Flag(const std::string& name) {
         using Flag = Skerrow::Globals::ScriptableGlobal<Skerrow::Globals::GlobalVariableBool>;
         return Velloran::Install::MainInstallerPreload::AssetSet().TryLoad<Flag>("globals/" + name)->Global().Value();
+    }
+    static void SetFlag(const std::string& name, bool value) {
+        using Flag = Skerrow::Globals::ScriptableGlobal<Skerrow::Globals::GlobalVariableBool>;
+        Velloran::Install::MainInstallerPreload::AssetSet().TryLoad<Flag>("globals/" + name)->Global().SetValue(value);
     }
     std::string Errors() const {
         std::string text;
@@ -74,40 +98,48 @@ protected:
     Testing::HeadlessGame game{data.Path()};
     hm::engine::Engine* engine = nullptr;
     hm::ui::RecordingBackend* screen = nullptr;
+    Status status = std::make_shared<std::string>();
 };
 
-TEST_F(TemporaryMainMenuTest, BuyButtonBuysTheFirstProductThroughTheLocalStoresDialog) {
+TEST_F(MainMenuGameTest, APurchaseOfTheFirstProductAsksTheLocalStoresDialog) {
     ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
     ASSERT_TRUE(screen->Shows(kMenu)) << screen->Dump() << Errors();
-    // The first row of assets/tables/Products.json at its list price.
-    EXPECT_EQ(screen->Text(kMenu, "buyButton"), "Buy gems_pile \u2014 $1.99");
-    EXPECT_EQ(Status(), "");
 
-    // Cancelled first, then bought.
-    ASSERT_TRUE(screen->Click("buyButton"));
+    // Cancelled first, then bought: the first row of assets/tables/Products.json.
+    Buy("gems_pile", status).Forget();
     ASSERT_TRUE(screen->Shows(kDialog)) << screen->Dump();
     EXPECT_EQ(screen->Text(kDialog, "purchaseTitle"), "Pile of Gems") << "the product table's title";
     EXPECT_EQ(screen->Text(kDialog, "purchasePrice"), "$1.99");
     Frame();
-    EXPECT_EQ(Status(), "Buying gems_pile");  // the question waits for the player
+    EXPECT_EQ(StatusText(), "Buying gems_pile");  // the question waits for the player
     ASSERT_TRUE(screen->Click("cancelPurchaseButton"));
-    EXPECT_TRUE(RunUntil([&] { return Status() == "Purchase: Cancelled"; }, 10)) << Status();
+    EXPECT_TRUE(RunUntil([&] { return StatusText() == "Purchase: Cancelled"; }, 10)) << StatusText();
     EXPECT_FALSE(screen->Shows(kDialog));
 
-    ASSERT_TRUE(screen->Click("buyButton"));
+    Buy("gems_pile", status).Forget();
     ASSERT_TRUE(screen->Click("confirmPurchaseButton"));
-    EXPECT_TRUE(RunUntil([&] { return Status() == "Purchase: Succeed(gems_pile)"; }, 10)) << Status();
+    EXPECT_TRUE(RunUntil([&] { return StatusText() == "Purchase: Succeed(gems_pile)"; }, 10)) << StatusText();
     EXPECT_FALSE(screen->Shows(kDialog));
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
 }
 
-// The main loop end to end: "Play" starts the level through the root flow (the loading screen,
-// the town generated, its rules started), the villagers met for the first time are named, the loop
-// marks the level running, and leaving it (the bar's button, the confirmation's OK, the way back)
-// brings the city again.
-TEST_F(TemporaryMainMenuTest, PlayStartsTheLevelThroughTheRootFlowAndTheBarLeavesIt) {
+// The main loop end to end through the HUD: the level-map button opens the map, whose play button
+// starts the level through the root flow (the loading screen, the town generated, its rules
+// started, the villagers met for the first time named); the loop marks it running, the battle's
+// read-outs and selector replace the buttons, and the won level's result screen brings the city
+// and its buttons again.
+TEST_F(MainMenuGameTest, TheMapsPlayButtonStartsTheLevelAndTheBattleHudReplacesTheButtons) {
     ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
     EXPECT_TRUE(Flag("CityLoaded")) << "the boot loads the city through the location module";
+    Frame();
+    EXPECT_TRUE(NodeShown("levelMapButton"));
+    EXPECT_FALSE(NodeShown("playButton"));
+    EXPECT_FALSE(NodeShown("selectorRoot"));
+    ASSERT_TRUE(screen->Click("levelMapButton"));
+    Frame();
+    EXPECT_TRUE(Flag("StartedLevelMap"));
+    EXPECT_FALSE(NodeShown("levelMapButton"));
+    EXPECT_TRUE(NodeShown("cityButton"));
     ASSERT_TRUE(screen->Click("playButton"));
     ASSERT_TRUE(RunUntil([&] { return screen->Shows("LoadingView"); }, 30)) << "the loading screen shows";
     ASSERT_TRUE(RunUntil([&] { return screen->Shows("UnitRevealView"); }, 600)) << Errors();
@@ -125,27 +157,29 @@ TEST_F(TemporaryMainMenuTest, PlayStartsTheLevelThroughTheRootFlowAndTheBarLeave
     EXPECT_FALSE(Flag("CityLoaded"));
     const auto loading = screen->FindView("LoadingView");
     EXPECT_TRUE(!loading || !loading->shown) << "the loading screen is gone";
-    EXPECT_FALSE(NodeShown("playButton")) << "the menu gives way to the bar";
-    EXPECT_TRUE(NodeShown("cityButton"));
+    Frame();
+    for (const char* gone : {"playButton", "levelMapButton", "cityButton"}) EXPECT_FALSE(NodeShown(gone)) << gone;
+    for (const char* shown : {"selectorRoot", "feedbackRoot", "storeButton", "statsButton"}) EXPECT_TRUE(NodeShown(shown)) << shown;
+    EXPECT_TRUE(screen->Shows("ZombieTypeView")) << "the deck's buttons";
 
-    // Leaving: the confirmation's OK, then the way back to the city.
-    ASSERT_TRUE(screen->Click("cityButton"));
-    ASSERT_TRUE(RunUntil([&] { return screen->Shows("AlertView"); }, 60)) << Errors();
-    for (int i = 0; i < 20; ++i) Frame();  // the alert fades in
-    ASSERT_TRUE(screen->Click("AlertView", "okButton"));
-    ASSERT_TRUE(RunUntil([&] { return Flag("CityLoaded"); }, 300)) << Errors();
+    // The level's end (a town won at once has shown it already): the result screen, then the city.
+    if (!Flag("LevelCompleted")) SetFlag("LevelCompleted", true);
+    ASSERT_TRUE(RunUntil([&] { return screen->Shows("LevelCompletedView"); }, 300)) << Errors();
+    ASSERT_TRUE(RunUntil([&] { return screen->Click("LevelCompletedView", "loadNextLevelButton"); }, 60));
+    ASSERT_TRUE(RunUntil([&] { return Flag("CityLoaded"); }, 900)) << Errors();
     EXPECT_EQ(engine->Scenes().Find("Ashford"), nullptr);
     EXPECT_FALSE(Flag("LevelRunning"));
     EXPECT_FALSE(Flag("LevelLoaded"));
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_NE(engine->Scenes().Find("Constructions (RUNTIME)"), nullptr) << "placed again";
-    EXPECT_TRUE(NodeShown("playButton"));
-    EXPECT_FALSE(NodeShown("cityButton"));
+    EXPECT_TRUE(NodeShown("levelMapButton"));
+    EXPECT_FALSE(NodeShown("selectorRoot"));
+    EXPECT_FALSE(screen->Shows("ZombieTypeView")) << "the deck row exists only in battle";
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
 }
 
 // An installer left active in a town's scene is logged and started again once the town stands.
-TEST_F(TemporaryMainMenuTest, TheTownsInstallersStartOnceTheTownIsBuilt) {
+TEST_F(MainMenuGameTest, TheTownsInstallersStartOnceTheTownIsBuilt) {
     std::ifstream file(std::string(HM_ASSETS_DIR) + "/scenes/Location_01.json");
     nlohmann::json town = nlohmann::json::parse(file);
     for (nlohmann::json& object : town["objects"])
@@ -153,6 +187,8 @@ TEST_F(TemporaryMainMenuTest, TheTownsInstallersStartOnceTheTownIsBuilt) {
     engine->GetAssets().AddDocument("scenes/Location_01", town);
 
     ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
+    ASSERT_TRUE(screen->Click("levelMapButton"));
+    Frame();
     ASSERT_TRUE(screen->Click("playButton"));
     ASSERT_TRUE(RunUntil([&] { return Flag("LevelLoaded"); }, 600)) << Errors();
     // Started with the scene, its rules found no town yet; then it is restarted once the town stands.
@@ -166,24 +202,41 @@ TEST_F(TemporaryMainMenuTest, TheTownsInstallersStartOnceTheTownIsBuilt) {
 
 // The header shows the player's resources: the counters of the visible currencies but energy, in
 // table order, and the gems.
-TEST_F(TemporaryMainMenuTest, TheHeaderShowsBonesBloodBrainsAndGems) {
+TEST_F(MainMenuGameTest, TheHeaderShowsBonesBloodBrainsAndGems) {
     ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
     Frame();
     std::vector<std::string> counters;
     for (const auto& view : screen->Views())
-        if (const auto* state = dynamic_cast<const BWK::Hollowmere::UI::Code::Widgets::CurrencyState*>(view.state))
+        if (const auto* state = dynamic_cast<const BWK::Hollowmere::UI::Code::Widgets::CurrencyState*>(view.state);
+            state && view.shown)  // the zombie selector's energy counter waits, hidden, for a battle
             counters.push_back(state->Widget().CurrencyName);
     EXPECT_EQ(counters, (std::vector<std::string>{"Blood", "Brains", "Bones"}));
     EXPECT_TRUE(screen->Shows("HardCurrencyView"));
     EXPECT_FALSE(screen->Text("HardCurrencyView", "hardCurrencyAmount").empty());
+
+    // The battle's pop-ups of bones land where the bones counter stands on the screen.
+    hm::ui::Rect bones{};
+    for (const auto& view : screen->Views())
+        if (const auto* state = dynamic_cast<const BWK::Hollowmere::UI::Code::Widgets::CurrencyState*>(view.state);
+            state && view.shown && state->Widget().CurrencyName == "Bones")
+            bones = view.nodes.front().rect;
+    Frame();  // the target follows the last layout
+    const hm::engine::SceneObject* target = engine->Scenes().Find("Currency Effect Target (Bones)");
+    ASSERT_NE(target, nullptr);
+    const hm::engine::Camera* camera = hm::engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 at = camera->WorldToScreenPoint(target->GetTransform().Position());
+    const float scale = static_cast<float>(engine->GetScreen().Width()) / hm::ui::kReferenceWidth;
+    EXPECT_NEAR(at.x, (bones.x + bones.width / 2) * scale, 1.0f);
+    EXPECT_NEAR(at.y, engine->GetScreen().Height() - (bones.y + bones.height / 2) * scale, 1.0f) << "rows from the bottom";
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
 }
 
 // Quitting while the store waits for the player: the dialog answers Cancel while the store and
 // its provider still exist, and nothing is left waiting or recorded.
-TEST_F(TemporaryMainMenuTest, QuittingWithTheDialogOpenCancelsThePurchase) {
+TEST_F(MainMenuGameTest, QuittingWithTheDialogOpenCancelsThePurchase) {
     ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
-    ASSERT_TRUE(screen->Click("buyButton"));
+    Buy("gems_pile", status).Forget();
     ASSERT_TRUE(screen->Shows(kDialog));
     engine->Shutdown();
     game.startUp.reset();
@@ -194,50 +247,25 @@ TEST_F(TemporaryMainMenuTest, QuittingWithTheDialogOpenCancelsThePurchase) {
     EXPECT_EQ(text.find("gems"), std::string::npos) << text;
 }
 
-TEST_F(TemporaryMainMenuTest, WatchAdvertButtonRunsATestAdvertOnTheOverlayWithGameTimeStopped) {
+TEST_F(MainMenuGameTest, ARewardedAdvertRunsOnTheOverlayWithGameTimeStopped) {
     ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
-    ASSERT_TRUE(screen->Click("watchAdvertButton")) << screen->Dump();
+    WatchAdvert(status).Forget();
     const double startedAt = engine->GetTime().UnscaledTime();
     ASSERT_TRUE(screen->Shows(kOverlay)) << screen->Dump();
     EXPECT_EQ(screen->Text(kOverlay, "advertCountdown"), "Test advert \u2014 closes in 2");
     Frame();
-    EXPECT_EQ(Status(), "Showing a test advert");
+    EXPECT_EQ(StatusText(), "Showing a test advert");
     EXPECT_EQ(engine->GetTime().TimeScale(), 0.0f);
 
     ASSERT_TRUE(RunUntil([&] { return engine->GetTime().UnscaledTime() - startedAt >= 1.5; }));
     EXPECT_EQ(screen->Text(kOverlay, "advertCountdown"), "Test advert \u2014 closes in 1");
 
-    ASSERT_TRUE(RunUntil([&] { return Status() != "Showing a test advert"; }, 120));
-    EXPECT_EQ(Status(), "Advert: Completed(dummy_ad_network)");
+    ASSERT_TRUE(RunUntil([&] { return StatusText() != "Showing a test advert"; }, 120));
+    EXPECT_EQ(StatusText(), "Advert: Completed(dummy_ad_network)");
     // The dummy's two seconds of real time, give or take the frame that ends the wait.
     EXPECT_NEAR(engine->GetTime().UnscaledTime() - startedAt, 2.0, 2.5 / 60.0);
     EXPECT_FALSE(screen->Shows(kOverlay));
     EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
-    EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
-}
-
-// The shared popups in the running game: the test flow waits behind the processing popup, then
-// asks the alert, whose texts come from the game's localization table; its analytics reach the
-// record like every other event.
-TEST_F(TemporaryMainMenuTest, TestAlertButtonShowsProcessingThenTheAlertThroughTheFlowBase) {
-    ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
-    ASSERT_TRUE(screen->Click("testAlertButton")) << screen->Dump();
-    ASSERT_TRUE(RunUntil([&] { return screen->Shows(kProcessing); }, 5));
-    EXPECT_FALSE(screen->Click("buyButton"));  // the menu under the flow takes no taps
-    ASSERT_TRUE(RunUntil([&] { return screen->Shows(kAlert); }, 60)) << screen->Dump();
-    EXPECT_TRUE(RunUntil([&] { return !screen->Shows(kProcessing); }, 20));  // it fades out under the alert
-    EXPECT_EQ(screen->Text(kAlert, "alertTitle"), "No advert right now");
-    EXPECT_FALSE(screen->FindView(kAlert)->Node("closeButton")->shown);
-    ASSERT_TRUE(RunUntil([&] { return screen->Click(kAlert, "okButton"); }, 30));
-    EXPECT_TRUE(RunUntil([&] { return Status() == "Test alert: OK"; }, 10)) << Status();
-    ASSERT_TRUE(RunUntil([&] { return !screen->Shows(kAlert); }, 30));
-    EXPECT_TRUE(screen->Click("buyButton"));  // the menu is back on top
-    ASSERT_TRUE(screen->Click("cancelPurchaseButton"));
-
-    std::ifstream record(data.Path() / "analytics.jsonl");
-    const std::string events((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
-    EXPECT_NE(events.find(R"("route":"alert_Ad_Not_Available")"), std::string::npos) << events;
-    EXPECT_NE(events.find(R"("placement":"alert_Ad_Not_Available")"), std::string::npos) << events;
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
 }
 
