@@ -8,7 +8,7 @@
 //     is the process's peak resident memory so far, "units" the units standing.
 //   - BM_BattleFrame_8ThreadsVs1: 10,000 units, blocks of frames on 8 and on 1 worker threads
 //     alternating; "speedup" is the 1-thread time over the 8-thread time.
-//   - BM_SystemSplit: 10,000 units on 8 threads with a probe between every update system; one
+//   - BM_SystemSplit: 1,000 and 10,000 units on 8 threads with a probe between every update system; one
 //     counter per system with at least 1 % of the frame ("ms_<System>", in ms per frame), the
 //     smaller ones together ("ms_other_systems"), the parts of the frame outside the update
 //     systems ("ms_scene_objects_update", "ms_physics_step", "ms_animators", "ms_late_systems",
@@ -118,8 +118,7 @@ void BM_BattleFrame_8ThreadsVs1(benchmark::State& state) {
 BENCHMARK(BM_BattleFrame_8ThreadsVs1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_SystemSplit(benchmark::State& state) {
-    constexpr int kUnits = 10000;
-    ScaleBattle& battle = BattleOf(kUnits, true);
+    ScaleBattle& battle = BattleOf(static_cast<int>(state.range(0)), true);
     hm::jobs::ScopedThreadCount threads(8);
     battle.Step(5);
     battle.ResetTimes();
@@ -152,7 +151,7 @@ void BM_SystemSplit(benchmark::State& state) {
     hm::bench::Report(state, "ms_rest", frameMs - systemsMs - phasesMs);
     hm::bench::Require(state, systemsMs > 0.0, "the probes timed nothing");
 }
-BENCHMARK(BM_SystemSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SystemSplit)->ArgName("units")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
