@@ -1,6 +1,7 @@
 #include "meta/economy/CurrencyModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "boosts/BigDoubleBoost.h"
@@ -101,6 +102,11 @@ void CurrencyModel::AddAmount(BigDouble amountToAdd, bool allowOverflow) {
 }
 
 void CurrencyModel::SubtractAmount(const BigDouble& amountToSubtract) {
+    // A NaN or negative cost would poison or raise the balance: refuse it and keep what is held.
+    if (std::isnan(amountToSubtract.numerator) || amountToSubtract < BigDouble::Zero) {
+        hm::core::Log::Error("Failed to decrement currency '" + def_.key + "' by " + amountToSubtract.ToString());
+        return;
+    }
     const BigDouble amount = Amount();
     if (amount < amountToSubtract) {
         hm::core::Log::Error("Failed to decrement currency: " + amount.ToString() + " < " +

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "meta/world/CoreConstants.h"
 #include "platform/core/Exceptions.h"
@@ -97,6 +98,10 @@ void HardCurrencyModel::AddAmount(std::int32_t amount, HardCurrencySource source
 
 void HardCurrencyModel::UseCurrency(std::int32_t amount, std::optional<std::string> destinationCategory,
                                     std::optional<std::string> destinationKey) {
+    // A negative price would pay the player and wind the analytics counters backwards.
+    if (amount < 0)
+        throw hm::core::ArgumentOutOfRangeException("Hard currency '" + def_.key + "' cannot be spent by " +
+                                                    std::to_string(amount));
     if (Amount() < amount) throw hm::core::InvalidOperationException("No enough hard currency");
     const std::int32_t half = amount / 2;
     const std::int32_t iap = def_.forAnalyticsAmountIap->Value();

@@ -1,6 +1,7 @@
 #include "platform/engine/animation/Animator.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -29,12 +30,19 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     for (const auto& f : controller_->Floats()) floats_[f] = 0.0f;
 }
 
+template <class T>
+void Animator::Record(std::vector<T>& history, T entry) {
+    // Dropping the older half at once keeps the cost of a record constant on average.
+    if (history.size() >= kHistoryLimit) history.erase(history.begin(), history.begin() + kHistoryLimit / 2);
+    history.push_back(std::move(entry));
+}
+
 void Animator::Play(const std::string& state) { Ask(state, std::nullopt); }
 void Animator::Play(const std::string& state, float normalizedTime) { Ask(state, normalizedTime); }
 
 void Animator::Ask(const std::string& state, std::optional<float> normalizedTime) {
     Engine* engine = Engine::Current();
-    history_.push_back(Played{state, speed_, normalizedTime, engine ? engine->GetTime().FrameCount() : 0});
+    Record(history_, Played{state, speed_, normalizedTime, engine ? engine->GetTime().FrameCount() : 0});
     if (!controller_) return;
     if (!controller_->FindState(state)) {
         core::Log::Warning("Animator", "State '" + state + "' not found on '" + GetSceneObject().Name() + "'");
@@ -44,7 +52,7 @@ void Animator::Ask(const std::string& state, std::optional<float> normalizedTime
 }
 
 void Animator::SetTrigger(const std::string& name) {
-    triggerHistory_.push_back(name);
+    Record(triggerHistory_, name);
     if (!controller_) return;
     auto it = triggers_.find(name);
     if (it == triggers_.end()) {

@@ -11,6 +11,7 @@
 // ignored; without a controller, requests are only recorded.
 // Asset fields: "controller" (asset name, optional), "speed" (1).
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,7 +58,9 @@ public:
     core::Signal<const std::string&> EventFired;
     core::Signal<const AnimatorState&> ClipEnded;
 
-    // Every Play request, in order, and every trigger set.
+    // The last Play requests, in order, and the last triggers set: at most `kHistoryLimit` of each
+    // (pooled units replay their animators for a whole session).
+    static constexpr std::size_t kHistoryLimit = 64;
     const std::vector<Played>& History() const { return history_; }
     const std::vector<std::string>& TriggerHistory() const { return triggerHistory_; }
 
@@ -72,6 +75,8 @@ protected:
 
 private:
     void Ask(const std::string& state, std::optional<float> normalizedTime);
+    template <class T>
+    static void Record(std::vector<T>& history, T entry);
     void Enter(const AnimatorState& state, float normalizedTime);
     bool TakeTransition();
 

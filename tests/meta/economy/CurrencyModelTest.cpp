@@ -2,6 +2,7 @@
 // visibility through the constructions, and the pooled delayed-visualization records.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -65,6 +66,16 @@ TEST_F(CurrencyModelTest, SubtractingMoreThanHeldLogsBothAmountsAndLeavesZero) {
     currency.SubtractAmount(BigDouble(30));
     EXPECT_EQ(currency.Amount(), BigDouble::Zero);
     EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 1u) << "spending exactly what is held is no error";
+}
+
+TEST_F(CurrencyModelTest, ANaNOrNegativeCostIsRefusedAndTheBalanceKept) {
+    CurrencyModel& currency = BuildCurrencies({Currency("Bones", 40, true, 100)}).Get("Bones");
+    for (const BigDouble& cost : {BigDouble(std::nan(""), 0), BigDouble(-5)}) {
+        currency.SubtractAmount(cost);
+        EXPECT_EQ(currency.Amount(), BigDouble(40)) << cost.ToString();
+    }
+    EXPECT_EQ(log->Count(hm::core::LogLevel::Error), 2u);
+    EXPECT_EQ(log->Records()[1].message, "Failed to decrement currency 'Bones' by " + BigDouble(-5).ToString());
 }
 
 TEST_F(CurrencyModelTest, LimitAndRateAddTheirBoostsThenApplyThePercentsOnce) {

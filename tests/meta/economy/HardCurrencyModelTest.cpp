@@ -180,6 +180,11 @@ TEST_F(HardCurrencyModelTest, SpendingMoreThanHeldThrowsAndChangesNothing) {
     EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(Gems().HasEnoughAmount(5));
     EXPECT_FALSE(Gems().HasEnoughAmount(6));
+
+    EXPECT_THROW(Gems().UseCurrency(-10, "hard_upgrade", "Claws"), hm::core::ArgumentOutOfRangeException);
+    EXPECT_EQ(amount.Value(), 5) << "a negative price pays nothing";
+    EXPECT_EQ(Iap(), 3);
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(HardCurrencyModelTest, AnAdditionPastTheIntRangeStopsAtItsEndAndIsLogged) {

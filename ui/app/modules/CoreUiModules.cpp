@@ -1,11 +1,13 @@
 #include "ui/app/modules/CoreUiModules.h"
 
 #include "battle/field/constructions/ConstructionSpawnSystems.h"
+#include "foundation/ecs/LookupExtensions.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
 #include "foundation/install/ScriptableReferences.h"
 #include "meta/economy/ConstructionsModel.h"
 #include "platform/core/Exceptions.h"
+#include "platform/ecs/World.h"
 #include "platform/engine/scene/ComponentRegistry.h"
 #include "platform/ui/core/StateProvider.h"
 #include "platform/ui/views/ViewReference.h"
@@ -32,6 +34,10 @@
 #include "ui/app/widgets/LinkButtonWidget.h"
 #include "ui/app/widgets/common/PurchaseButtonViews.h"
 #include "ui/features/chests/ChestUnlockingControl.h"
+#include "ui/menu/offline/OfflineRewardStates.h"
+#include "ui/menu/offline/OfflineRewardViews.h"
+#include "ui/menu/stats/StatsStates.h"
+#include "ui/menu/stats/StatsViews.h"
 
 namespace BWK::Hollowmere::UI::Code {
 namespace {
@@ -267,9 +273,22 @@ void SettingsMenuModule::Install(Velloran::Install::InstallContext&) { Widgets::
 
 // ---- StatsMenuModule, DailyMissionsMenuModule, OfflineRewardModule ----
 
+void StatsMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
+    statsView_ = ViewName(reader, "statsView");
+    statsElementView_ = ViewName(reader, "statsElementView");
+    units_ = ReadReference<ECS::Code::Units::UnitsModel>(reader, "units");
+    zombieCards_ = ReadReference<ECS::Code::ZombieCollection::ZombieCardsModel>(reader, "zombieCards");
+}
+
 void StatsMenuModule::Install(Velloran::Install::InstallContext&) {
-    Widgets::RegisterPendingScreen<Widgets::StatsWidget>();
-    Widgets::RegisterPendingScreen<Widgets::StatsElementWidget>();
+    using namespace Widgets;
+    if (!units_ || !zombieCards_) throw hm::core::InvalidOperationException("StatsMenuModule '" + Name() + "' needs units and zombieCards");
+    const ViewReference stats = View<Views::StatsView>(statsView_);
+    const ViewReference line = View<Views::StatsElementView>(statsElementView_);
+    const ECS::Code::Units::UnitsModel* units = units_;
+    const ECS::Code::ZombieCollection::ZombieCardsModel* cards = zombieCards_;
+    StateProvider::Register<StatsWidget>([stats, units, cards] { return std::make_unique<StatsState>(stats, *units, *cards); });
+    StateProvider::Register<StatsElementWidget>([line, units] { return std::make_unique<StatsElementState>(line, *units); });
 }
 
 void DailyMissionsMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
@@ -285,11 +304,32 @@ void DailyMissionsMenuModule::Install(Velloran::Install::InstallContext&) {
     RegisterPendingScreen<DailyMissionsWidget>();
 }
 
-void OfflineRewardModule::ReadSettings(hm::engine::AssetReader& reader) { ReadDropSystem(reader, dependencies_); }
+void OfflineRewardModule::ReadSettings(hm::engine::AssetReader& reader) {
+    ReadDropSystem(reader, dependencies_);
+    offlineRewardView_ = ViewName(reader, "offlineRewardView");
+    rewardCurrencyView_ = ViewName(reader, "rewardCurrencyView");
+    offlineRewardSystem_ = ReadReference<ECS::Code::OfflineBank::OfflineRewardSystem>(reader, "offlineRewardSystem");
+    currenciesModel_ = ReadReference<ECS::Code::Currencies::CurrenciesModel>(reader, "currenciesModel");
+}
 
 void OfflineRewardModule::Install(Velloran::Install::InstallContext&) {
-    Widgets::RegisterPendingScreen<Widgets::RewardCurrencyWidget>();
-    Widgets::RegisterPendingScreen<Widgets::OfflineRewardWidget>();
+    using namespace Widgets;
+    if (!offlineRewardSystem_ || !currenciesModel_)
+        throw hm::core::InvalidOperationException("OfflineRewardModule '" + Name() + "' needs offlineRewardSystem and currenciesModel");
+    const ViewReference popup = View<Views::OfflineRewardView>(offlineRewardView_);
+    const ViewReference line = View<Views::RewardCurrencyView>(rewardCurrencyView_);
+    ECS::Code::OfflineBank::OfflineRewardSystem* system = offlineRewardSystem_;
+    const ECS::Code::Currencies::CurrenciesModel* currencies = currenciesModel_;
+    // The bank rows are found in the default world, where the logic scene's initializer puts them.
+    StateProvider::Register<OfflineRewardWidget>([popup, system] {
+        return std::make_unique<OfflineRewardState>(
+            popup, *system, Skerrow::LookupExtensions::FilterLookup<ECS::Code::OfflineBank::OfflineRewardDefComponent>(hm::ecs::World::Default()),
+            [] { return LocationModule::Instance().LocationKey(); });
+    });
+    StateProvider::Register<RewardCurrencyWidget>([line, currencies] {
+        return std::make_unique<RewardCurrencyState>(
+            line, *currencies, Skerrow::LookupExtensions::FilterLookup<ECS::Code::OfflineBank::OfflineRewardDefComponent>(hm::ecs::World::Default()));
+    });
 }
 
 // ---- Registration ----

@@ -105,6 +105,19 @@ TEST_F(AnimatorTest, UnknownStatesAndParametersAreWarnedAboutAndIgnored) {
     EXPECT_EQ(animator->TriggerHistory(), (Lines{"Jump"}));
 }
 
+TEST_F(AnimatorTest, TheRecordKeepsOnlyTheLatestRequests) {
+    for (int i = 0; i < 1000; ++i) {
+        animator->Play(i % 2 ? "Activating" : "Inactive");
+        animator->SetTrigger("T" + std::to_string(i));
+    }
+    EXPECT_LE(animator->History().size(), Animator::kHistoryLimit);
+    EXPECT_EQ(animator->History().back().state, "Activating");
+    ASSERT_LE(animator->TriggerHistory().size(), Animator::kHistoryLimit);
+    EXPECT_EQ(animator->TriggerHistory().back(), "T999");
+    EXPECT_EQ(animator->TriggerHistory().front(), "T" + std::to_string(1000 - animator->TriggerHistory().size()))
+        << "the kept part is the newest, in order";
+}
+
 TEST_F(AnimatorTest, TheFrameLoopAdvancesAnimatorsOnScaledTime) {
     animator->SetTrigger("Activate");
     engine->RunFrame();
