@@ -144,7 +144,8 @@ void UnitSystemsInstaller::OnEnable() {
                            .dropGuids = &dropGuids,
                            .locationDropGuids = &locationDropGuids,
                            .drops = &Velloran::DropSystem::Module::DropSystemModule::Instance().DropController(),
-                           .assets = &hm::engine::Engine::Instance().GetAssets()};
+                           .assets = &hm::engine::Engine::Instance().GetAssets(),
+                           .soundAssets = assets.get()};
     setup.PointAtEvents(e.unit);
     setup.spawnRequested = &spawnRequested;
     setup.spawned = &spawned;
