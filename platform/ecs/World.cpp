@@ -10,6 +10,12 @@
 namespace hm::ecs {
 namespace {
 
+// Main thread only, as the world; Place never runs inside itself.
+std::vector<ComponentTypeId>& TypesScratch() {
+    static std::vector<ComponentTypeId> types;
+    return types;
+}
+
 std::unique_ptr<World>& DefaultWorldSlot() {
     static std::unique_ptr<World> world;
     return world;
@@ -243,12 +249,48 @@ void World::Refresh() {
 }
 
 void World::Place(EntityID id, Record& record) {
+    // The archetype of the entity's types once its pending changes are applied.
+    const auto destination = [this, &record](detail::Archetype* from) -> detail::Archetype* {
+        // Along the cached edges while there are some.
+        int32_t e = record.pending;
+        for (; e >= 0; e = entries_[static_cast<size_t>(e)].next) {
+            const PendingEntry& entry = entries_[static_cast<size_t>(e)];
+            const bool add = entry.slot != kRemoved;
+            if (detail::Archetype* cached = add ? from->AddEdge(entry.type) : from->RemoveEdge(entry.type)) {
+                from = cached;
+                continue;
+            }
+            if (from->Contains(entry.type) == add) continue;  // no change of types
+            break;
+        }
+        if (e < 0) return from;
+        // The rest as a set of types: stepping through archetypes would make one for every
+        // intermediate set, each a new archetype for every filter to walk, and the sets of a battle's
+        // units (states, events, markers coming and going together) are many.
+        const bool last = entries_[static_cast<size_t>(e)].next < 0;
+        const PendingEntry first = entries_[static_cast<size_t>(e)];
+        std::vector<ComponentTypeId>& types = TypesScratch();
+        types = from->Types();
+        for (; e >= 0; e = entries_[static_cast<size_t>(e)].next) {
+            const PendingEntry& entry = entries_[static_cast<size_t>(e)];
+            const auto at = std::lower_bound(types.begin(), types.end(), entry.type);
+            const bool present = at != types.end() && *at == entry.type;
+            if (entry.slot != kRemoved && !present) types.insert(at, entry.type);
+            if (entry.slot == kRemoved && present) types.erase(at);
+        }
+        auto found = archetypeByTypes_.find(types);
+        detail::Archetype* to = found != archetypeByTypes_.end() ? found->second : FindOrCreateArchetype(types);
+        // One change left: that is an edge, as WithType and WithoutType keep them.
+        if (last) {
+            if (first.slot != kRemoved)
+                from->SetAddEdge(first.type, to);
+            else
+                from->SetRemoveEdge(first.type, to);
+        }
+        return to;
+    };
     detail::Archetype* from = ArchetypeOf(record);
-    detail::Archetype* to = from ? from : emptyArchetype_;
-    for (int32_t e = record.pending; e >= 0; e = entries_[static_cast<size_t>(e)].next) {
-        const PendingEntry& entry = entries_[static_cast<size_t>(e)];
-        to = entry.slot == kRemoved ? WithoutType(to, entry.type) : WithType(to, entry.type);
-    }
+    detail::Archetype* to = destination(from ? from : emptyArchetype_);
     if (to == from) {
         // Same set of types: only values removed and added again since the refresh.
         for (int32_t e = record.pending; e >= 0; e = entries_[static_cast<size_t>(e)].next) {

@@ -32,6 +32,33 @@ using namespace Systems::Units;
 using namespace Systems::UnitStates;
 using namespace Systems::UnitStateMachines;
 
+// ---- UnitSystemsSetup ----
+
+void UnitSystemsSetup::PointAtEvents(UnitEventSet& e) {
+    spawnRequested = &e.spawnRequested;
+    spawned = &e.spawned;
+    attacked = &e.attacked;
+    bulletAttackRequested = &e.bulletAttackRequested;
+    bulletAttacked = &e.bulletAttacked;
+    dodged = &e.dodged;
+    damageRequested = &e.damageRequested;
+    damageResisted = &e.damageResisted;
+    damaged = &e.damaged;
+    killed = &e.killed;
+    destroyRequested = &e.destroyRequested;
+    disableRequested = &e.disableRequested;
+    healRequested = &e.healRequested;
+    healed = &e.healed;
+    addBuffRequested = &e.addBuffRequested;
+    removeBuffRequested = &e.removeBuffRequested;
+    buffAdded = &e.buffAdded;
+    buffRemoved = &e.buffRemoved;
+    addShieldRequested = &e.addShieldRequested;
+    shieldAdded = &e.shieldAdded;
+    shieldRemoved = &e.shieldRemoved;
+    specialEffectRequested = &e.specialEffectRequested;
+}
+
 // ---- UnitSystemsContext ----
 
 std::shared_ptr<hm::ecs::Initializer> UnitSystemsContext::Build(const UnitSystemFactory& make) {

@@ -65,6 +65,33 @@ class QuadrantSystem;
 
 namespace BWK::Hollowmere::ECS::Code::Simulation {
 
+// Every unit event, one of each (a scene whose level shares some of them with other systems
+// points the setup at those instead).
+struct UnitEventSet {
+    Events::UnitSpawnRequestedEvent spawnRequested;
+    Events::UnitSpawnedEvent spawned;
+    Events::UnitAttackedEvent attacked;
+    Events::UnitBulletAttackRequestedEvent bulletAttackRequested;
+    Events::UnitBulletAttackedEvent bulletAttacked;
+    Events::UnitDodgedEvent dodged;
+    Events::UnitDamageRequestedEvent damageRequested;
+    Events::UnitDamageResistedEvent damageResisted;
+    Events::UnitDamagedEvent damaged;
+    Events::UnitKilledEvent killed;
+    Events::UnitDestroyRequestedEvent destroyRequested;
+    Events::UnitDisableRequestedEvent disableRequested;
+    Events::UnitHealRequestedEvent healRequested;
+    Events::UnitHealedEvent healed;
+    Events::UnitAddBuffRequestedEvent addBuffRequested;
+    Events::UnitRemoveBuffRequestedEvent removeBuffRequested;
+    Events::UnitBuffAddedEvent buffAdded;
+    Events::UnitBuffRemovedEvent buffRemoved;
+    Events::UnitAddShieldRequestedEvent addShieldRequested;
+    Events::UnitShieldAddedEvent shieldAdded;
+    Events::UnitShieldRemovedEvent shieldRemoved;
+    Events::SpecialEffectRequestedEvent specialEffectRequested;
+};
+
 // Everything the unit systems are handed. Each pointer must outlive the systems.
 struct UnitSystemsSetup {
     Code::Units::UnitsModel* units = nullptr;
@@ -96,6 +123,8 @@ struct UnitSystemsSetup {
     Events::UnitShieldAddedEvent* shieldAdded = nullptr;
     Events::UnitShieldRemovedEvent* shieldRemoved = nullptr;
     Events::SpecialEffectRequestedEvent* specialEffectRequested = nullptr;
+    // Points every unit event above at the one of `events`.
+    void PointAtEvents(UnitEventSet& events);
 
     // What the economy reactions read and raise.
     Currencies::CurrenciesModel* currencies = nullptr;

@@ -32,25 +32,9 @@
 namespace BWK::Hollowmere::ECS::Code::Simulation {
 
 struct UnitSystemsInstaller::OwnEvents {
-    Events::UnitAttackedEvent attacked;
-    Events::UnitBulletAttackRequestedEvent bulletAttackRequested;
-    Events::UnitBulletAttackedEvent bulletAttacked;
-    Events::UnitDodgedEvent dodged;
-    Events::UnitDamageRequestedEvent damageRequested;
-    Events::UnitDamageResistedEvent damageResisted;
-    Events::UnitDamagedEvent damaged;
-    Events::UnitDestroyRequestedEvent destroyRequested;
-    Events::UnitDisableRequestedEvent disableRequested;
-    Events::UnitHealRequestedEvent healRequested;
-    Events::UnitHealedEvent healed;
-    Events::UnitAddBuffRequestedEvent addBuffRequested;
-    Events::UnitRemoveBuffRequestedEvent removeBuffRequested;
-    Events::UnitBuffAddedEvent buffAdded;
-    Events::UnitBuffRemovedEvent buffRemoved;
-    Events::UnitAddShieldRequestedEvent addShieldRequested;
-    Events::UnitShieldAddedEvent shieldAdded;
-    Events::UnitShieldRemovedEvent shieldRemoved;
-    Events::SpecialEffectRequestedEvent specialEffectRequested;
+    // The unit rules' own events; the spawn request, spawn and kill events are the scene's
+    // assets instead.
+    UnitEventSet unit;
     Events::BoneSpawnRequestedEvent boneSpawnRequested;
     Progression::AddMegaKnightPointsEvent addMegaKnightPoints;
     Skerrow::Globals::GlobalVariableBigDouble globalBrains{{.name = "GlobalBrains", .customKey = ""}};
@@ -146,44 +130,27 @@ void UnitSystemsInstaller::OnEnable() {
                            .zombieVisibilityLayerMask = names_.staticColliderLayerMask,
                            .humansVisibilityLayerMask = names_.staticColliderLayerMask}
             : load.template operator()<WorldContextAsset>("worldContext", names_.worldContext).Masks();
-    UnitSystemsContext built({.units = &units,
-                              .unitBuffs = &buffs,
-                              .worldContext = context,
-                              .spawnRequested = &spawnRequested,
-                              .spawned = &spawned,
-                              .attacked = &e.attacked,
-                              .bulletAttackRequested = &e.bulletAttackRequested,
-                              .bulletAttacked = &e.bulletAttacked,
-                              .dodged = &e.dodged,
-                              .damageRequested = &e.damageRequested,
-                              .damageResisted = &e.damageResisted,
-                              .damaged = &e.damaged,
-                              .killed = &killed,
-                              .destroyRequested = &e.destroyRequested,
-                              .disableRequested = &e.disableRequested,
-                              .healRequested = &e.healRequested,
-                              .healed = &e.healed,
-                              .addBuffRequested = &e.addBuffRequested,
-                              .removeBuffRequested = &e.removeBuffRequested,
-                              .buffAdded = &e.buffAdded,
-                              .buffRemoved = &e.buffRemoved,
-                              .addShieldRequested = &e.addShieldRequested,
-                              .shieldAdded = &e.shieldAdded,
-                              .shieldRemoved = &e.shieldRemoved,
-                              .specialEffectRequested = &e.specialEffectRequested,
-                              .currencies = &currencies,
-                              .chances = &chances,
-                              .locationKey = &locationKey,
-                              .globalBrains = &e.globalBrains,
-                              .currencyAdd = &currencyAdd,
-                              .boneSpawnRequested = &boneSpawnRequested,
-                              .addMegaKnightPoints = &e.addMegaKnightPoints,
-                              .unitKeys = &unitKeys,
-                              .dropGuids = &dropGuids,
-                              .locationDropGuids = &locationDropGuids,
-                              .drops = &Velloran::DropSystem::Module::DropSystemModule::Instance().DropController(),
-                              .assets = &hm::engine::Engine::Instance().GetAssets(),
-                              .soundAssets = assets.get()});
+    UnitSystemsSetup setup{.units = &units,
+                           .unitBuffs = &buffs,
+                           .worldContext = context,
+                           .currencies = &currencies,
+                           .chances = &chances,
+                           .locationKey = &locationKey,
+                           .globalBrains = &e.globalBrains,
+                           .currencyAdd = &currencyAdd,
+                           .boneSpawnRequested = &boneSpawnRequested,
+                           .addMegaKnightPoints = &e.addMegaKnightPoints,
+                           .unitKeys = &unitKeys,
+                           .dropGuids = &dropGuids,
+                           .locationDropGuids = &locationDropGuids,
+                           .drops = &Velloran::DropSystem::Module::DropSystemModule::Instance().DropController(),
+                           .assets = &hm::engine::Engine::Instance().GetAssets(),
+                           .soundAssets = assets.get()};
+    setup.PointAtEvents(e.unit);
+    setup.spawnRequested = &spawnRequested;
+    setup.spawned = &spawned;
+    setup.killed = &killed;
+    UnitSystemsContext built(setup);
     for (const UnitSystemFactory& make : UnitSystemList::All()) built.Build(make);
     Systems::QuadrantSystem& grid = built.Grid();
     hm::ecs::World& world = hm::ecs::World::Default();

@@ -32,11 +32,21 @@ bool Moved(glm::vec2 a, glm::vec2 b, float angleA, float angleB) {
 }
 
 // The nearest rigid body in the world on the collider's object or above it.
+// (A destroyed component has left the world: a body of its own is gone, a collider unregistered.
+// The walks below skip those by that, without collecting into a new list: units come and go all
+// battle long.)
 Rigidbody* CarrierOf(const BoxCollider& collider) {
     for (SceneObject* o = &collider.GetSceneObject(); o; o = o->Parent())
-        for (Rigidbody* rb : o->GetComponents<Rigidbody>())
-            if (rb->Body()) return rb;
+        for (const auto& component : o->Components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->Body()) return rb;
     return nullptr;
+}
+
+void CollidersBelow(const SceneObject& object, std::vector<BoxCollider*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const auto& component : object.Components())
+        if (auto* c = dynamic_cast<BoxCollider*>(component.get())) out.push_back(c);
+    for (const auto& child : object.Children()) CollidersBelow(*child, out);
 }
 
 }  // namespace
@@ -124,13 +134,17 @@ void Physics::AddRigidbody(Rigidbody& rb) {
     bodies_.push_back(&rb);
     rb.ApplyMass();
     // Colliders below it that were static, or carried by a body further up, move over.
-    for (BoxCollider* c : rb.GetSceneObject().GetComponentsInChildren<BoxCollider>())
+    std::vector<BoxCollider*>& below = scratch_;
+    below.clear();
+    CollidersBelow(rb.GetSceneObject(), below);
+    for (BoxCollider* c : below)
         if (c->registered_ && CarrierOf(*c) == &rb && c->owner_ != &rb) RebuildCollider(*c);
 }
 
 void Physics::RemoveRigidbody(Rigidbody& rb) {
     if (!rb.body_) return;
-    std::vector<BoxCollider*> carried;
+    std::vector<BoxCollider*>& carried = scratch_;
+    carried.clear();
     for (BoxCollider* c : colliders_)
         if (c->owner_ == &rb) carried.push_back(c);
     for (BoxCollider* c : carried) {

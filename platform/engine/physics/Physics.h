@@ -102,6 +102,7 @@ private:
     std::unique_ptr<ContactFilter> filter_;
     std::vector<Rigidbody*> bodies_;
     std::vector<BoxCollider*> colliders_;
+    std::vector<BoxCollider*> scratch_;  // a reused buffer of AddRigidbody and RemoveRigidbody
     unsigned collisionMask_[Layers::kCount];
     bool queriesHitTriggers_ = true;
     long long steps_ = 0;

@@ -198,28 +198,6 @@ BattleBench::BattleBench(Options options) : services_(std::make_unique<Services>
                       .unitBuffs = buffs_,
                       .worldContext = Context(),
                       .spawnArea = &field_,
-                      .spawnRequested = &e.spawnRequested,
-                      .spawned = &e.spawned,
-                      .attacked = &e.attacked,
-                      .bulletAttackRequested = &e.bulletAttackRequested,
-                      .bulletAttacked = &e.bulletAttacked,
-                      .dodged = &e.dodged,
-                      .damageRequested = &e.damageRequested,
-                      .damageResisted = &e.damageResisted,
-                      .damaged = &e.damaged,
-                      .killed = &e.killed,
-                      .destroyRequested = &e.destroyRequested,
-                      .disableRequested = &e.disableRequested,
-                      .healRequested = &e.healRequested,
-                      .healed = &e.healed,
-                      .addBuffRequested = &e.addBuffRequested,
-                      .removeBuffRequested = &e.removeBuffRequested,
-                      .buffAdded = &e.buffAdded,
-                      .buffRemoved = &e.buffRemoved,
-                      .addShieldRequested = &e.addShieldRequested,
-                      .shieldAdded = &e.shieldAdded,
-                      .shieldRemoved = &e.shieldRemoved,
-                      .specialEffectRequested = &e.specialEffectRequested,
                       .currencies = economy.currencies,
                       .chances = economy.chances,
                       .locationKey = &economy.locationKey,
@@ -232,6 +210,7 @@ BattleBench::BattleBench(Options options) : services_(std::make_unique<Services>
                       .locationDropGuids = &presentation.locationDropGuids,
                       .drops = &presentation.drops,
                       .assets = &engine_->GetAssets()};
+    context_.setup.PointAtEvents(e);
     hm::ecs::SystemsGroup& group = world_->AddSystemsGroup(kBattleGroupOrder);
     for (const SystemFactory& factory : options.systems) {
         std::shared_ptr<hm::ecs::Initializer> system = factory(*this);

@@ -148,31 +148,6 @@ public:
     }
 };
 
-// Every unit event, one of each.
-struct UnitEventSet {
-    Events::UnitSpawnRequestedEvent spawnRequested;
-    Events::UnitSpawnedEvent spawned;
-    Events::UnitAttackedEvent attacked;
-    Events::UnitBulletAttackRequestedEvent bulletAttackRequested;
-    Events::UnitBulletAttackedEvent bulletAttacked;
-    Events::UnitDodgedEvent dodged;
-    Events::UnitDamageRequestedEvent damageRequested;
-    Events::UnitDamageResistedEvent damageResisted;
-    Events::UnitDamagedEvent damaged;
-    Events::UnitKilledEvent killed;
-    Events::UnitDestroyRequestedEvent destroyRequested;
-    Events::UnitDisableRequestedEvent disableRequested;
-    Events::UnitHealRequestedEvent healRequested;
-    Events::UnitHealedEvent healed;
-    Events::UnitAddBuffRequestedEvent addBuffRequested;
-    Events::UnitRemoveBuffRequestedEvent removeBuffRequested;
-    Events::UnitBuffAddedEvent buffAdded;
-    Events::UnitBuffRemovedEvent buffRemoved;
-    Events::UnitAddShieldRequestedEvent addShieldRequested;
-    Events::UnitShieldAddedEvent shieldAdded;
-    Events::UnitShieldRemovedEvent shieldRemoved;
-    Events::SpecialEffectRequestedEvent specialEffectRequested;
-};
 
 // What the battle's economy reactions are handed: the shipped currency table, the chance table
 // (shipped, or a test's rows), the campaign location "Location" (blood, brains, bones and energy
