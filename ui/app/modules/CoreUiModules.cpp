@@ -40,6 +40,8 @@
 #include "ui/app/widgets/common/PurchaseButtonViews.h"
 #include "ui/features/chests/ChestUnlockingControl.h"
 #include "ui/menu/main_menu/MainMenuRegistration.h"
+#include "ui/features/constructions/ConstructionOverlays.h"
+#include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
 #include "ui/menu/main_menu/MainMenuViews.h"
 
 namespace BWK::Hollowmere::UI::Code {
@@ -160,6 +162,9 @@ void MainMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
     if (reader.Has("location")) setup_.location = &ScriptableGlobal<Skerrow::Globals::GlobalVariableString>::Read(reader, "location");
     setup_.startedLevelMap = [levelMap] { return levelMap->StartedLevelMap(); };
     bottomMenuTabView_ = ViewName(reader, "bottomMenuTabView");
+    constructionUpgradeView_ = reader.String("constructionUpgradeView", "");
+    overlays_.spawnSystem = ReadReference<ECS::Code::Construction::ConstructionSpawnSystem>(reader, "constructionSpawnSystem");
+    overlays_.constructions = ReadReference<ECS::Code::Construction::ConstructionsModel>(reader, "constructions");
     // The HUD's inputs: an asset without its view names none (a module that only serves the tab).
     readInputs_ = reader.Has("mainMenuView");
     if (readInputs_) ReadInputs(reader);
@@ -246,20 +251,28 @@ void MainMenuModule::Install(Velloran::Install::InstallContext&) {
     RegisterPendingScreen<DropWidget>("DropWidget", kNeedsDropEntities);
     RegisterPendingScreen<LocationDropWidget>("LocationDropWidget", kNeedsDropEntities);
     RegisterPendingScreen<UnitDropFlow>("UnitDropFlow", kNeedsDropEntities);
-    RegisterPendingScreen<ConstructionUpgradeWidget>();
+    if (!constructionUpgradeView_.empty()) {
+        const ViewReference upgrade = View<Views::ConstructionUpgradeView>(constructionUpgradeView_);
+        StateProvider::Register<ConstructionUpgradeWidget>([upgrade] { return std::make_unique<ConstructionUpgradeState>(upgrade); });
+    }
     if (setup_.location) {
         Skerrow::Globals::GlobalVariableString* location = setup_.location;
         ECS::Code::LevelMap::LevelMapSystem* levelMap = setup_.levelMapSystem;
         StateProvider::Register<StartLevelFlow>([location, levelMap] { return std::make_unique<StartLevelFlowState>(*location, levelMap); });
     }
-    RegisterPendingScreen<ConstructionNameWidget>();
+    if (overlays_.spawnSystem && overlays_.constructions) {
+        overlays_.levelMap = setup_.levelMapSystem;
+        Views::RegisterConstructionOverlays(overlays_);
+    } else {
+        RegisterPendingScreen<ConstructionNameWidget>("ConstructionNameWidget");
+        RegisterPendingScreen<ConstructionBuildButtonWidget>("ConstructionBuildButtonWidget");
+        RegisterPendingScreen<ConstructionProgressWidget>("ConstructionProgressWidget");
+        RegisterPendingScreen<ConstructionLockWidget>("ConstructionLockWidget");
+    }
     RegisterPendingScreen<BackToCityFlow>();
     RegisterPendingScreen<ConfirmAbandonLevelFlow>();
     RegisterPendingScreen<ForceUpdateFlow>();
     RegisterPendingScreen<LoginAlertFlow>();
-    RegisterPendingScreen<ConstructionBuildButtonWidget>();
-    RegisterPendingScreen<ConstructionProgressWidget>();
-    RegisterPendingScreen<ConstructionLockWidget>();
     RegisterPendingScreen<MainMenuBonusChestWidget>();
 }
 

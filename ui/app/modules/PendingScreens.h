@@ -97,15 +97,10 @@ using RewardCurrencyWidget = PendingScreenWidget<"RewardCurrencyWidget">;
 using OfflineRewardWidget = PendingScreenWidget<"OfflineRewardWidget">;
 // ---- MainMenuModule ----
 using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightStatusWidget">;
-using ConstructionUpgradeWidget = PendingScreenWidget<"ConstructionUpgradeWidget">;
-using ConstructionNameWidget = PendingKeyedScreenWidget<"ConstructionNameWidget">;
 using BackToCityFlow = PendingScreenWidget<"BackToCityFlow">;
 using ConfirmAbandonLevelFlow = PendingScreenWidget<"ConfirmAbandonLevelFlow">;
 using ForceUpdateFlow = PendingScreenWidget<"ForceUpdateFlow">;
 using LoginAlertFlow = PendingScreenWidget<"LoginAlertFlow">;
-using ConstructionBuildButtonWidget = PendingKeyedScreenWidget<"ConstructionBuildButtonWidget">;
-using ConstructionProgressWidget = PendingKeyedScreenWidget<"ConstructionProgressWidget">;
-using ConstructionLockWidget = PendingKeyedScreenWidget<"ConstructionLockWidget">;
 using MainMenuBonusChestWidget = PendingScreenWidget<"MainMenuBonusChestWidget">;
 // ---- AdOffersModule (not built yet: the main menu registers it) ----
 using AdOfferIconPanelWidget = PendingScreenWidget<"AdOfferIconPanelWidget">;
