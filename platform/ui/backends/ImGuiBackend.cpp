@@ -215,7 +215,7 @@ public:
 
     bool EnterLayout(const Element& element, const LayoutWidget& layout, const DisplayContext& context) override {
         if (!context.shown) return false;
-        const Rect& r = element.layoutRect;
+        const Rect r = zooms_.back().Apply(element.layoutRect);
         if (layout.Clips()) {
             draw_.PushClipRect(Min(r, scale_), Max(r, scale_), true);
             const ImVec4 outer = clips_.back();
@@ -232,7 +232,7 @@ public:
         }
         if (const auto* dialog = dynamic_cast<const DialogLayout*>(&layout)) {
             const auto& children = element.LayoutChildren();
-            const Rect sheet = children.empty() ? Rect{} : children.front()->layoutRect;
+            const Rect sheet = children.empty() ? Rect{} : zooms_.back().Apply(children.front()->layoutRect);
             if (context.takesInput) {
                 Add(ImGuiBackend::Target::Kind::Barrier, Rect{r.x, r.y, r.width, std::max(0.0f, sheet.y - r.y)}).barrier =
                     &dialog->Dialog();
@@ -254,13 +254,19 @@ public:
 
     void VisitNode(const ViewNode& node, const DisplayContext& context) override {
         if (!context.shown) return;
-        const Rect& r = node.layoutRect;
+        const Vec2 zoom = node.Scale();
+        if (zoom.x != 1.0f || zoom.y != 1.0f) {
+            const Rect around = zooms_.back().Apply(node.layoutRect);
+            zooms_.push_back(zooms_.back().About(around.x + around.width * 0.5f, around.y + around.height * 0.5f, zoom));
+            zoomedNodes_.push_back(&node);
+        }
+        const Rect r = zooms_.back().Apply(node.layoutRect);
         const float alpha = context.opacity;
         const bool live = context.takesInput && node.CanReceiveInput();
         const float controlAlpha = live ? alpha : alpha * kDisabledAlpha;
         const float rounding = kRounding * scale_;
         const TemplateNode& def = node.Def();
-        const float fontSize = def.fontSize;
+        const float fontSize = def.fontSize * zooms_.back().sy;
         switch (node.Kind()) {
             case NodeKind::Panel:
             case NodeKind::Host:
@@ -341,7 +347,24 @@ public:
         }
     }
 
+    void LeaveNode(const ViewNode& node, const DisplayContext&) override {
+        if (!zoomedNodes_.empty() && zoomedNodes_.back() == &node) {
+            zoomedNodes_.pop_back();
+            zooms_.pop_back();
+        }
+    }
+
 private:
+    // Where the scaled nodes around the one being drawn put it: layout units in, layout units out.
+    struct Zoom {
+        float sx = 1, sy = 1, tx = 0, ty = 0;
+        Rect Apply(const Rect& r) const { return Rect{r.x * sx + tx, r.y * sy + ty, r.width * sx, r.height * sy}; }
+        // This zoom followed by scaling by `by` about (cx, cy).
+        Zoom About(float cx, float cy, Vec2 by) const {
+            return Zoom{sx * by.x, sy * by.y, cx + (tx - cx) * by.x, cy + (ty - cy) * by.y};
+        }
+    };
+
     bool Hovered(const Rect& r) const {
         const ImVec2 p = ImGui::GetIO().MousePos;
         return p.x >= r.x * scale_ && p.y >= r.y * scale_ && p.x < r.Right() * scale_ && p.y < r.Bottom() * scale_ &&
@@ -373,6 +396,8 @@ private:
     std::vector<ImVec4> clips_;
     std::vector<ScrollGridState*> scrollers_;
     std::vector<DismissibleDialogState*> sheets_;
+    std::vector<Zoom> zooms_{Zoom{}};
+    std::vector<const ViewNode*> zoomedNodes_;
 };
 
 const ImGuiBackend::Target* TopAt(const std::vector<ImGuiBackend::Target>& targets, ImVec2 p) {

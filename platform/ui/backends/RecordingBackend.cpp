@@ -41,6 +41,7 @@ public:
         record.isOn = node.IsOn();
         record.color = node.GetColor();
         record.rect = node.layoutRect;
+        record.scale = node.Scale();
         views[open_.back()].nodes.push_back(std::move(record));
         nodes.push_back({&node, open_.back(), context});
     }

@@ -42,6 +42,7 @@ struct RecordedNode {
     bool isOn = false;           // toggles
     std::optional<Color> color;
     Rect rect;                   // from the layout pass, layout units
+    Vec2 scale{1, 1};            // drawn scale (punches)
 };
 
 struct RecordedView {

@@ -66,6 +66,9 @@ public:
     float ScrollOffset() const { return offset_; }
     // From the last layout: how far the content can scroll.
     float MaxScrollOffset() const { return std::max(0.0f, contentHeight_ - viewportHeight_); }
+    // From the last layout: the height of everything in the grid, layout units (the least height
+    // that shows it whole).
+    float ContentHeight() const { return contentHeight_; }
     void SetScrollOffset(float offset);
     void ScrollBy(float delta) { SetScrollOffset(offset_ + delta); }
     // Scrolls until the child with `key` is at the top of the viewport (as far as the content

@@ -90,8 +90,8 @@ void LayoutPass::Place(const Element& element, Rect rect) {
             const ViewNode& root = element.DisplayView()->Root();
             const TemplateNode& def = root.Def();
             Rect place = rect;
-            if (def.width) place.width = std::min(*def.width, rect.width);
-            if (def.height) place.height = std::min(*def.height, rect.height);
+            if (root.Width()) place.width = std::min(*root.Width(), rect.width);
+            if (root.Height()) place.height = std::min(*root.Height(), rect.height);
             place.x = rect.x + (rect.width - place.width) * def.anchorX + root.Offset().x;
             place.y = rect.y + (rect.height - place.height) * def.anchorY + root.Offset().y;
             PlaceNode(root, place);
@@ -104,13 +104,13 @@ Size LayoutPass::MeasureNode(const ViewNode& node, Size available) {
     if (!node.Active()) return {};
     const CacheKey key{&node, available.width, available.height};
     if (auto found = cache_.find(key); found != cache_.end()) return found->second;
-    const TemplateNode& def = node.Def();
+    const std::optional<float> width = node.Width(), height = node.Height();
     Size inner = available;
-    if (def.width) inner.width = *def.width;
-    if (def.height) inner.height = *def.height;
-    Size size = (def.width && def.height) ? Size{*def.width, *def.height} : MeasureNodeContent(node, inner);
-    if (def.width) size.width = *def.width;
-    if (def.height) size.height = *def.height;
+    if (width) inner.width = *width;
+    if (height) inner.height = *height;
+    Size size = (width && height) ? Size{*width, *height} : MeasureNodeContent(node, inner);
+    if (width) size.width = *width;
+    if (height) size.height = *height;
     cache_.emplace(key, size);
     return size;
 }
@@ -183,8 +183,8 @@ void LayoutPass::ArrangeNodeChildren(const ViewNode& node, Rect content) {
         for (const auto& child : node.Children()) {
             const TemplateNode& c = child->Def();
             Rect place = content;
-            if (c.width) place.width = *c.width;
-            if (c.height) place.height = *c.height;
+            if (child->Width()) place.width = *child->Width();
+            if (child->Height()) place.height = *child->Height();
             place.x = content.x + (content.width - place.width) * c.anchorX + child->Offset().x;
             place.y = content.y + (content.height - place.height) * c.anchorY + child->Offset().y;
             PlaceNode(*child, place);
@@ -214,7 +214,7 @@ void LayoutPass::ArrangeNodeChildren(const ViewNode& node, Rect content) {
         }
         const Size s = sizes[i];
         const float main = column ? s.height : s.width;
-        const bool fixedCross = column ? child.Def().width.has_value() : child.Def().height.has_value();
+        const bool fixedCross = column ? child.Width().has_value() : child.Height().has_value();
         float cross = column ? s.width : s.height;
         float crossAt = 0;
         if (def.crossAlign == Align::Stretch && !fixedCross) {

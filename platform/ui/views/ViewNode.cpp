@@ -21,6 +21,8 @@ ViewNode::ViewNode(const TemplateNode& def, ViewNode* parent, ViewInstance& inst
       instance_(&instance),
       active_(def.active),
       offset_(def.offset),
+      width_(def.width),
+      height_(def.height),
       color_(def.color),
       sprite_(def.sprite),
       fillAmount_(def.fillAmount),
@@ -42,6 +44,28 @@ ViewNode::ViewNode(const TemplateNode& def, ViewNode* parent, ViewInstance& inst
 }
 
 ViewNode::~ViewNode() = default;
+
+namespace {
+
+std::optional<float> SaneLength(std::optional<float> length) {
+    if (!length) return std::nullopt;
+    return std::isfinite(*length) ? std::max(0.0f, *length) : 0.0f;
+}
+float SaneFactor(float factor) { return std::isfinite(factor) ? std::max(0.0f, factor) : 0.0f; }
+
+}  // namespace
+
+void ViewNode::SetSize(std::optional<float> width, std::optional<float> height) {
+    width_ = SaneLength(width);
+    height_ = SaneLength(height);
+}
+
+void ViewNode::ResetSize() {
+    width_ = def_->width;
+    height_ = def_->height;
+}
+
+void ViewNode::SetScale(Vec2 scale) { scale_ = Vec2{SaneFactor(scale.x), SaneFactor(scale.y)}; }
 
 std::string ViewNode::Path() const {
     return instance_->Template().Name() + "/" + (Name().empty() ? std::string(NodeKindName(Kind())) : Name());

@@ -54,6 +54,18 @@ public:
     Vec2 Offset() const { return offset_; }
     void SetOffset(Vec2 offset) { offset_ = offset; }
 
+    // The size the layout gives the node, layout units (none = from content / fill): the template's
+    // until a view sets another (a frame that grows with its list); `ResetSize` goes back to it.
+    std::optional<float> Width() const { return width_; }
+    std::optional<float> Height() const { return height_; }
+    void SetSize(std::optional<float> width, std::optional<float> height);
+    void ResetSize();
+
+    // How the node and everything inside it are drawn scaled about the node's centre (punches,
+    // pulses); the layout does not see it. Non-finite or negative factors become 0.
+    Vec2 Scale() const { return scale_; }
+    void SetScale(Vec2 scale);
+
     // Background of panels and buttons, tint of images.
     const std::optional<Color>& GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
@@ -122,6 +134,9 @@ private:
 
     bool active_;
     Vec2 offset_;
+    std::optional<float> width_;
+    std::optional<float> height_;
+    Vec2 scale_{1, 1};
     std::optional<Color> color_;
     std::string sprite_;
     float fillAmount_;

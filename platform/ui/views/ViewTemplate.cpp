@@ -24,11 +24,28 @@ public:
     TemplateNode ParseRoot(const Json& document) {
         if (!document.is_object()) Fail("", "the file must hold an object with a \"root\" node");
         for (const auto& [key, value] : document.items())
-            if (key != "root") Fail("", "unknown field '" + key + "'");
+            if (key != "root" && key != "settings") Fail("", "unknown field '" + key + "'");
         if (!document.contains("root")) Fail("", "missing \"root\" node");
         TemplateNode root = ParseNode(document["root"], "root");
         CheckStyleTargets(root);
         return root;
+    }
+
+    std::vector<std::pair<std::string, std::vector<float>>> ParseSettings(const Json& document) const {
+        std::vector<std::pair<std::string, std::vector<float>>> settings;
+        if (!document.contains("settings")) return settings;
+        const Json& json = document["settings"];
+        if (!json.is_object()) Fail("", "\"settings\" must be an object of names and numbers");
+        for (const auto& [key, value] : json.items()) {
+            std::vector<float> numbers;
+            if (value.is_array()) {
+                for (const Json& number : value) numbers.push_back(Finite(number, "settings/" + key, ""));
+            } else {
+                numbers.push_back(Finite(value, "settings/" + key, ""));
+            }
+            settings.emplace_back(key, std::move(numbers));
+        }
+        return settings;
     }
 
     size_t Count() const { return count_; }
@@ -321,11 +338,23 @@ std::shared_ptr<const ViewTemplate> ViewTemplate::Parse(std::string name, std::s
     result->name_ = std::move(name);
     result->nodeCount_ = parser.Count();
     result->nodeNames_ = parser.Names();
+    result->settings_ = parser.ParseSettings(document);
     return result;
 }
 
 bool ViewTemplate::HasNode(std::string_view name) const {
     return std::binary_search(nodeNames_.begin(), nodeNames_.end(), name, std::less<>());
+}
+
+const std::vector<float>* ViewTemplate::Setting(std::string_view name) const {
+    for (const auto& [key, numbers] : settings_)
+        if (key == name) return &numbers;
+    return nullptr;
+}
+
+float ViewTemplate::SettingOr(std::string_view name, float fallback) const {
+    const std::vector<float>* numbers = Setting(name);
+    return numbers && !numbers->empty() ? numbers->front() : fallback;
 }
 
 }  // namespace hm::ui

@@ -3,7 +3,9 @@
 // shared by every instance (`ViewInstance`); read-only after parsing.
 //
 // File form (the asset's name is its file name without ".json"):
-//   { "root": <node> }
+//   { "root": <node>, "settings": { "name": number or [numbers], ... } }
+// "settings" (optional) are tuning values of the view that renders the template (durations,
+// punch sizes); each view documents the names it reads and their defaults.
 // A node is an object with "type" (one of panel, text, image, slider, toggle, button, input, host),
 // an optional "name" (views find nodes by it, below their own root; a name may repeat when a
 // template holds two copies of one part) and properties:
@@ -106,12 +108,17 @@ public:
     const TemplateNode& Root() const { return root_; }
     size_t NodeCount() const { return nodeCount_; }
     bool HasNode(std::string_view name) const;
+    // A setting of the template: its numbers (one for a plain number); null when not given.
+    const std::vector<float>* Setting(std::string_view name) const;
+    // The setting's first number, or `fallback` when it is not given.
+    float SettingOr(std::string_view name, float fallback) const;
 
 private:
     std::string name_;
     TemplateNode root_;
     size_t nodeCount_ = 0;
     std::vector<std::string> nodeNames_;
+    std::vector<std::pair<std::string, std::vector<float>>> settings_;
 };
 
 using ViewTemplatePtr = std::shared_ptr<const ViewTemplate>;

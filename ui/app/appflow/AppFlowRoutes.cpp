@@ -47,6 +47,8 @@
 #include "ui/features/shop/ShopWidgets.h"
 #include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
 #include "ui/menu/main_menu/MainMenuWidgets.h"
+#include "ui/menu/offline/OfflineRewardWidgets.h"
+#include "ui/menu/stats/StatsWidgets.h"
 
 namespace BWK::Hollowmere::UI::Code::Widgets {
 namespace {
@@ -157,7 +159,11 @@ hm::tasks::Task<std::any> AppFlowState::ShowRateUs() {
 }
 
 hm::tasks::Task<std::any> AppFlowState::ShowOfflineReward() {
-    return Push(BuildPlaceholderRoute("offline_rewards", ModalType::Popup, kFlowFade, kFlowFade, "OfflineRewardWidget"));
+    return Push(OwnFadeRoute({"offline_rewards", ModalType::Popup}, kFlowFade, kFlowFade, [](const OwnRoutePtr& own) {
+        auto page = std::make_shared<OfflineRewardWidget>();
+        page->OnClose = PopOwn(own);
+        return page;
+    }));
 }
 
 void AppFlowState::ShowAdOffer(std::string, Drop) {
@@ -194,7 +200,13 @@ hm::tasks::Task<std::any> AppFlowState::ShowSubscription() {
     return Push(BuildPlaceholderRoute("subscription", ModalType::Popup, kFlowFade, kFlowFade, "SubscriptionWidget"));
 }
 
-void AppFlowState::ShowStats() { Push(BuildPlaceholderRoute("stats", ModalType::Popup, kSmallFade, kSmallFade, "StatsWidget")).Forget(); }
+void AppFlowState::ShowStats() {
+    Push(OwnFadeRoute({"stats", ModalType::Popup}, kSmallFade, kSmallFade, [](const OwnRoutePtr& own) {
+        auto page = std::make_shared<StatsWidget>();
+        page->OnClose = PopOwn(own);
+        return page;
+    })).Forget();
+}
 
 void AppFlowState::ShowSettings() {
     Push(BuildPlaceholderRoute("settings", ModalType::Popup, kSmallFade, kSmallFade, "SettingsWidget")).Forget();

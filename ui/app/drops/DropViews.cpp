@@ -1,20 +1,14 @@
 #include "ui/app/drops/DropViews.h"
 
 #include "foundation/styles/ViewStyleSet.h"
+#include "ui/app/widgets/ViewStyles.h"
 
 namespace BWK::Hollowmere::UI::Code::Views {
 namespace {
 
 using hm::ui::NodeKind;
 
-constexpr const char* kStyleSlot = "style";
 constexpr const char* kDefaultStyle = "Default";
-
-std::unique_ptr<Velloran::StyleComponents::ViewStyleSet> StylesWithSlot(hm::ui::ViewNode& root) {
-    auto styles = std::make_unique<Velloran::StyleComponents::ViewStyleSet>(root);
-    styles->Get(kStyleSlot);  // a template without it is refused here, not at the first render
-    return styles;
-}
 
 }  // namespace
 

@@ -10,9 +10,8 @@
 #include "ui/app/drops/DropUnlockingFlowState.h"
 #include "ui/app/drops/EventDropFlowState.h"
 #include "ui/app/location/SceneLoads.h"
-#include "ui/app/modules/PendingScreens.h"
-#include "ui/features/cards/RewardCardWidgets.h"
-#include "ui/features/chests/ChestRevealWidgets.h"
+#include "ui/app/modules/UiViewTemplates.h"
+#include "ui/features/chests/ChestRevealRegistration.h"
 
 namespace BWK::Hollowmere::UI::Code {
 namespace {
@@ -32,6 +31,17 @@ void DropMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
     setup_.pendingDrops = &ScriptableGlobal<GlobalVariableListPendingDrop>::Read(reader, "pendingDrops");
     setup_.pendingDropsSetAside = &ScriptableGlobal<GlobalVariableListPendingDrop>::Read(reader, "pendingDropsSetAside");
     setup_.openChestEvent = &ScriptableGlobal<ECS::Code::Chests::OpenChestEvent>::Read(reader, "openChestEvent");
+    using Velloran::Install::ReadReference;
+    screens_.autoPlayFeature = &ScriptableGlobal<Skerrow::Globals::GlobalVariableBool>::Read(reader, "autoPlayFeature");
+    screens_.currencies = ReadReference<ECS::Code::Currencies::CurrenciesModel>(reader, "currencies");
+    screens_.hardCurrencies = ReadReference<ECS::Code::Currencies::HardCurrenciesModel>(reader, "hardCurrencies");
+    viewNames_.chest = reader.String("chestView");
+    viewNames_.drop = reader.String("chestDropView");
+    viewNames_.resourceCard = reader.String("resourceCardView");
+    viewNames_.resourceCounter = reader.String("chestResourceCardCounterView");
+    viewNames_.zombieCounter = reader.String("chestZombieCardCounterView");
+    zombieCards_ = Velloran::Install::ReadOptionalReference<ECS::Code::ZombieCollection::ZombieCardsModel>(reader, "zombieCards");
+    if (zombieCards_) viewNames_.zombieCardDrop = reader.String("chestZombieCardDropView");
 }
 
 hm::tasks::Task<> DropMenuModule::PlayChestAnimationScene(std::string chestKey) {
@@ -69,12 +79,16 @@ void DropMenuModule::Install(Velloran::Install::InstallContext&) {
         return std::make_unique<DropUnlockingFlowState>(*setup_.pendingDrops, *setup_.openChestEvent,
                                                         *setup_.pendingDropsSetAside, controller, *this);
     });
-    RegisterPendingScreen<ChestMegaKnightCardDropWidget>("ChestMegaKnightCardDropWidget");
-    RegisterPendingScreen<ChestResourceCardDropWidget>("ChestResourceCardDropWidget");
-    RegisterPendingScreen<ChestWidget>("ChestWidget");
-    RegisterPendingScreen<ResourceCardWidget>("ResourceCardWidget");
-    RegisterPendingScreen<ChestResourceCardCounterWidget>();
-    RegisterPendingScreen<ChestZombieCardCounterWidget>();
+    ChestRevealScreens screens = screens_;
+    screens.chestView = UiViewTemplates::Get(viewNames_.chest);
+    screens.chestDropView = UiViewTemplates::Get(viewNames_.drop);
+    screens.resourceCardView = UiViewTemplates::Get(viewNames_.resourceCard);
+    screens.resourceCounterView = UiViewTemplates::Get(viewNames_.resourceCounter);
+    screens.zombieCardCounterView = UiViewTemplates::Get(viewNames_.zombieCounter);
+    RegisterChestRevealScreens(screens);
+    // Until the card collection's module exists, the chest shows its card rewards from here.
+    if (zombieCards_)
+        RegisterChestZombieCardDrop(*zombieCards_, UiViewTemplates::Get(viewNames_.zombieCardDrop), *screens_.autoPlayFeature);
     hm::ui::StateProvider::Register<EventDropFlow>([] { return std::make_unique<EventDropFlowState>(); });
 }
 

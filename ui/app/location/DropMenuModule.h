@@ -6,7 +6,17 @@
 //   assets/modules/DropMenu.json:
 //   {"type": "DropMenuModule", "dropSystemModule": "modules/DropSystem", "chestScene": "ChestOpening",
 //    "pendingDrops": "globals/PendingDrops", "pendingDropsSetAside": "globals/PendingDropsSetAside",
-//    "openChestEvent": "globals/OpenChestEvent"}          ("order": optional, NormalPriority)
+//    "openChestEvent": "globals/OpenChestEvent", "autoPlayFeature": "globals/AutoPlayFeature",
+//    "currencies": "models/Currencies", "hardCurrencies": "models/HardCurrencies",
+//    "chestView": "ChestView", "chestDropView": "ChestDropView", "resourceCardView": "ResourceCardView",
+//    "chestResourceCardCounterView": "ChestResourceCardCounterView",
+//    "chestZombieCardCounterView": "ChestZombieCardCounterView",
+//    "zombieCards": "models/ZombieCards", "chestZombieCardDropView": "ChestZombieCardDropView"}
+//   ("order": optional, NormalPriority; "zombieCards" optional, with its view)
+//
+// Install registers the unlocking flow, the event drop flow and the chest reveal's screens
+// (ui/features/chests/ChestRevealRegistration.h); with "zombieCards" also the zombie card reward
+// popup, which the card collection's module will own once it exists.
 //
 // `PlayChestAnimationScene(key)` remembers the active scene, loads the chest scene additively,
 // makes it the active scene, waits one frame, then finds the first ChestUnlockingControl among the
@@ -28,6 +38,7 @@
 #include "platform/tasks/Task.h"
 #include "ui/app/drops/IChestAnimationScene.h"
 #include "ui/app/modules/UiModule.h"
+#include "ui/features/chests/ChestRevealRegistration.h"
 #include "ui/features/chests/ChestUnlockingControl.h"
 
 namespace BWK::Hollowmere::UI::Code {
@@ -61,7 +72,14 @@ protected:
     void ReadSettings(hm::engine::AssetReader& reader) override;
 
 private:
+    struct ViewNames {
+        std::string chest, drop, resourceCard, resourceCounter, zombieCounter, zombieCardDrop;
+    };
+
     Setup setup_;
+    Widgets::ChestRevealScreens screens_;  // the models and the flag; templates are read by name
+    ViewNames viewNames_;
+    const ECS::Code::ZombieCollection::ZombieCardsModel* zombieCards_ = nullptr;
     Velloran::DropSystem::Module::DropSystemModule* dropSystemModule_ = nullptr;
     hm::engine::SceneHandle prevActiveScene_{};
     hm::engine::SceneHandle currentChestScene_{};

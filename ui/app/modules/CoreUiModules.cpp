@@ -8,11 +8,13 @@
 #include "meta/progression/RankUpEvent.h"
 #include "meta/progression/ZombieCardsModel.h"
 #include "meta/world/LevelMapEvents.h"
+#include "foundation/ecs/LookupExtensions.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
 #include "foundation/install/ScriptableReferences.h"
 #include "meta/economy/ConstructionsModel.h"
 #include "platform/core/Exceptions.h"
+#include "platform/ecs/World.h"
 #include "platform/engine/scene/ComponentRegistry.h"
 #include "platform/ui/core/StateProvider.h"
 #include "platform/ui/views/ViewReference.h"
@@ -43,6 +45,10 @@
 #include "ui/features/constructions/ConstructionOverlays.h"
 #include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
 #include "ui/menu/main_menu/MainMenuViews.h"
+#include "ui/menu/offline/OfflineRewardStates.h"
+#include "ui/menu/offline/OfflineRewardViews.h"
+#include "ui/menu/stats/StatsStates.h"
+#include "ui/menu/stats/StatsViews.h"
 
 namespace BWK::Hollowmere::UI::Code {
 namespace {
@@ -333,9 +339,22 @@ void SettingsMenuModule::Install(Velloran::Install::InstallContext&) { Widgets::
 
 // ---- StatsMenuModule, DailyMissionsMenuModule, OfflineRewardModule ----
 
+void StatsMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
+    statsView_ = ViewName(reader, "statsView");
+    statsElementView_ = ViewName(reader, "statsElementView");
+    units_ = ReadReference<ECS::Code::Units::UnitsModel>(reader, "units");
+    zombieCards_ = ReadReference<ECS::Code::ZombieCollection::ZombieCardsModel>(reader, "zombieCards");
+}
+
 void StatsMenuModule::Install(Velloran::Install::InstallContext&) {
-    Widgets::RegisterPendingScreen<Widgets::StatsWidget>();
-    Widgets::RegisterPendingScreen<Widgets::StatsElementWidget>();
+    using namespace Widgets;
+    if (!units_ || !zombieCards_) throw hm::core::InvalidOperationException("StatsMenuModule '" + Name() + "' needs units and zombieCards");
+    const ViewReference stats = View<Views::StatsView>(statsView_);
+    const ViewReference line = View<Views::StatsElementView>(statsElementView_);
+    const ECS::Code::Units::UnitsModel* units = units_;
+    const ECS::Code::ZombieCollection::ZombieCardsModel* cards = zombieCards_;
+    StateProvider::Register<StatsWidget>([stats, units, cards] { return std::make_unique<StatsState>(stats, *units, *cards); });
+    StateProvider::Register<StatsElementWidget>([line, units] { return std::make_unique<StatsElementState>(line, *units); });
 }
 
 void DailyMissionsMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
@@ -350,11 +369,32 @@ void DailyMissionsMenuModule::Install(Velloran::Install::InstallContext&) {
     RegisterPendingScreen<DailyMissionsWidget>();
 }
 
-void OfflineRewardModule::ReadSettings(hm::engine::AssetReader& reader) { ReadDropSystem(reader, dependencies_); }
+void OfflineRewardModule::ReadSettings(hm::engine::AssetReader& reader) {
+    ReadDropSystem(reader, dependencies_);
+    offlineRewardView_ = ViewName(reader, "offlineRewardView");
+    rewardCurrencyView_ = ViewName(reader, "rewardCurrencyView");
+    offlineRewardSystem_ = ReadReference<ECS::Code::OfflineBank::OfflineRewardSystem>(reader, "offlineRewardSystem");
+    currenciesModel_ = ReadReference<ECS::Code::Currencies::CurrenciesModel>(reader, "currenciesModel");
+}
 
 void OfflineRewardModule::Install(Velloran::Install::InstallContext&) {
-    Widgets::RegisterPendingScreen<Widgets::RewardCurrencyWidget>();
-    Widgets::RegisterPendingScreen<Widgets::OfflineRewardWidget>();
+    using namespace Widgets;
+    if (!offlineRewardSystem_ || !currenciesModel_)
+        throw hm::core::InvalidOperationException("OfflineRewardModule '" + Name() + "' needs offlineRewardSystem and currenciesModel");
+    const ViewReference popup = View<Views::OfflineRewardView>(offlineRewardView_);
+    const ViewReference line = View<Views::RewardCurrencyView>(rewardCurrencyView_);
+    ECS::Code::OfflineBank::OfflineRewardSystem* system = offlineRewardSystem_;
+    const ECS::Code::Currencies::CurrenciesModel* currencies = currenciesModel_;
+    // The bank rows are found in the default world, where the logic scene's initializer puts them.
+    StateProvider::Register<OfflineRewardWidget>([popup, system] {
+        return std::make_unique<OfflineRewardState>(
+            popup, *system, Skerrow::LookupExtensions::FilterLookup<ECS::Code::OfflineBank::OfflineRewardDefComponent>(hm::ecs::World::Default()),
+            [] { return LocationModule::Instance().LocationKey(); });
+    });
+    StateProvider::Register<RewardCurrencyWidget>([line, currencies] {
+        return std::make_unique<RewardCurrencyState>(
+            line, *currencies, Skerrow::LookupExtensions::FilterLookup<ECS::Code::OfflineBank::OfflineRewardDefComponent>(hm::ecs::World::Default()));
+    });
 }
 
 // ---- Registration ----

@@ -21,9 +21,15 @@
 //   HardCurrencyModule         plain      dropSystemModule          sets HardCurrencies(); the hard-currency
 //                                                                   handler and builder; the gems counter
 //   SettingsMenuModule         singleton  field "dependencies"      the settings screen
-//   StatsMenuModule            plain      none                      the stats screens
+//   StatsMenuModule            plain      none                      the stats screens (statsView,
+//                                                                   statsElementView, units,
+//                                                                   zombieCards)
 //   DailyMissionsMenuModule    plain      none                      the daily mission screens
 //   OfflineRewardModule        plain      dropSystemModule          the offline reward screens
+//                                                                   (offlineRewardView,
+//                                                                   rewardCurrencyView,
+//                                                                   offlineRewardSystem,
+//                                                                   currenciesModel)
 //   GraveyardMenuModule        plain      none                      nothing
 // (LocationModule and DropMenuModule: ui/app/location.) Orders are NormalPriority; DropMenu,
 // Settings and DailyMissions read an "order" field.
@@ -31,6 +37,7 @@
 // A module whose dropSystemModule reference is missing fails its Install; the composition root
 // logs it and goes on.
 
+#include <string>
 #include <vector>
 
 #include "battle/field/levelmap/LevelMapSystem.h"
@@ -42,6 +49,9 @@
 #include "meta/economy/CurrenciesModel.h"
 #include "meta/economy/CurrencyAddEvent.h"
 #include "meta/economy/HardCurrencyModel.h"
+#include "meta/economy/OfflineRewardSystems.h"
+#include "meta/models/units/UnitsModel.h"
+#include "meta/progression/ZombieCardsModel.h"
 #include "platform/reactive/Computed.h"
 #include "ui/app/appflow/AppFlow.h"
 #include "ui/app/modules/GameState.h"
@@ -173,6 +183,14 @@ private:
 class StatsMenuModule final : public PlainUiModule {
 public:
     void Install(Velloran::Install::InstallContext& context) override;
+
+protected:
+    void ReadSettings(hm::engine::AssetReader& reader) override;
+
+private:
+    std::string statsView_, statsElementView_;
+    const ECS::Code::Units::UnitsModel* units_ = nullptr;
+    const ECS::Code::ZombieCollection::ZombieCardsModel* zombieCards_ = nullptr;
 };
 
 class DailyMissionsMenuModule final : public PlainUiModule {
@@ -189,6 +207,11 @@ public:
 
 protected:
     void ReadSettings(hm::engine::AssetReader& reader) override;
+
+private:
+    std::string offlineRewardView_, rewardCurrencyView_;
+    ECS::Code::OfflineBank::OfflineRewardSystem* offlineRewardSystem_ = nullptr;
+    const ECS::Code::Currencies::CurrenciesModel* currenciesModel_ = nullptr;
 };
 
 class GraveyardMenuModule final : public PlainUiModule {

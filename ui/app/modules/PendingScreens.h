@@ -82,19 +82,12 @@ using EventCompletedWidget = PendingScreenWidget<"EventCompletedWidget">;
 using LevelCompletionFlow = PendingScreenWidget<"LevelCompletionFlow">;
 using LevelFailTimeOverFlow = PendingScreenWidget<"LevelFailTimeOverFlow">;
 using LevelFailedTimeOverWidget = PendingScreenWidget<"LevelFailedTimeOverWidget">;
-// ---- DropMenuModule ----
-using ChestResourceCardCounterWidget = PendingScreenWidget<"ChestResourceCardCounterWidget">;
-using ChestZombieCardCounterWidget = PendingScreenWidget<"ChestZombieCardCounterWidget">;
-// ---- SettingsMenuModule, StatsMenuModule, DailyMissionsMenuModule, OfflineRewardModule ----
+// ---- SettingsMenuModule, DailyMissionsMenuModule ----
 using SettingsWidget = PendingScreenWidget<"SettingsWidget">;
-using StatsWidget = PendingScreenWidget<"StatsWidget">;
-using StatsElementWidget = PendingScreenWidget<"StatsElementWidget">;
 using DailyMissionsTaskWidget = PendingScreenWidget<"DailyMissionsTaskWidget">;
 using DailyMissionsStreakWidget = PendingScreenWidget<"DailyMissionsStreakWidget">;
 using DailyMissionsTimeLeftWidget = PendingScreenWidget<"DailyMissionsTimeLeftWidget">;
 using DailyMissionsWidget = PendingScreenWidget<"DailyMissionsWidget">;
-using RewardCurrencyWidget = PendingScreenWidget<"RewardCurrencyWidget">;
-using OfflineRewardWidget = PendingScreenWidget<"OfflineRewardWidget">;
 // ---- MainMenuModule ----
 using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightStatusWidget">;
 using BackToCityFlow = PendingScreenWidget<"BackToCityFlow">;

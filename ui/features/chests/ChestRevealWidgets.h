@@ -1,14 +1,16 @@
 #pragma once
 // The chest reveal's pages, pushed by the pending-drop unlocking flow: the chest background, and
 // one reveal card per reward (a champion card, a currency or gems, a zombie card). Each card calls
-// `OnClose` when the player closes it. Their states come from the state registry; the chest
-// reveal screens' module registers them.
+// `OnClose` when the player closes it. Inside a card, a counter runs from the amount held before
+// the reward to the amount after it: a currency counter, or a zombie card's points bar. Their
+// states come from the state registry (ChestRevealStates.h); the drop menu module registers them.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "foundation/drops/DropAmountType.h"
 #include "foundation/numeric/BigDouble.h"
 #include "platform/ui/core/StateProvider.h"
 #include "platform/ui/core/Widget.h"
@@ -59,6 +61,36 @@ public:
     std::string ZombieCardKey;
     std::int32_t Amount;  // card points
     std::function<void()> OnClose{};
+};
+
+// A currency counter that counts from `PrevAmount` up to `Amount`; `DropType` Int shows whole
+// numbers, any other the compact big-number text.
+class ChestResourceCardCounterWidget final : public hm::ui::StatefulWidget {
+public:
+    std::unique_ptr<hm::ui::State> CreateState() override {
+        return hm::ui::StateProvider::Create<ChestResourceCardCounterWidget>();
+    }
+
+    Skerrow::Numeric::BigDouble Amount = Skerrow::Numeric::BigDouble::Zero;
+    Skerrow::Numeric::BigDouble PrevAmount = Skerrow::Numeric::BigDouble::Zero;
+    std::string CurrencyKey{};
+    bool ShowIcon = false;
+    Velloran::DropSystem::DropAmountType DropType = Velloran::DropSystem::DropAmountType::BigDouble;
+};
+
+// A zombie card's points counter and bar, from `PrevAmount` up to `Amount` of `Max` points (the
+// points for the next rank); `ShowNotification` lets the upgrade mark show once the count
+// reaches `Max`.
+class ChestZombieCardCounterWidget final : public hm::ui::StatefulWidget {
+public:
+    std::unique_ptr<hm::ui::State> CreateState() override {
+        return hm::ui::StateProvider::Create<ChestZombieCardCounterWidget>();
+    }
+
+    std::int32_t Amount = 0;
+    std::int32_t PrevAmount = 0;
+    std::int32_t Max = 0;
+    bool ShowNotification = false;
 };
 
 }  // namespace BWK::Hollowmere::UI::Code::Widgets

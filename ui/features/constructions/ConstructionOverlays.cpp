@@ -7,7 +7,6 @@
 #include "ui/app/analytics/UiAnalyticsEvents.h"
 #include "ui/app/appflow/AppFlow.h"
 #include "ui/app/modules/UiViewTemplates.h"
-#include "ui/features/constructions/ConstructionPanelStates.h"
 #include "ui/menu/main_menu/WorldLayers.h"
 
 namespace BWK::Hollowmere::UI::Code::Widgets {
@@ -172,11 +171,7 @@ void ConstructionProgressView::Awake() {
 
 void ConstructionProgressView::Render(Widgets::ConstructionProgressState& state) {
     if (!ShowRoot(state.Visible())) return;
-    const Widgets::TimeParts parts = Widgets::TimeParts::Of(state.TimeRemainingSeconds());
-    SetVariable("time_d", std::to_string(parts.days));
-    SetVariable("time_h", std::to_string(parts.hours));
-    SetVariable("time_m", std::to_string(parts.minutes));
-    SetVariable("time_s", std::to_string(parts.seconds));
+    SetTime(state.TimeRemainingSeconds());
     slider_->SetValue(state.Progress());
     worldPosition_ = state.WorldPosition();
     ApplyStyle("Default");

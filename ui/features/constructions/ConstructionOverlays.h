@@ -28,7 +28,7 @@
 #include "platform/ui/core/StateProvider.h"
 #include "platform/ui/core/Widget.h"
 #include "platform/ui/views/ViewState.h"
-#include "ui/menu/main_menu/MainMenuViews.h"
+#include "ui/features/constructions/ConstructionPanelViews.h"
 
 namespace BWK::Hollowmere::ECS::Code::Construction {
 class ConstructionSpawnSystem;
@@ -127,7 +127,7 @@ namespace BWK::Hollowmere::UI::Code::Views {
 
 // Pins its root over the state's world position after every frame while it is shown.
 template <class TState>
-class ConstructionOverlayView : public PartOf<TState> {
+class ConstructionOverlayView : public TimedPartOf<TState> {
 protected:
     void LateUpdate(const hm::ui::UiFrame& frame) override;
     // Shows or hides the root; false when hidden.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "platform/reactive/Atom.h"
 #include "platform/reactive/Runtime.h"
 #include "platform/ui/core/Element.h"
@@ -10,6 +13,7 @@
 #include "platform/ui/core/ViewPanel.h"
 #include "platform/ui/views/TemplateLibrary.h"
 #include "platform/ui/views/View.h"
+#include "platform/ui/views/ViewInstance.h"
 #include "platform/ui/views/ViewState.h"
 
 namespace hm::ui {
@@ -112,6 +116,44 @@ TEST_F(ImGuiBackendTest, DrawsTheViewsAndAClickReachesTheButton) {
     DrawFrame();
     EXPECT_EQ(count.UntrackedValue(), 1);
     EXPECT_FALSE(backend.IsPointerOverUi());
+}
+
+TEST_F(ImGuiBackendTest, AScaledNodeIsDrawnAndHitScaledAboutItsCentreAndTheLayoutResizesANode) {
+    ui.Panel().RunApp(std::make_shared<Counter>(count), app.Lifetime());
+    DrawFrame();
+    ViewInstance& view = *ui.Panel().Apps().front()->DisplayChild()->DisplayView();
+    ViewNode& button = *view.FindNode("increment");
+    const Rect laid = button.layoutRect;
+    // Just outside the button, below it: a miss at scale 1, a hit at scale 1.5 about its centre.
+    const Vec2 point = backend.ToPixels(Vec2{laid.x + laid.width / 2, laid.Bottom() + laid.height * 0.2f});
+    const ImVec2 below(point.x, point.y);
+    auto tap = [&] {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = below;
+        DrawFrame();
+        io.MouseDown[0] = true;
+        DrawFrame();
+        io.MouseDown[0] = false;
+        DrawFrame();
+    };
+    tap();
+    EXPECT_EQ(count.UntrackedValue(), 0);
+    button.SetScale(Vec2{1.5f, 1.5f});
+    tap();
+    EXPECT_EQ(count.UntrackedValue(), 1);
+    EXPECT_FLOAT_EQ(button.layoutRect.height, laid.height) << "the layout does not see the scale";
+
+    // A size set at run time is laid out; the template's comes back on reset.
+    ViewNode& bar = *view.FindNode("bar");
+    bar.SetSize(std::nullopt, 60.0f);
+    DrawFrame();
+    EXPECT_FLOAT_EQ(bar.layoutRect.height, 60.0f);
+    bar.ResetSize();
+    DrawFrame();
+    EXPECT_FLOAT_EQ(bar.layoutRect.height, 24.0f);
+    bar.SetScale(Vec2{-1.0f, std::nanf("")});
+    EXPECT_FLOAT_EQ(bar.Scale().x, 0.0f);
+    EXPECT_FLOAT_EQ(bar.Scale().y, 0.0f);
 }
 
 }  // namespace

@@ -209,6 +209,8 @@ TEST(ViewTemplate, RejectsWhatWouldBreakAtRunTime) {
          "View template 'T': node 'i': color: 'red' is not \"#RRGGBB\" or \"#RRGGBBAA\""},
         {R"({"root": {"type": "slider", "name": "s", "min": 2, "max": 1}})", "View template 'T': node 's': \"max\" is below \"min\""},
         {R"({"root": {"type": "panel"}, "extra": 1})", "View template 'T': unknown field 'extra'"},
+        {R"({"root": {"type": "panel"}, "settings": {"delay": "soon"}})", "View template 'T': \"settings/delay\" must be a number"},
+        {R"({"root": {"type": "panel"}, "settings": [1]})", "View template 'T': \"settings\" must be an object of names and numbers"},
         {R"({"root": )", nullptr},
     };
     for (const Case& c : cases) {
@@ -220,6 +222,16 @@ TEST(ViewTemplate, RejectsWhatWouldBreakAtRunTime) {
             else EXPECT_NE(std::string(error.what()).find("View template 'T': not valid JSON"), std::string::npos);
         }
     }
+}
+
+TEST(ViewTemplate, SettingsAreNumbersOrListsOfNumbersForTheView) {
+    const auto parsed = ViewTemplate::Parse(
+        "T", R"({"root": {"type": "panel"}, "settings": {"delay": 0.25, "punch": [0.1, 0.2, 0]}})");
+    EXPECT_FLOAT_EQ(parsed->SettingOr("delay", 1), 0.25f);
+    EXPECT_FLOAT_EQ(parsed->SettingOr("missing", 1), 1.0f);
+    ASSERT_NE(parsed->Setting("punch"), nullptr);
+    EXPECT_EQ(*parsed->Setting("punch"), (std::vector<float>{0.1f, 0.2f, 0.0f}));
+    EXPECT_EQ(parsed->Setting("missing"), nullptr);
 }
 
 // Variables, styles and localization on one template: the alert's title comes from a localized style.

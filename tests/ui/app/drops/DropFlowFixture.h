@@ -6,7 +6,8 @@
 //   - a drop controller whose handlers record what they credit ("currency", "hard_currency",
 //     "zombie_card"), the saved pending-drop list and its set-aside list, the chest-opened event;
 //   - a chest scene that records its calls, and card stand-ins (template "CardStub": text "card",
-//     button "closeCard") for the chest reveal cards and the reward cards;
+//     button "closeCard") for the chest reveal cards and the reward cards that a test does not
+//     register itself (`RegisterScreens`);
 //   - drop entities by id, as the battle's death-drop systems would leave them.
 
 #include <gtest/gtest.h>
@@ -186,14 +187,17 @@ protected:
             [this] { return std::make_unique<Widgets::UnitDropFlowState>(entities); });
         hm::ui::StateProvider::Register<Widgets::EventDropFlow>([] { return std::make_unique<Widgets::EventDropFlowState>(); });
 
+        RegisterScreens();
         const auto chestView = hm::ui::ViewTemplate::Parse(
             kChest, R"({"root": {"type": "panel", "name": "chest", "children": [{"type": "text", "name": "card"}]}})");
-        hm::ui::StateProvider::Register<Widgets::ChestWidget>([this, chestView] {
-            ++chestPages;
-            return std::make_unique<CardStubState<Widgets::ChestWidget>>(
-                hm::ui::ViewReference::Of<CardStubView<Widgets::ChestWidget>>(chestView),
-                [](const Widgets::ChestWidget&) { return std::string(); });
-        });
+        if (!hm::ui::StateProvider::IsRegistered(typeid(Widgets::ChestWidget))) {
+            hm::ui::StateProvider::Register<Widgets::ChestWidget>([this, chestView] {
+                ++chestPages;
+                return std::make_unique<CardStubState<Widgets::ChestWidget>>(
+                    hm::ui::ViewReference::Of<CardStubView<Widgets::ChestWidget>>(chestView),
+                    [](const Widgets::ChestWidget&) { return std::string(); });
+            });
+        }
         using namespace Widgets;
         RegisterCard<ChestResourceCardDropWidget>([](const ChestResourceCardDropWidget& w) {
             return "reveal " + w.ResourceType + " " + w.ResourceKey + " " + w.Amount.ToString();
@@ -242,10 +246,13 @@ protected:
         static const auto view = hm::ui::ViewTemplate::Parse(
             kCard, R"({"root": {"type": "panel", "name": "cardStub", "children": [
                           {"type": "text", "name": "card"}, {"type": "button", "name": "closeCard", "text": "OK"}]}})");
+        if (hm::ui::StateProvider::IsRegistered(typeid(TWidget))) return;  // the real screen, from RegisterScreens
         hm::ui::StateProvider::Register<TWidget>([describe] {
             return std::make_unique<CardStubState<TWidget>>(hm::ui::ViewReference::Of<CardStubView<TWidget>>(view), describe);
         });
     }
+    // Real screens a test wants in place of the stand-ins, registered before them.
+    virtual void RegisterScreens() {}
 
     DropHostFlowState* Host() const { return world.host; }
     // The host flow's navigator: where the reward routes go.
