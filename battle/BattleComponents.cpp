@@ -14,6 +14,11 @@
 #include "battle/field/worldui/WorldUIComponents.h"
 #include "battle/field/worldui/WorldUIMovementSystem.h"
 #include "battle/units/components/WorldContextAsset.h"
+#include "battle/field/effects/BuffEffectSystem.h"
+#include "battle/field/effects/ParticleSystemBatchedEmitter.h"
+#include "battle/field/sound/SoundAsset.h"
+#include "battle/field/sound/SoundManager.h"
+#include "battle/field/sound/SoundSystems.h"
 #include "battle/field/champion/MegaKnightControl.h"
 #include "battle/field/input/TouchSystem.h"
 #include "battle/field/installer/UnitSystemsInstaller.h"
@@ -86,6 +91,8 @@ void RegisterBattleComponents(hm::engine::ComponentRegistry& registry) {
     namespace CurrencyEffects = BWK::Hollowmere::ECS::Code::CurrencyEffects;
     registry.Register<CurrencyEffects::CurrencyEffectProvider>("CurrencyEffectProvider");
     registry.Register<CurrencyEffects::CurrencyEffectTargetProvider>("CurrencyEffectTargetProvider");
+    registry.Register<Effects::ParticleSystemBatchedEmitter>("ParticleSystemBatchedEmitter");
+    registry.Register<BWK::Hollowmere::Scripts::SoundManager>("SoundManager");
 }
 
 void RegisterBattleAssets() {
@@ -112,6 +119,12 @@ void RegisterBattleAssets() {
     ModuleRegistry::Register<WorldUI::WorldUIMovementSystem>("WorldUIMovementSystem");
     ModuleRegistry::Register<Lifetime::LifetimeSystem>("LifetimeSystem");
     ModuleRegistry::Register<WorldContextAsset>(WorldContextAsset::kTypeName);
+    ModuleRegistry::Register<Effects::BuffEffectSystem>("BuffEffectSystem");
+    ModuleRegistry::Register<BWK::Hollowmere::Scripts::SingleSoundAsset>("SingleSoundAsset");
+    ModuleRegistry::Register<BWK::Hollowmere::Scripts::ArraySoundAsset>("ArraySoundAsset");
+    ModuleRegistry::Register<Sound::PlaySoundOnRankUpSystem>("PlaySoundOnRankUpSystem");
+    ModuleRegistry::Register<Sound::PlaySoundOnZombieSpawnSystem>("PlaySoundOnZombieSpawnSystem");
+    ModuleRegistry::Register<Sound::PlaySoundOnZombieRiseSystem>("PlaySoundOnZombieRiseSystem");
     Skerrow::Globals::RegisterScriptableGlobalEvent<Camera::SetCameraStateEvent>("SetCameraStateEvent");
 }
 

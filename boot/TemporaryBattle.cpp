@@ -8,6 +8,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/engine/scene/ComponentReader.h"
 #include "platform/tasks/WaitUntil.h"
+#include "ui/app/location/LocationModule.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
 
@@ -28,6 +29,7 @@ TGlobal& Global(const std::string& name) {
 
 hm::tasks::Task<> TemporaryBattle::Play(std::function<void(const std::string&)> report) {
     GlobalVariableBool& loaded = Global<GlobalVariableBool>("globals/LevelLoaded");
+    GlobalVariableBool& city = Global<GlobalVariableBool>("globals/CityLoaded");
     GlobalVariableBool& running = Global<GlobalVariableBool>("globals/LevelRunning");
     GlobalVariableBool& spawned = Global<GlobalVariableBool>("globals/UnitWasSpawned");
     GlobalVariableBool& completed = Global<GlobalVariableBool>("globals/LevelCompleted");
@@ -35,17 +37,23 @@ hm::tasks::Task<> TemporaryBattle::Play(std::function<void(const std::string&)> 
     auto& locationLoaded = Global<ECS::Code::Locations::LocationLoadedEvent>("globals/LocationLoadedEvent");
 
     report("Battle: loading");
+    // No campaign level is loaded: the root flow's main loop, which waits for one, must not take
+    // the practice for a level and end it with the campaign's rewards.
     loaded.SetValue(false);
+    city.SetValue(false);
     running.SetValue(false);
     co_await LoadSceneSingle("Empty");
     co_await LoadSceneSingle(kScene);
     locationLoaded.NextFrame({});
-    loaded.SetValue(true);
     co_await hm::tasks::WaitUntil([&spawned] { return spawned.Value(); });
     running.SetValue(true);
     report("Battle: tap the field to raise zombies");
     co_await hm::tasks::WaitUntil([&completed] { return completed.Value(); });
-    report(timeOver.Value() ? "Battle: time over" : "Battle: won");
+    const bool won = !timeOver.Value();
+    // The city again: it clears the running flag and sets the city's, as a level's end does.
+    hm::tasks::Task<> back = UI::Code::LocationModule::Instance().LoadCity({}, false);
+    co_await back;
+    report(won ? "Battle: won" : "Battle: time over");
 }
 
 void TemporaryBattlePlacement::Load(hm::engine::ComponentReader& reader) {

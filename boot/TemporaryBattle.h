@@ -1,8 +1,10 @@
 #pragma once
 // TEMPORARY: stands in for the level start and the main loop's battle part until the app flow
 // is built. `Play` loads the practice battle (the scene "Empty", then "Battlefield_Practice"),
-// fills the energy as a location load does, sets levelLoaded, waits for the level's first update
-// (unitWasSpawned), sets levelRunning and waits for levelCompleted; it reports "won" or "time over".
+// fills the energy as a location load does, clears cityLoaded and levelLoaded (no campaign level:
+// the root flow's main loop leaves the practice alone), waits for the level's first update
+// (unitWasSpawned), sets levelRunning, waits for levelCompleted, loads the city again and reports
+// "won" or "time over".
 // `TemporaryBattlePlacement`, a component of that scene, requests its listed defenders when the
 // scene starts, standing in for the spawn points:
 //

@@ -125,11 +125,10 @@ TEST_F(MainMenuGameTest, APurchaseOfTheFirstProductAsksTheLocalStoresDialog) {
 
 // The main loop end to end through the HUD: the level-map button opens the map, whose play button
 // starts the level through the root flow (the loading screen, the town generated, its rules
-// started); the loop marks it running once the level has made its first update, the battle's
-// read-outs and selector replace the buttons, and the level's end (its stand-in screen) brings
-// the city and its buttons again.
+// started, the villagers met for the first time named); the loop marks it running, the battle's
+// read-outs and selector replace the buttons, and the won level's result screen brings the city
+// and its buttons again.
 TEST_F(MainMenuGameTest, TheMapsPlayButtonStartsTheLevelAndTheBattleHudReplacesTheButtons) {
-    constexpr const char* kPlaceholder = "RoutePlaceholderView";
     ASSERT_TRUE(RunUntil([&] { return Booted(); })) << Errors();
     EXPECT_TRUE(Flag("CityLoaded")) << "the boot loads the city through the location module";
     Frame();
@@ -143,18 +142,9 @@ TEST_F(MainMenuGameTest, TheMapsPlayButtonStartsTheLevelAndTheBattleHudReplacesT
     EXPECT_TRUE(NodeShown("cityButton"));
     ASSERT_TRUE(screen->Click("playButton"));
     ASSERT_TRUE(RunUntil([&] { return screen->Shows("LoadingView"); }, 30)) << "the loading screen shows";
-    // The town's villagers are met for the first time: their reveals (stand-ins) come first.
-    const auto placeholderShown = [&] {
-        const auto view = screen->FindView(kPlaceholder);
-        return view && view->shown;
-    };
-    ASSERT_TRUE(RunUntil([&] { return placeholderShown() || Flag("LevelRunning"); }, 600)) << Errors();
-    for (int reveal = 0; reveal < 8 && !Flag("LevelRunning"); ++reveal) {
-        ASSERT_TRUE(RunUntil(placeholderShown, 60)) << Errors();
-        ASSERT_TRUE(screen->Click(kPlaceholder, "continueButton"));
-        for (int i = 0; i < 40; ++i) Frame();  // the reveal fades out (0.5 s), the next one in
-    }
-    ASSERT_TRUE(RunUntil([&] { return Flag("LevelLoaded") && Flag("LevelRunning"); }, 60))
+    ASSERT_TRUE(RunUntil([&] { return screen->Shows("UnitRevealView"); }, 600)) << Errors();
+    EXPECT_FALSE(Flag("LevelRunning")) << "not while the reveals show";
+    ASSERT_TRUE(RunUntil([&] { return Flag("LevelLoaded") && Flag("LevelRunning"); }, 600))
         << "loaded " << Flag("LevelLoaded") << ", spawned " << Flag("UnitWasSpawned") << "\n" << Errors();
     hm::engine::SceneObject* town = engine->Scenes().Find("Ashford");
     ASSERT_NE(town, nullptr);
@@ -172,13 +162,14 @@ TEST_F(MainMenuGameTest, TheMapsPlayButtonStartsTheLevelAndTheBattleHudReplacesT
     for (const char* shown : {"selectorRoot", "feedbackRoot", "storeButton", "statsButton"}) EXPECT_TRUE(NodeShown(shown)) << shown;
     EXPECT_TRUE(screen->Shows("ZombieTypeView")) << "the deck's buttons";
 
-    // The level's end (a town won at once has shown it already), then the way back.
+    // The level's end (a town won at once has shown it already): the result screen, then the city.
     if (!Flag("LevelCompleted")) SetFlag("LevelCompleted", true);
-    ASSERT_TRUE(RunUntil(placeholderShown, 120)) << Errors();
-    ASSERT_TRUE(screen->Click(kPlaceholder, "continueButton"));
-    ASSERT_TRUE(RunUntil([&] { return Flag("CityLoaded"); }, 120)) << Errors();
+    ASSERT_TRUE(RunUntil([&] { return screen->Shows("LevelCompletedView"); }, 300)) << Errors();
+    ASSERT_TRUE(RunUntil([&] { return screen->Click("LevelCompletedView", "loadNextLevelButton"); }, 60));
+    ASSERT_TRUE(RunUntil([&] { return Flag("CityLoaded"); }, 900)) << Errors();
     EXPECT_EQ(engine->Scenes().Find("Ashford"), nullptr);
     EXPECT_FALSE(Flag("LevelRunning"));
+    EXPECT_FALSE(Flag("LevelLoaded"));
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_NE(engine->Scenes().Find("Constructions (RUNTIME)"), nullptr) << "placed again";
     EXPECT_TRUE(NodeShown("levelMapButton"));

@@ -54,7 +54,11 @@ TEST(PracticeBattle, TapsRaiseZombiesThatKillTheVillagersAndWin) {
     EXPECT_FALSE(Global<GlobalVariableBool>("globals/LevelFailedTimeOver").Value());
     EXPECT_EQ(Global<GlobalVariableInt>("globals/LevelKilledHumansCount").Value(), 3);
     EXPECT_EQ(humans.Value(), 0);
-    EXPECT_EQ(*status, "Battle: won");
+    // The city again, with no campaign level ended on the way: the root flow left the practice alone.
+    ASSERT_TRUE(game.RunUntil([&] { return *status == "Battle: won"; }, 120)) << *status;
+    ASSERT_TRUE(game.RunUntil([&] { return Global<GlobalVariableBool>("globals/CityLoaded").Value(); }, 300));
+    EXPECT_FALSE(Global<GlobalVariableBool>("globals/LevelRunning").Value());
+    EXPECT_EQ(Global<GlobalVariableInt>("globals/LocationIndex").Value(), 0);
 }
 
 }  // namespace

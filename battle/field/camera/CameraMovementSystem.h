@@ -71,6 +71,8 @@ public:
     void StopMovement() { state_ = State::None; }
 
     State GetState() const { return state_; }
+    // Where the camera glides to while the state is MoveToTarget.
+    glm::vec3 TargetPosition() const { return targetPosition_; }
     glm::vec3 WorldBoundMin() const { return worldBoundMin_; }
     glm::vec3 WorldBoundMax() const { return worldBoundMax_; }
     glm::vec3 LastMoveDelta() const { return lastMoveDelta_; }

@@ -1,5 +1,9 @@
 #include "battle/field/installer/UnitSystemList.h"
 
+#include "battle/field/effects/BattleEffectSystems.h"
+#include "battle/field/features/UnitFeatureSystems.h"
+#include "battle/field/sound/SoundSystems.h"
+
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -112,6 +116,57 @@ UnitSystemFactory EconomyReaction() {
 template <class TSystem>
 UnitSystemFactory Sighted() {
     return [](UnitSystemsContext& c) { return std::make_shared<TSystem>(Sight(c.setup)); };
+}
+
+}  // namespace
+
+Features::FeatureSetup FeatureSetupOf(UnitSystemsContext& c) {
+    const UnitSystemsSetup& s = c.setup;
+    return {.unitSpawnedEvent = s.spawned,
+            .unitKilledEvent = s.killed,
+            .unitAttackedEvent = s.attacked,
+            .unitSpawnRequestedEvent = s.spawnRequested,
+            .unitAddBuffRequestedEvent = s.addBuffRequested,
+            .quadrantSystem = &c.Grid()};
+}
+
+Effects::EffectSetup EffectSetupOf(const UnitSystemsSetup& s) {
+    return {.unitKilledEvent = s.killed,
+            .unitDestroyRequestedEvent = s.destroyRequested,
+            .unitDisableRequestedEvent = s.disableRequested,
+            .unitDodgedEvent = s.dodged,
+            .unitSpawnedEvent = s.spawned,
+            .specialEffectRequestedEvent = s.specialEffectRequested,
+            .unitAttackedEvent = s.attacked,
+            .unitDamagedEvent = s.damaged,
+            .unitShieldAddedEvent = s.shieldAdded,
+            .unitShieldRemovedEvent = s.shieldRemoved,
+            .unitBuffAddedEvent = s.buffAdded,
+            .unitBuffRemovedEvent = s.buffRemoved};
+}
+
+Sound::UnitSoundSetup UnitSoundSetupOf(const UnitSystemsSetup& s) {
+    return {.unitAttackedEvent = s.attacked,
+            .unitDamageRequestedEvent = s.damageRequested,
+            .unitKilledEvent = s.killed,
+            .assets = s.soundAssets};
+}
+
+namespace {
+
+template <class TSystem>
+UnitSystemFactory Feature() {
+    return [](UnitSystemsContext& c) { return std::make_shared<TSystem>(FeatureSetupOf(c)); };
+}
+
+template <class TSystem>
+UnitSystemFactory Effect() {
+    return [](UnitSystemsContext& c) { return std::make_shared<TSystem>(EffectSetupOf(c.setup)); };
+}
+
+template <class TSystem>
+UnitSystemFactory UnitSound() {
+    return [](UnitSystemsContext& c) { return std::make_shared<TSystem>(UnitSoundSetupOf(c.setup)); };
 }
 
 void Append(std::vector<UnitSystemFactory>& to, const std::vector<UnitSystemFactory>& block) {
@@ -367,11 +422,45 @@ std::vector<UnitSystemFactory> Late() {
 //  then the grid's after-frame step (late) and the body update on every physics step (fixed).
 // So a melee hit runs: attack announced in frame n, damage request n + 1, damage and kill
 // n + 2, the kill's reactions (Died, destroy request) n + 3, removal n + 4.
+// ---- The special units, the effects, the unit sounds ----
+// Features first: a switch-off they put on a unit reaches the state machines in the same frame.
+std::vector<UnitSystemFactory> Specials() {
+    using namespace Features;
+    using namespace Effects;
+    using namespace Sound;
+    return {
+        Feature<FeatureMarkSystem>(),
+        Feature<TurretLifetimeSystem>(),
+        Feature<MechLifetimeSystem>(),
+        Feature<SignalingLifetimeSystem>(),
+        Feature<SummonerLifetimeSystem>(),
+        Feature<BunkerLifetimeSystem>(),
+        Feature<NecromancerLifetimeSystem>(),
+        Feature<AddRandomAssociateBuffSystem>(),
+        EconomyReaction<FeatureBloodyMarkSystem>(),
+        Effect<SpawnDeathEffectOnKillSystem>(),
+        Effect<SpawnDestroyEffectOnDestroySystem>(),
+        Effect<SpawnDisableEffectOnDisableSystem>(),
+        Effect<SpawnDodgeEffectOnDodgeSystem>(),
+        Effect<SpawnSpawnEffectOnSpawnSystem>(),
+        Effect<SpawnSpecialEffectOnRequestSystem>(),
+        Effect<SpawnAttackEffectOnAttackSystem>(),
+        Effect<SpawnDamageEffectOnDamageSystem>(),
+        Effect<ShieldEffectSystem>(),
+        Effect<SpawnEffectOnBuffSystem>(),
+        UnitSound<PlaySoundOnUnitAttackSystem>(),
+        UnitSound<PlaySoundOnUnitDamagedSystem>(),
+        UnitSound<PlaySoundOnUnitKilledSystem>(),
+    };
+}
+
 std::vector<UnitSystemFactory> All() {
     std::vector<UnitSystemFactory> all = Grid();
     Append(all, Buffs());
     std::vector<UnitSystemFactory> combat = Combat();
     combat.insert(combat.end() - 1, Name());
+    const std::vector<UnitSystemFactory> specials = Specials();
+    combat.insert(combat.end() - 2, specials.begin(), specials.end());
     Append(all, combat);
     Append(all, States());
     Append(all, Presentation());
@@ -384,7 +473,7 @@ std::ptrdiff_t Index(Point point) {
         return static_cast<std::ptrdiff_t>(block.size());
     };
     const std::ptrdiff_t afterGrid = size(Grid());
-    const std::ptrdiff_t afterCombat = afterGrid + size(Buffs()) + size(Combat()) + 1;  // and Name()
+    const std::ptrdiff_t afterCombat = afterGrid + size(Buffs()) + size(Combat()) + size(Specials()) + 1;  // and Name()
     const std::ptrdiff_t afterMovement = afterCombat + size(States());
     switch (point) {
         case Point::AfterGrid:

@@ -9,7 +9,8 @@
 //   Grid()          spawn, parameters, transform sync, the spatial grid
 //   Buffs()         the buff bookkeeping, special buffs, shields, buff reactions
 //   Combat()        attacks, bullets, damage, healing, economy reactions, destruction (All()
-//                   puts Name() right before the destruction)
+//                   puts Specials() and Name() right before the destruction)
+//   Specials()      the special units' features, the battle effects, the unit sounds
 //   States()        the unit state systems, the patrol, the two state machines, movement
 //   Presentation()  colour, scale, animation speed, status bars, drops
 //   Late()          the grid's after-frame step, the body update on the physics step
@@ -24,6 +25,9 @@
 #include <vector>
 
 #include "battle/field/bones/BoneSpawnRequestedEvent.h"
+#include "battle/field/effects/BattleEffectSystems.h"
+#include "battle/field/features/UnitFeatureSystems.h"
+#include "battle/field/sound/SoundSystems.h"
 #include "battle/units/components/UnitEvents.h"
 #include "battle/units/components/WorldContext.h"
 #include "battle/units/presentation/UnitPresentationSystems.h"
@@ -40,6 +44,9 @@ class Assets;
 }
 namespace Velloran::DropSystem {
 class DropController;
+}
+namespace Velloran::Install {
+class ScriptableAssetSet;
 }
 namespace BWK::Hollowmere::ECS::Code::Units {
 class UnitsModel;
@@ -105,6 +112,8 @@ struct UnitSystemsSetup {
     Skerrow::Globals::GlobalVariableListString* locationDropGuids = nullptr;
     Velloran::DropSystem::DropController* drops = nullptr;
     hm::engine::Assets* assets = nullptr;  // where the drop rows' definitions load from
+    // Where the unit rows' sounds resolve; null: the units make no sound.
+    Velloran::Install::ScriptableAssetSet* soundAssets = nullptr;
 };
 
 // The presentation systems' asset settings (empty: nothing coloured, scaled or stacked).
@@ -155,6 +164,14 @@ std::vector<UnitSystemFactory> Presentation(UnitPresentationSettings settings = 
 std::vector<UnitSystemFactory> Late();
 // The list of named units; it reads destroy requests, so it stands right before the destruction.
 UnitSystemFactory Name();
+// The special units' features, the battle effects and the unit sounds. Several read destroy
+// requests, so the block stands right before Name() and the destruction; the rest read last
+// frame's events and do not mind their place.
+std::vector<UnitSystemFactory> Specials();
+// What the systems of Specials() are handed (a test builds one of them alone with these).
+Systems::Features::FeatureSetup FeatureSetupOf(UnitSystemsContext& context);
+Effects::EffectSetup EffectSetupOf(const UnitSystemsSetup& setup);
+Sound::UnitSoundSetup UnitSoundSetupOf(const UnitSystemsSetup& setup);
 
 // The whole frame, the blocks above in their order.
 std::vector<UnitSystemFactory> All();

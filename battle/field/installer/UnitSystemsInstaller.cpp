@@ -182,7 +182,8 @@ void UnitSystemsInstaller::OnEnable() {
                               .dropGuids = &dropGuids,
                               .locationDropGuids = &locationDropGuids,
                               .drops = &Velloran::DropSystem::Module::DropSystemModule::Instance().DropController(),
-                              .assets = &hm::engine::Engine::Instance().GetAssets()});
+                              .assets = &hm::engine::Engine::Instance().GetAssets(),
+                              .soundAssets = assets.get()});
     for (const UnitSystemFactory& make : UnitSystemList::All()) built.Build(make);
     Systems::QuadrantSystem& grid = built.Grid();
     hm::ecs::World& world = hm::ecs::World::Default();

@@ -22,6 +22,9 @@
 // "boneSpawnRequestedEvent" is given (the bone piles' systems read it), else the component's own.
 // The tap system and the rank-up bonus system named ("zombieBonusOnRankUpSystem") are handed the
 // grid's walkability.
+// The special units' features, the battle effects and the unit sounds run as one block right
+// before the name list (UnitSystemList::Specials()); the unit sounds resolve in the installer's
+// asset set.
 // The currency system that applies the reactions' CurrencyAddEvent runs in the logic scene.
 // A name that is no asset of the right kind throws on enable, naming the field; nothing is added.
 

@@ -1,5 +1,9 @@
 #include "battle/field/lifetime/LifetimeSystem.h"
 
+#include <algorithm>
+
+#include "platform/ecs/Runner.h"
+
 #include <vector>
 
 #include "foundation/pools/SceneObjectPool.h"
@@ -28,15 +32,27 @@ void LifetimeProvider::Load(hm::engine::ComponentReader& reader) {
     autoDestroySceneObject_ = reader.Bool("autoDestroySceneObject", autoDestroySceneObject_);
 }
 
+namespace {
+
+// An effect's object can outlive the world its entity was made in (the world is reset before the
+// scenes go at shutdown): a gone world is not asked.
+bool Lives(const hm::ecs::Entity& entity) {
+    if (entity.IsNull()) return false;
+    const auto& worlds = hm::ecs::Runner::Worlds();
+    return std::find(worlds.begin(), worlds.end(), entity.GetWorld()) != worlds.end() && entity.IsAlive();
+}
+
+}  // namespace
+
 void LifetimeProvider::OnEnable() {
-    if (!entity_.IsNull() && entity_.IsAlive()) return;
+    if (Lives(entity_)) return;
     entity_ = hm::ecs::World::Default().CreateEntity();
     entity_.Set(LifetimeComponent{
         .lifetime = lifetime_, .autoDestroySceneObject = autoDestroySceneObject_, .sceneObject = &GetSceneObject()});
 }
 
 void LifetimeProvider::OnDestroy() {
-    if (!entity_.IsNull() && entity_.IsAlive()) entity_.Destroy();
+    if (Lives(entity_)) entity_.Destroy();
     entity_ = {};
 }
 

@@ -57,7 +57,9 @@ void ParticleSystem::Emit(const EmitParams& params, int count) {
 
 void ParticleSystem::OnEnable() {
     Drawable::OnEnable();
-    if (playOnAwake_) playing_ = true;
+    if (!playOnAwake_) return;
+    playing_ = true;
+    if (burst_ > 0) Emit(burst_);
 }
 
 void ParticleSystem::Load(ComponentReader& reader) {
@@ -73,6 +75,8 @@ void ParticleSystem::Load(ComponentReader& reader) {
     lifetime_ = reader.Float("lifetime", lifetime_);
     shapeRadius_ = reader.Float("shapeRadius", shapeRadius_);
     playOnAwake_ = reader.Bool("playOnAwake", playOnAwake_);
+    burst_ = reader.Int("burst", burst_);
+    if (burst_ < 0) reader.Fail("burst", "must not be negative");
 }
 
 }  // namespace hm::engine

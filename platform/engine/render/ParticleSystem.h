@@ -6,7 +6,9 @@
 // the system's simulation space (local: the system's transform, custom: another transform, world).
 // The emission shape's radius spreads the drawn dots around that point.
 // Asset fields: "simulationSpace" ("local", "world"), "startSize" (1), "startColor" ([1, 1, 1]),
-// "lifetime" (1, seconds a drawn dot lasts), "shapeRadius" (0), "playOnAwake" (true).
+// "lifetime" (1, seconds a drawn dot lasts), "shapeRadius" (0), "playOnAwake" (true), "burst" (0,
+// particles emitted each time the system is enabled while playOnAwake is set: a pooled one-shot
+// effect shows its burst every time it is taken from the pool).
 
 #include <deque>
 #include <optional>
@@ -61,6 +63,7 @@ public:
     glm::vec4 StartColor() const { return startColor_; }
     float Lifetime() const { return lifetime_; }
     float ShapeRadius() const { return shapeRadius_; }
+    int Burst() const { return burst_; }
 
     const std::deque<Emitted>& Emits() const { return emits_; }
     long long TotalEmitted() const { return total_; }
@@ -78,6 +81,7 @@ private:
     float lifetime_ = 1.0f;
     float shapeRadius_ = 0.0f;
     bool playOnAwake_ = true;
+    int burst_ = 0;
     bool playing_ = false;
     std::deque<Emitted> emits_;
     long long total_ = 0;

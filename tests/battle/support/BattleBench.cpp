@@ -244,11 +244,13 @@ BattleBench::~BattleBench() {
     // The systems go first (the spawn system takes its unit root with it), then the engine and
     // its scenes, then everything the bench set up around them.
     context_ = UnitSystemsContext();
+    // The scenes before the world: their objects' components (a camera's entity) leave the world
+    // as they go.
+    engine_.reset();
     hm::ecs::World::ResetDefault();
     hm::ecs::World::ClearCreationHooks();
     services_->hooks.clear();
     hm::tween::TweenRunner::Default().ResetForTests();
-    engine_.reset();
     Velloran::Pools::SceneObjectPool::ResetForTests();
     events_.reset();
     economy_.reset();

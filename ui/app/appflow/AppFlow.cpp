@@ -140,15 +140,13 @@ hm::tasks::Task<> AppFlowState::LevelLoop() {
         co_await shown;
     }
     if (!setup_.levelRevealedBosses->Value().empty() && !setup_.levelRunning->Value()) {
-        hm::tasks::Task<std::any> bosses =
-            Push(BuildPlaceholderRoute("boss_reveal", hm::ui::ModalType::Popup, 0.5f, 0.5f, "BossRevealWidget"));
+        hm::tasks::Task<std::any> bosses = Push(BuildBossRevealRoute(setup_.levelRevealedBosses->Value()));
         co_await bosses;
     }
     const std::vector<std::string> units = setup_.levelRevealedUnits->Value();
     for (const std::string& unit : units) {
         if (!revealedUnits_.insert(unit).second) continue;
-        hm::tasks::Task<std::any> shown =
-            Push(BuildPlaceholderRoute("unit_reveal", hm::ui::ModalType::Popup, 0.5f, 0.5f, "UnitRevealWidget"));
+        hm::tasks::Task<std::any> shown = Push(BuildUnitRevealRoute(unit));
         co_await shown;
     }
     setup_.levelRunning->SetValue(true);
@@ -159,12 +157,10 @@ hm::tasks::Task<> AppFlowState::LevelLoop() {
     co_await hm::tasks::WaitUntil(onlyMenu, Lifetime());
 
     if (setup_.levelFailedTimeOver->Value() && setup_.levelCurrentHumansCount->Value() != 0) {
-        hm::tasks::Task<std::any> timeOver = Push(BuildPlaceholderRoute("level_failed_time_over_flow", hm::ui::ModalType::Popup,
-                                                                        0.2f, 0.2f, "LevelFailTimeOverFlow", true));
+        hm::tasks::Task<std::any> timeOver = Push(BuildLevelFailedTimeOverRoute());
         co_await timeOver;
     } else if (willAbandonLevel_) {
-        hm::tasks::Task<std::any> back =
-            Push(BuildPlaceholderRoute("back_to_city_flow", hm::ui::ModalType::Popup, 0.2f, 0.2f, "BackToCityFlow", true));
+        hm::tasks::Task<std::any> back = Push(BuildBackToCityRoute());
         co_await back;
         willAbandonLevel_ = false;
     } else {
@@ -174,8 +170,7 @@ hm::tasks::Task<> AppFlowState::LevelLoop() {
         }
         // Tied to the state: a coroutine resumed after the state went would run on freed memory.
         co_await hm::tasks::Delay(kCompletionDelay, Lifetime());
-        hm::tasks::Task<std::any> completed = Push(BuildPlaceholderRoute("level_completed_flow", hm::ui::ModalType::Fullscreen,
-                                                                         0.2f, 0.2f, "LevelCompletionFlow", true));
+        hm::tasks::Task<std::any> completed = Push(BuildLevelCompletedRoute());
         co_await completed;
     }
 }

@@ -21,8 +21,7 @@
 //
 // Screens reach the state with `AppFlowState::Of(context)` and start everything through its
 // operations (routes as in the table of AppFlowRoutes.cpp). A route whose screen is not built yet
-// shows a `RoutePlaceholderPage` naming the screen; its Continue pops the route, and for the three
-// level endings loads the city first, so the loop never waits on it for ever.
+// shows a `RoutePlaceholderPage` naming the screen; its Continue pops the route.
 //
 // Some of the collaborators do not exist in the game yet: the limited offers' reveal, the
 // forced-update decision and the rate-us flag are optional (`Setup`); missing, they reveal
@@ -96,7 +95,7 @@ public:
         std::function<void()> showAppUpdate{};                          // optional: the forced update's OK
         const ECS::Code::Construction::ConstructionsModel* constructionsModel = nullptr;  // held, not read
         ECS::Code::Construction::ConstructionSelectSystem* constructionSelectSystem = nullptr;  // optional
-        // Loads the city after a failed step or a placeholder ending; empty: LocationModule.
+        // Loads the city after a failed step; empty: LocationModule.
         std::function<hm::tasks::Task<>()> backToCity{};
     };
 
@@ -160,8 +159,12 @@ private:
     // Route builders (AppFlowRoutes.cpp).
     hm::ui::RoutePtr BuildMainMenuRoute();
     hm::ui::RoutePtr BuildStartLevelRoute(std::string locationKey);
-    hm::ui::RoutePtr BuildPlaceholderRoute(std::string name, hm::ui::ModalType modal, float in, float out, std::string screen,
-                                          bool endsLevel = false);
+    hm::ui::RoutePtr BuildPlaceholderRoute(std::string name, hm::ui::ModalType modal, float in, float out, std::string screen);
+    hm::ui::RoutePtr BuildBossRevealRoute(std::vector<std::string> unitKeys);
+    hm::ui::RoutePtr BuildUnitRevealRoute(std::string unitKey);
+    hm::ui::RoutePtr BuildLevelCompletedRoute();
+    hm::ui::RoutePtr BuildLevelFailedTimeOverRoute();
+    hm::ui::RoutePtr BuildBackToCityRoute();
     // A slide-over "name" (popup, transparent, below the header) holding `page` in a dismissible
     // dialog of `height`; dismissing it pops the route.
     hm::ui::RoutePtr BuildSlideOverDialog(std::string name, float height,

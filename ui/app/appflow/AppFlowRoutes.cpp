@@ -26,7 +26,7 @@
 //   "leaderboard", "mega_knight_inventory", "zombie_card_collection"  full screen  slide-over, opaque
 //   "select_hero", "zombie_card_upgrade"  full screen  slide-right 0.2 / 0.2
 //
-// Screens not built yet show a RoutePlaceholderPage naming them.
+// Screens not built yet show a RoutePlaceholderPage naming them; its Continue pops the route.
 
 #include "ui/app/appflow/AppFlow.h"
 #include "ui/app/appflow/RoutePlaceholder.h"
@@ -39,6 +39,9 @@
 #include "platform/ui/navigation/Navigator.h"
 #include "ui/app/constructions/ConstructionRoutes.h"
 #include "ui/app/drops/DropRoutes.h"
+#include "ui/app/levelend/LeaveLevelFlows.h"
+#include "ui/app/levelend/LevelCompletionFlow.h"
+#include "ui/app/levelend/LevelFailTimeOverFlow.h"
 #include "ui/app/levelstart/StartLevelFlow.h"
 #include "ui/app/modules/PendingScreens.h"
 #include "ui/app/navigation/OwnRoute.h"
@@ -46,6 +49,7 @@
 #include "ui/app/upgrades/HardUpgradeRoutes.h"
 #include "ui/features/shop/ShopWidgets.h"
 #include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
+#include "ui/app/reveals/RevealScreens.h"
 #include "ui/menu/main_menu/MainMenuWidgets.h"
 #include "ui/menu/offline/OfflineRewardWidgets.h"
 #include "ui/menu/stats/StatsWidgets.h"
@@ -55,7 +59,7 @@ namespace {
 
 using hm::ui::ModalType;
 constexpr const char* kTag = "AppFlowState";
-constexpr float kFlowFade = 0.2f, kSmallFade = 0.1f, kSlideRight = 0.2f;  // seconds
+constexpr float kFlowFade = 0.2f, kSmallFade = 0.1f, kSlideRight = 0.2f, kRevealFade = 0.5f;  // seconds
 
 // A page under the menu header (the slide-over shows the header with it).
 hm::ui::WidgetPtr BelowHeader(hm::ui::WidgetPtr page) {
@@ -87,30 +91,40 @@ hm::ui::RoutePtr AppFlowState::BuildStartLevelRoute(std::string locationKey) {
     });
 }
 
-hm::ui::RoutePtr AppFlowState::BuildPlaceholderRoute(std::string name, ModalType modal, float in, float out, std::string screen,
-                                                     bool endsLevel) {
-    const std::function<hm::tasks::Task<>()> backToCity = endsLevel ? setup_.backToCity : nullptr;
-    return OwnFadeRoute({std::move(name), modal}, in, out, [screen, backToCity](const OwnRoutePtr& own) {
+hm::ui::RoutePtr AppFlowState::BuildPlaceholderRoute(std::string name, ModalType modal, float in, float out, std::string screen) {
+    return OwnFadeRoute({std::move(name), modal}, in, out, [screen](const OwnRoutePtr& own) {
         auto page = std::make_shared<RoutePlaceholderPage>(screen);
-        const std::function<void()> pop = PopOwn(own);
-        if (!backToCity) {
-            page->OnContinue = pop;
-        } else {
-            // Until the level's ending screens exist, their Continue takes the player back to the city.
-            page->OnContinue = [backToCity, pop] {
-                [](std::function<hm::tasks::Task<>()> load, std::function<void()> done) -> hm::tasks::Task<> {
-                    try {
-                        hm::tasks::Task<> city = load();
-                        co_await city;
-                    } catch (const std::exception& error) {
-                        hm::core::Log::Error(kTag, std::string("The city could not be loaded: ") + error.what());
-                    }
-                    done();
-                }(backToCity, pop).Forget();
-            };
-        }
+        page->OnContinue = PopOwn(own);
         return page;
     });
+}
+
+hm::ui::RoutePtr AppFlowState::BuildBossRevealRoute(std::vector<std::string> unitKeys) {
+    return OwnFadeRoute({"boss_reveal", ModalType::Popup}, kRevealFade, kRevealFade, [unitKeys](const OwnRoutePtr& own) {
+        auto reveal = std::make_shared<BossRevealWidget>(unitKeys);
+        reveal->OnClose = PopOwn(own);
+        return reveal;
+    });
+}
+
+hm::ui::RoutePtr AppFlowState::BuildUnitRevealRoute(std::string unitKey) {
+    return OwnFadeRoute({"unit_reveal", ModalType::Popup}, kRevealFade, kRevealFade, [unitKey](const OwnRoutePtr& own) {
+        auto reveal = std::make_shared<UnitRevealWidget>(unitKey);
+        reveal->OnClose = PopOwn(own);
+        return reveal;
+    });
+}
+
+hm::ui::RoutePtr AppFlowState::BuildLevelCompletedRoute() {
+    return OwnFlowFadeRoute<LevelCompletionFlow>({"level_completed_flow", ModalType::Fullscreen}, kFlowFade, kFlowFade);
+}
+
+hm::ui::RoutePtr AppFlowState::BuildLevelFailedTimeOverRoute() {
+    return OwnFlowFadeRoute<LevelFailTimeOverFlow>({"level_failed_time_over_flow", ModalType::Popup}, kFlowFade, kFlowFade);
+}
+
+hm::ui::RoutePtr AppFlowState::BuildBackToCityRoute() {
+    return OwnFlowFadeRoute<BackToCityFlow>({"back_to_city_flow", ModalType::Popup}, kFlowFade, kFlowFade);
 }
 
 hm::ui::RoutePtr AppFlowState::BuildSlideOverPlaceholder(std::string name, ModalType modal, bool transparent, std::string screen,
@@ -140,12 +154,8 @@ void AppFlowState::TryShowStartLevel(std::string locationKey) {
 void AppFlowState::StartLevel(std::string locationKey) { Push(BuildStartLevelRoute(std::move(locationKey))).Forget(); }
 
 void AppFlowState::ConfirmAbandonLevel() {
-    // Until the confirmation is built, its Continue is its OK: the level is left.
-    Push(OwnFadeRoute({"confirm_abandon_level", ModalType::Popup}, kFlowFade, kFlowFade, [this](const OwnRoutePtr&) {
-        auto page = std::make_shared<RoutePlaceholderPage>("ConfirmAbandonLevelFlow");
-        page->OnContinue = [this] { LeaveLevel(); };
-        return page;
-    })).Forget();
+    const std::function<void()> leave = [this] { LeaveLevel(); };
+    Push(OwnFlowFadeRoute<ConfirmAbandonLevelFlow>({"confirm_abandon_level", ModalType::Popup}, kFlowFade, kFlowFade, leave)).Forget();
 }
 
 void AppFlowState::LeaveLevel() {

@@ -6,8 +6,19 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ecs/World.h"
 #include "platform/tasks/Scheduler.h"
+#include "battle/field/level/LevelTimeSystems.h"
+#include "battle/field/ranks/RankUpSystem.h"
+#include "foundation/install/ScriptableReferences.h"
+#include "meta/economy/ConstructionsModel.h"
+#include "meta/economy/HardCurrencyModel.h"
+#include "meta/world/Drops.h"
+#include "platform/ui/core/StateProvider.h"
+#include "platform/ui/views/ViewReference.h"
+#include "ui/app/levelend/LevelCompletionFlow.h"
+#include "ui/app/levelend/LevelFailTimeOverFlow.h"
+#include "ui/app/levelend/LevelResultScreens.h"
 #include "ui/app/location/SceneLoads.h"
-#include "ui/app/modules/PendingScreens.h"
+#include "ui/app/modules/UiViewTemplates.h"
 
 namespace BWK::Hollowmere::UI::Code {
 namespace {
@@ -35,6 +46,26 @@ void LocationModule::ReadSettings(hm::engine::AssetReader& reader) {
     setup_.levelRunning = &ScriptableGlobal<G::GlobalVariableBool>::Read(reader, "levelRunning");
     setup_.locationLoadedEvent =
         &ScriptableGlobal<ECS::Code::Locations::LocationLoadedEvent>::Read(reader, "locationLoadedEvent");
+
+    using Velloran::Install::ReadReference;
+    Screens& screens = screens_;
+    screens.read = true;
+    screens.levelCompletedView = reader.String("levelCompletedView");
+    screens.eventCompletedView = reader.String("eventCompletedView");
+    screens.levelFailedTimeOverView = reader.String("levelFailedTimeOverView");
+    screens.levelKilledHumans = &ScriptableGlobal<G::GlobalVariableInt>::Read(reader, "levelKilledHumans");
+    screens.levelSpawnedZombie = &ScriptableGlobal<G::GlobalVariableInt>::Read(reader, "levelSpawnedZombie");
+    screens.levelTimeSeconds = &ScriptableGlobal<G::GlobalVariableInt>::Read(reader, "levelTimeSeconds");
+    screens.levelTotalHumans = &ScriptableGlobal<G::GlobalVariableInt>::Read(reader, "levelTotalHumans");
+    screens.levelExtraTriesCount = &ScriptableGlobal<G::GlobalVariableInt>::Read(reader, "levelExtraTriesCount");
+    screens.levelAutoCompletion = &ScriptableGlobal<G::GlobalVariableBool>::Read(reader, "levelAutoCompletion");
+    screens.adAutoWatch = &ScriptableGlobal<G::GlobalVariableBool>::Read(reader, "adAutoWatch");
+    screens.interstitial = &ScriptableGlobal<G::GlobalVariableBool>::Read(reader, "interstitial");
+    screens.rankUpSystem = ReadReference<ECS::Code::Progression::RankUpSystem>(reader, "rankUpSystem");
+    screens.levelTimeOverFailSystem = ReadReference<ECS::Code::Level::LevelTimeOverFailSystem>(reader, "levelTimeOverFailSystem");
+    screens.drops = ReadReference<ECS::Code::Drops::DropsModel>(reader, "drops");
+    screens.constructions = ReadReference<ECS::Code::Construction::ConstructionsModel>(reader, "constructions");
+    screens.hardCurrencies = ReadReference<ECS::Code::Currencies::HardCurrenciesModel>(reader, "hardCurrencies");
 }
 
 const std::string& LocationModule::LocationKey() const { return Require(setup_.location, "location").Value(); }
@@ -83,6 +114,9 @@ hm::tasks::Task<> LocationModule::LoadCity(Progress progress, bool loadEmpty) {
     Require(setup_.location, "location").SetValue(kMainLocationKey);
     Require(setup_.cityLoaded, "cityLoaded").SetValue(true);
     Require(setup_.levelRunning, "levelRunning").SetValue(false);
+    // The town is gone: left set, the root flow's wait for a loaded level would take the next
+    // unitWasSpawned outside a campaign level (the practice battle's) for one.
+    Require(setup_.levelLoaded, "levelLoaded").SetValue(false);
 }
 
 void LocationModule::IncrementCurrentLocation() {
@@ -94,11 +128,35 @@ void LocationModule::IncrementCurrentLocation() {
 
 void LocationModule::Install(Velloran::Install::InstallContext&) {
     using namespace Widgets;
-    RegisterPendingScreen<LevelCompletedWidget>();
-    RegisterPendingScreen<EventCompletedWidget>();
-    RegisterPendingScreen<LevelCompletionFlow>();
-    RegisterPendingScreen<LevelFailTimeOverFlow>();
-    RegisterPendingScreen<LevelFailedTimeOverWidget>();
+    using hm::ui::StateProvider;
+    using hm::ui::ViewReference;
+    if (!screens_.read) return;
+    const Screens s = screens_;
+    const LevelResultInputs inputs{.levelKilledHumans = s.levelKilledHumans,
+                                   .levelSpawnedZombie = s.levelSpawnedZombie,
+                                   .levelTimeSeconds = s.levelTimeSeconds};
+    const ViewReference levelCompleted = ViewReference::Of<Views::LevelCompletedView>(UiViewTemplates::Get(s.levelCompletedView));
+    StateProvider::Register<LevelCompletedWidget>(
+        [levelCompleted, inputs, s] { return std::make_unique<LevelCompletedState>(levelCompleted, inputs, s.rankUpSystem); });
+    const ViewReference eventCompleted = ViewReference::Of<Views::EventCompletedView>(UiViewTemplates::Get(s.eventCompletedView));
+    StateProvider::Register<EventCompletedWidget>([eventCompleted, inputs] { return std::make_unique<EventCompletedState>(eventCompleted, inputs); });
+    StateProvider::Register<LevelCompletionFlow>([s] {
+        return std::make_unique<LevelCompletionFlowState>(LevelCompletionFlowState::Setup{
+            .drops = s.drops, .autoCompletion = s.levelAutoCompletion, .interstitial = s.interstitial, .constructions = s.constructions});
+    });
+    StateProvider::Register<LevelFailTimeOverFlow>([s] {
+        return std::make_unique<LevelFailTimeOverFlowState>(LevelFailTimeOverFlowState::Setup{
+            .hardCurrencies = s.hardCurrencies, .levelTimeOverFailSystem = s.levelTimeOverFailSystem, .interstitial = s.interstitial});
+    });
+    const ViewReference offer = ViewReference::Of<Views::LevelFailedTimeOverView>(UiViewTemplates::Get(s.levelFailedTimeOverView));
+    StateProvider::Register<LevelFailedTimeOverWidget>([offer, s] {
+        return std::make_unique<LevelFailedTimeOverState>(offer, LevelFailedTimeOverState::Setup{.levelExtraTriesCount = s.levelExtraTriesCount,
+                                                                                                  .levelKilledHumans = s.levelKilledHumans,
+                                                                                                  .levelTotalHumans = s.levelTotalHumans,
+                                                                                                  .autoCompletion = s.levelAutoCompletion,
+                                                                                                  .adAutoWatch = s.adAutoWatch,
+                                                                                                  .hardCurrencies = s.hardCurrencies});
+    });
 }
 
 }  // namespace BWK::Hollowmere::UI::Code

@@ -8,7 +8,8 @@
 //   co_await locations.LoadBattleLevel(progress, /*loadEmpty=*/true);   // cityLoaded, levelLoaded false
 //   ... generate the town ...
 //   locations.SetLevelLoaded();
-//   co_await locations.LoadCity(progress, false);   // location "Location", cityLoaded, not levelRunning
+//   co_await locations.LoadCity(progress, false);   // location "Location", cityLoaded, neither
+//                                                   // levelRunning nor levelLoaded
 //
 //   assets/modules/Location.json:
 //   {"type": "LocationModule", "location": "globals/LocationKey", "cityLoaded": "globals/CityLoaded",
@@ -27,8 +28,15 @@
 // loaded world (the city) as they were. A scene that cannot be loaded leaves `LoadCity`'s flags
 // unchanged.
 //
-// Install registers the states of the level result screens (placeholders while those screens are
-// not built). No dependencies; order NormalPriority; Initialize completes at once.
+// Install registers the states of the level's ending screens (ui/app/levelend): the two result
+// screens, the completion flow, the time-over flow and its offer screen, from the asset's
+// further fields (views by template name; models, systems and globals by asset name):
+//   "levelCompletedView", "eventCompletedView", "levelFailedTimeOverView", "levelKilledHumans",
+//   "levelSpawnedZombie", "levelTimeSeconds", "levelTotalHumans", "levelExtraTriesCount",
+//   "levelAutoCompletion", "adAutoWatch", "interstitial", "rankUpSystem",
+//   "levelTimeOverFailSystem", "drops", "constructions", "hardCurrencies"
+// A module built in code (tests) registers nothing. No dependencies; order NormalPriority;
+// Initialize completes at once.
 
 #include <functional>
 #include <string>
@@ -39,6 +47,22 @@
 #include "meta/world/LocationLoadedEvent.h"
 #include "platform/tasks/Task.h"
 #include "ui/app/modules/UiModule.h"
+
+namespace BWK::Hollowmere::ECS::Code::Progression {
+class RankUpSystem;
+}
+namespace BWK::Hollowmere::ECS::Code::Level {
+class LevelTimeOverFailSystem;
+}
+namespace BWK::Hollowmere::ECS::Code::Drops {
+class DropsModel;
+}
+namespace BWK::Hollowmere::ECS::Code::Construction {
+class ConstructionsModel;
+}
+namespace BWK::Hollowmere::ECS::Code::Currencies {
+class HardCurrenciesModel;
+}
 
 namespace BWK::Hollowmere::UI::Code {
 
@@ -83,9 +107,29 @@ protected:
     void ReadSettings(hm::engine::AssetReader& reader) override;
 
 private:
+    // What the ending screens' factories hand their states.
+    struct Screens {
+        bool read = false;
+        std::string levelCompletedView, eventCompletedView, levelFailedTimeOverView;
+        Skerrow::Globals::GlobalVariableInt* levelKilledHumans = nullptr;
+        Skerrow::Globals::GlobalVariableInt* levelSpawnedZombie = nullptr;
+        Skerrow::Globals::GlobalVariableInt* levelTimeSeconds = nullptr;
+        Skerrow::Globals::GlobalVariableInt* levelTotalHumans = nullptr;
+        Skerrow::Globals::GlobalVariableInt* levelExtraTriesCount = nullptr;
+        Skerrow::Globals::GlobalVariableBool* levelAutoCompletion = nullptr;
+        Skerrow::Globals::GlobalVariableBool* adAutoWatch = nullptr;
+        Skerrow::Globals::GlobalVariableBool* interstitial = nullptr;
+        const ECS::Code::Progression::RankUpSystem* rankUpSystem = nullptr;
+        ECS::Code::Level::LevelTimeOverFailSystem* levelTimeOverFailSystem = nullptr;
+        const ECS::Code::Drops::DropsModel* drops = nullptr;
+        ECS::Code::Construction::ConstructionsModel* constructions = nullptr;
+        ECS::Code::Currencies::HardCurrenciesModel* hardCurrencies = nullptr;
+    };
+
     hm::tasks::Task<> LoadTarget(std::string scene, Progress progress, bool loadEmpty);
 
     Setup setup_;
+    Screens screens_;
 };
 
 }  // namespace BWK::Hollowmere::UI::Code

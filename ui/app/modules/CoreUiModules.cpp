@@ -1,18 +1,19 @@
 #include "ui/app/modules/CoreUiModules.h"
 
 #include "battle/field/autospawn/AutoSpawnSystems.h"
+#include "battle/field/camera/CameraMovementSystem.h"
 #include "battle/field/constructions/ConstructionSpawnSystems.h"
 #include "battle/field/ranks/RankUpSystem.h"
 #include "battle/field/spawn/ZombieSpawnEvents.h"
 #include "battle/field/spawn/ZombieTypeSystem.h"
-#include "meta/progression/RankUpEvent.h"
-#include "meta/progression/ZombieCardsModel.h"
-#include "meta/world/LevelMapEvents.h"
 #include "foundation/ecs/LookupExtensions.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
 #include "foundation/install/ScriptableReferences.h"
 #include "meta/economy/ConstructionsModel.h"
+#include "meta/progression/RankUpEvent.h"
+#include "meta/progression/ZombieCardsModel.h"
+#include "meta/world/LevelMapEvents.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/scene/ComponentRegistry.h"
@@ -25,8 +26,11 @@
 #include "ui/app/drops/LocationDropState.h"
 #include "ui/app/drops/RewardDropRegistration.h"
 #include "ui/app/drops/DropFlows.h"
+#include "ui/app/gems/NotEnoughGemsState.h"
+#include "ui/app/gems/NotEnoughGemsView.h"
 #include "ui/app/gems/NotEnoughGemsWidget.h"
 #include "ui/app/levelstart/LoadingWidget.h"
+#include "ui/app/levelend/LeaveLevelFlows.h"
 #include "ui/app/levelstart/StartLevelFlow.h"
 #include "ui/app/location/DropMenuModule.h"
 #include "ui/app/location/LocationModule.h"
@@ -36,6 +40,7 @@
 #include "ui/app/overlay/OverlayView.h"
 #include "ui/app/processing/ProcessingState.h"
 #include "ui/app/processing/ProcessingView.h"
+#include "ui/app/reveals/RevealScreens.h"
 #include "ui/app/widgets/CurrencyStates.h"
 #include "ui/app/widgets/CurrencyViews.h"
 #include "ui/app/widgets/LinkButtonWidget.h"
@@ -61,7 +66,25 @@ using Velloran::DropSystem::Module::DropSystemModule;
 using Velloran::Install::ReadReference;
 
 constexpr const char* kNeedsDropEntities = "the battlefield's drop entities";
-constexpr const char* kNeedsGemPacks = "the store's gem pack catalogue";
+
+// The player's gems for the not-enough-gems popup.
+class HardCurrencyBalance final : public Widgets::IGemBalance {
+public:
+    explicit HardCurrencyBalance(const ECS::Code::Currencies::HardCurrenciesModel* model) : model_(model) {}
+    std::int32_t Gems() const override { return model_ ? model_->GemsAmount() : 0; }
+
+private:
+    const ECS::Code::Currencies::HardCurrenciesModel* model_;
+};
+
+// No gem packs on offer yet: the store's catalogue is not built.
+class NoGemPacks final : public Widgets::IGemPackCatalogue {
+public:
+    std::vector<std::string> GemPurchaseKeys() const override { return {}; }
+    Widgets::GemPackRow Find(const std::string& storeItemKey) const override {
+        throw hm::core::KeyNotFoundException("No gem pack '" + storeItemKey + "': the store has none yet");
+    }
+};
 
 DropSystemModule* ReadDropSystem(const hm::engine::AssetReader& reader,
                                  std::vector<Velloran::Install::ScriptableModule*>& dependencies) {
@@ -94,6 +117,10 @@ void GameMainModule::ReadSettings(hm::engine::AssetReader& reader) {
     overlayView_ = ViewName(reader, "overlayView");
     locationDropWindowView_ = ViewName(reader, "locationDropWindowView");
     loadingView_ = ViewName(reader, "loadingView");
+    notEnoughGemsView_ = ViewName(reader, "notEnoughGemsView");
+    unitRevealView_ = ViewName(reader, "unitRevealView");
+    bossRevealView_ = ViewName(reader, "bossRevealView");
+    cameraMovementSystem_ = ReadReference<ECS::Code::Camera::CameraMovementSystem>(reader, "cameraMovementSystem");
     using Skerrow::Globals::GlobalVariableInt;
     using Skerrow::Globals::GlobalVariableListString;
     using Velloran::DropSystem::GlobalVariableListPendingDrop;
@@ -134,9 +161,18 @@ void GameMainModule::Install(Velloran::Install::InstallContext&) {
     StateProvider::Register<ProcessingWidget>([processing] { return std::make_unique<ProcessingState>(processing); });
     const ViewReference loading = View<Views::LoadingView>(loadingView_);
     StateProvider::Register<LoadingWidget>([loading] { return std::make_unique<LoadingState>(loading); });
-    RegisterPendingScreen<NotEnoughGemsWidget>("NotEnoughGemsWidget", kNeedsGemPacks);
-    RegisterPendingScreen<UnitRevealWidget>();
-    RegisterPendingScreen<BossRevealWidget>();
+    // Until the store's gem pack catalogue exists the popup offers no pack, but it shows and closes:
+    // a popup that never closed would hold up the flow that asked for it (the paused time-over offer).
+    const ViewReference notEnoughGems = View<Views::NotEnoughGemsView>(notEnoughGemsView_);
+    const auto balance = std::make_shared<const HardCurrencyBalance>(hardCurrencies);
+    const auto noPacks = std::make_shared<const NoGemPacks>();
+    StateProvider::Register<NotEnoughGemsWidget>(
+        [notEnoughGems, balance, noPacks] { return std::make_unique<NotEnoughGemsState>(notEnoughGems, balance, noPacks); });
+    ECS::Code::Camera::CameraMovementSystem* camera = cameraMovementSystem_;
+    const ViewReference unitReveal = View<Views::UnitRevealView>(unitRevealView_);
+    StateProvider::Register<UnitRevealWidget>([unitReveal, camera] { return std::make_unique<UnitRevealState>(unitReveal, camera); });
+    const ViewReference bossReveal = View<Views::BossRevealView>(bossRevealView_);
+    StateProvider::Register<BossRevealWidget>([bossReveal, camera] { return std::make_unique<BossRevealState>(bossReveal, camera); });
     RegisterPendingScreen<SubscriptionWidget>();
     RegisterPendingScreen<RateUsWidget>();
     RegisterPendingScreen<StoreLimitedOfferRevealFlow>();
@@ -167,6 +203,9 @@ void MainMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
     setup_.levelMapSystem = levelMap;
     if (reader.Has("location")) setup_.location = &ScriptableGlobal<Skerrow::Globals::GlobalVariableString>::Read(reader, "location");
     setup_.startedLevelMap = [levelMap] { return levelMap->StartedLevelMap(); };
+    if (reader.Has("interstitial")) setup_.interstitial = &ScriptableGlobal<GlobalVariableBool>::Read(reader, "interstitial");
+    if (reader.Has("backToCityEvent"))
+        setup_.backToCityEvent = &ScriptableGlobal<ECS::Code::LevelMap::BackToCityEvent>::Read(reader, "backToCityEvent");
     bottomMenuTabView_ = ViewName(reader, "bottomMenuTabView");
     constructionUpgradeView_ = reader.String("constructionUpgradeView", "");
     overlays_.spawnSystem = ReadReference<ECS::Code::Construction::ConstructionSpawnSystem>(reader, "constructionSpawnSystem");
@@ -275,8 +314,9 @@ void MainMenuModule::Install(Velloran::Install::InstallContext&) {
         RegisterPendingScreen<ConstructionProgressWidget>("ConstructionProgressWidget");
         RegisterPendingScreen<ConstructionLockWidget>("ConstructionLockWidget");
     }
-    RegisterPendingScreen<BackToCityFlow>();
-    RegisterPendingScreen<ConfirmAbandonLevelFlow>();
+    const BackToCityFlowState::Setup backToCity{.interstitial = setup_.interstitial, .backToCityEvent = setup_.backToCityEvent};
+    StateProvider::Register<BackToCityFlow>([backToCity] { return std::make_unique<BackToCityFlowState>(backToCity); });
+    StateProvider::Register<ConfirmAbandonLevelFlow>([] { return std::make_unique<ConfirmAbandonLevelFlowState>(); });
     RegisterPendingScreen<ForceUpdateFlow>();
     RegisterPendingScreen<LoginAlertFlow>();
     RegisterPendingScreen<MainMenuBonusChestWidget>();

@@ -13,9 +13,13 @@
 //                                                                   offer reveal, overlay, boost parameters,
 //                                                                   location drop window
 //   MainMenuModule             plain      none                      the shared game state; the main menu's
-//                                                                   widgets (the tab among them), and, until
-//                                                                   their own modules exist, the champion,
-//                                                                   leaderboard and advert-offer widgets
+//                                                                   widgets (the tab among them), the level
+//                                                                   start, the abandon confirmation and the
+//                                                                   way back to the city (optional fields
+//                                                                   "interstitial", "backToCityEvent"), and,
+//                                                                   until their own modules exist, the
+//                                                                   champion, leaderboard and advert-offer
+//                                                                   widgets
 //   CurrenciesModule           plain      dropSystemModule          sets Currencies(); the counter and the
 //                                                                   panel; the currency builders and handler
 //   HardCurrencyModule         plain      dropSystemModule          sets HardCurrencies(); the hard-currency
@@ -52,6 +56,7 @@
 #include "meta/economy/OfflineRewardSystems.h"
 #include "meta/models/units/UnitsModel.h"
 #include "meta/progression/ZombieCardsModel.h"
+#include "meta/world/LevelMapEvents.h"
 #include "platform/reactive/Computed.h"
 #include "ui/app/appflow/AppFlow.h"
 #include "ui/app/modules/GameState.h"
@@ -61,6 +66,9 @@
 
 namespace hm::engine {
 class ComponentRegistry;
+}
+namespace BWK::Hollowmere::ECS::Code::Camera {
+class CameraMovementSystem;
 }
 
 namespace BWK::Hollowmere::UI::Code {
@@ -77,6 +85,8 @@ private:
     Velloran::DropSystem::Module::DropSystemModule* dropSystemModule_ = nullptr;
     ECS::Code::Currencies::HardCurrenciesModel* hardCurrencies_ = nullptr;
     std::string okAlertView_, processingView_, overlayView_, locationDropWindowView_, loadingView_;
+    std::string unitRevealView_, bossRevealView_, notEnoughGemsView_;
+    ECS::Code::Camera::CameraMovementSystem* cameraMovementSystem_ = nullptr;
     Widgets::AppFlowState::Setup appFlow_;
 };
 
@@ -93,6 +103,9 @@ public:
         // the level start is not registered.
         Skerrow::Globals::GlobalVariableString* location = nullptr;
         ECS::Code::LevelMap::LevelMapSystem* levelMapSystem = nullptr;
+        // The back-to-city flow's: show an interstitial on the way (none: no), the event it raises.
+        Skerrow::Globals::GlobalVariableBool* interstitial = nullptr;
+        ECS::Code::LevelMap::BackToCityEvent* backToCityEvent = nullptr;
     };
 
     MainMenuModule() = default;

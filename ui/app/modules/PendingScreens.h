@@ -68,20 +68,12 @@ void RegisterPendingScreen() {
 }
 
 // ---- GameMainModule ----
-using UnitRevealWidget = PendingScreenWidget<"UnitRevealWidget">;
-using BossRevealWidget = PendingScreenWidget<"BossRevealWidget">;
 using SubscriptionWidget = PendingScreenWidget<"SubscriptionWidget">;
 using RateUsWidget = PendingScreenWidget<"RateUsWidget">;
 using StoreLimitedOfferRevealFlow = PendingScreenWidget<"StoreLimitedOfferRevealFlow">;
 using StoreLimitedOfferRevealWidget = PendingScreenWidget<"StoreLimitedOfferRevealWidget">;
 using BoostParameterWidget = PendingScreenWidget<"BoostParameterWidget">;
 using UpgradeBoostParameterWidget = PendingScreenWidget<"UpgradeBoostParameterWidget">;
-// ---- LocationModule ----
-using LevelCompletedWidget = PendingScreenWidget<"LevelCompletedWidget">;
-using EventCompletedWidget = PendingScreenWidget<"EventCompletedWidget">;
-using LevelCompletionFlow = PendingScreenWidget<"LevelCompletionFlow">;
-using LevelFailTimeOverFlow = PendingScreenWidget<"LevelFailTimeOverFlow">;
-using LevelFailedTimeOverWidget = PendingScreenWidget<"LevelFailedTimeOverWidget">;
 // ---- SettingsMenuModule, DailyMissionsMenuModule ----
 using SettingsWidget = PendingScreenWidget<"SettingsWidget">;
 using DailyMissionsTaskWidget = PendingScreenWidget<"DailyMissionsTaskWidget">;
@@ -90,8 +82,6 @@ using DailyMissionsTimeLeftWidget = PendingScreenWidget<"DailyMissionsTimeLeftWi
 using DailyMissionsWidget = PendingScreenWidget<"DailyMissionsWidget">;
 // ---- MainMenuModule ----
 using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightStatusWidget">;
-using BackToCityFlow = PendingScreenWidget<"BackToCityFlow">;
-using ConfirmAbandonLevelFlow = PendingScreenWidget<"ConfirmAbandonLevelFlow">;
 using ForceUpdateFlow = PendingScreenWidget<"ForceUpdateFlow">;
 using LoginAlertFlow = PendingScreenWidget<"LoginAlertFlow">;
 using MainMenuBonusChestWidget = PendingScreenWidget<"MainMenuBonusChestWidget">;

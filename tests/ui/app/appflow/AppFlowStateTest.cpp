@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "platform/tasks/WaitUntil.h"
-#include "tests/ui/app/appflow/StartLevelStandIn.h"
 #include "tests/ui/app/flow/FlowFixture.h"
 #include "ui/app/appflow/RoutePlaceholder.h"
+#include "ui/app/levelend/LeaveLevelFlows.h"
+#include "ui/app/levelend/LevelCompletionFlow.h"
+#include "ui/app/levelend/LevelFailTimeOverFlow.h"
 #include "ui/app/levelstart/StartLevelFlow.h"
+#include "ui/app/reveals/RevealScreens.h"
 #include "ui/app/modules/PendingScreens.h"
 #include "ui/app/modules/UiViewTemplates.h"
 #include "ui/menu/main_menu/MainMenuWidgets.h"
@@ -23,7 +26,19 @@ using Skerrow::Globals::GlobalVariableBool;
 using Skerrow::Globals::GlobalVariableInt;
 using Skerrow::Globals::GlobalVariableListString;
 
-using Testing::StartLevelStandIn;
+// A flow (the level start, the level endings) as a stand-in that stays until it is popped.
+template <class TFlow>
+class FlowStandIn final : public FlowState<TFlow> {
+protected:
+    hm::tasks::Task<> Run() override {
+        const auto never = [] { return false; };
+        co_await hm::tasks::WaitUntil(never, this->Lifetime());
+    }
+};
+template <class TFlow>
+void RegisterStandIn() {
+    hm::ui::StateProvider::Register<TFlow>([] { return std::make_unique<FlowStandIn<TFlow>>(); });
+}
 
 // The root flow mounted in place of the fixture's navigator, over level flags of the test's own;
 // the way back to the city is a stand-in that clears what the level's end clears.
@@ -33,7 +48,15 @@ protected:
         FlowFixture::SetUp();
         UiViewTemplates::Set(&views);
         RegisterPendingScreen<MainMenuWidget>("MainMenuWidget");
-        hm::ui::StateProvider::Register<StartLevelFlow>([] { return std::make_unique<StartLevelStandIn>(); });
+        RegisterStandIn<StartLevelFlow>();
+        RegisterStandIn<LevelCompletionFlow>();
+        RegisterStandIn<LevelFailTimeOverFlow>();
+        RegisterStandIn<BackToCityFlow>();
+        hm::ui::StateProvider::Register<ConfirmAbandonLevelFlow>([] { return std::make_unique<ConfirmAbandonLevelFlowState>(); });
+        const auto bossView = hm::ui::ViewReference::Of<Views::BossRevealView>(views.Get("BossRevealView"));
+        hm::ui::StateProvider::Register<BossRevealWidget>([bossView] { return std::make_unique<BossRevealState>(bossView, nullptr); });
+        const auto unitView = hm::ui::ViewReference::Of<Views::UnitRevealView>(views.Get("UnitRevealView"));
+        hm::ui::StateProvider::Register<UnitRevealWidget>([unitView] { return std::make_unique<UnitRevealState>(unitView, nullptr); });
         AppFlowState::Setup setup{.levelRevealedUnits = &revealedUnits,
                                   .levelRevealedBosses = &revealedBosses,
                                   .levelCompleted = &levelCompleted,
@@ -190,6 +213,30 @@ TEST_F(AppFlowStateTest, WaitsForOtherScreensBeforeEndingAndRevealsEachUnitOnceP
     EXPECT_EQ(Top(), "unit_reveal");  // C only
     PopTop();
     EXPECT_EQ(Routes(), std::vector<std::string>{"main_menu"});
+    EXPECT_TRUE(levelRunning.Value());
+}
+
+TEST_F(AppFlowStateTest, TheRevealsCloseThemselvesAndNoBossIsRevealedToARunningLevel) {
+    revealedBosses.SetValue({"Brute"});
+    revealedUnits.SetValue({"Civilian"});
+    StartLevel();
+    EXPECT_EQ(Top(), "boss_reveal");
+    RunFor(3.6);  // 3 s of game time, then its fade
+    EXPECT_EQ(Top(), "unit_reveal");
+    RunFor(2.6);
+    EXPECT_EQ(Routes(), std::vector<std::string>{"main_menu"});
+    EXPECT_TRUE(levelRunning.Value());
+
+    // The time runs out and extra time is taken: the loop starts over on the same running level.
+    levelFailedTimeOver.SetValue(true);
+    humans.SetValue(3);
+    levelCompleted.SetValue(true);
+    Frames(2);
+    ASSERT_EQ(Top(), "level_failed_time_over_flow");
+    levelFailedTimeOver.SetValue(false);
+    levelCompleted.SetValue(false);
+    PopTop();
+    EXPECT_EQ(Routes(), std::vector<std::string>{"main_menu"}) << "neither the bosses nor the units again";
     EXPECT_TRUE(levelRunning.Value());
 }
 

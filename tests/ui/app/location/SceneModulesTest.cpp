@@ -181,6 +181,7 @@ TEST_F(SceneModulesTest, ABattleLoadClearsTheWorldFlagsAndRaisesTheLocationEvent
     EXPECT_EQ(location.Value(), "Location");
     EXPECT_TRUE(cityLoaded.Value());
     EXPECT_FALSE(levelRunning.Value());
+    EXPECT_FALSE(levelLoaded.Value()) << "no town is loaded any more";
 }
 
 TEST_F(SceneModulesTest, ALocationWithoutScenesIsRefusedByNameAndTheCityStays) {

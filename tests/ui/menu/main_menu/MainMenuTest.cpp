@@ -25,6 +25,7 @@
 #include "platform/ui/backends/RecordingBackend.h"
 #include "platform/ui/core/StateProvider.h"
 #include "platform/ui/core/UiRuntime.h"
+#include "platform/ui/layout/Layouts.h"
 #include "platform/ui/core/ViewPanel.h"
 #include "platform/ui/views/TemplateLibrary.h"
 #include "tests/meta/progression/CardTestKit.h"
@@ -34,7 +35,9 @@
 #include "ui/app/widgets/CurrencyViews.h"
 #include "ui/menu/main_menu/MainMenuRegistration.h"
 #include "ui/menu/main_menu/MainMenuStates.h"
+#include "ui/app/drops/DropWidgets.h"
 #include "ui/menu/main_menu/MainMenuViews.h"
+#include "ui/menu/main_menu/WorldLayers.h"
 
 namespace BWK::Hollowmere::UI::Code::Widgets {
 namespace {
@@ -368,6 +371,61 @@ TEST_F(MainMenuTest, TheControlsFitALandscapeWindowAndAPortraitPhoneWithoutOverl
             }
         }
     }
+}
+
+// A build context for states whose Build reads nothing of it.
+class NoContext final : public hm::ui::BuildContext {
+public:
+    hm::ui::State* OwnState() const override { return nullptr; }
+    hm::ui::BuildContext* ParentContext() const override { return nullptr; }
+    hm::ui::UiRuntime& Runtime() const override { throw hm::core::InvalidOperationException("no runtime"); }
+    hm::reactive::Lifetime Lifetime() const override { return hm::reactive::Lifetime::Eternal(); }
+};
+
+TEST_F(MainMenuTest, TheWorldLayersListTheirItemsInOrder) {
+    NoContext context;
+    MainMenuInputs in{.levelRunning = &levelRunning,
+                      .constructionKeys = &constructionKeys,
+                      .dropGuids = &dropGuids,
+                      .locationDropGuids = &locationDropGuids,
+                      .unitKeyList = &unitKeys,
+                      .autoSpawnSystem = &autoSpawn};
+    const auto children = [&](hm::ui::State& layer) {
+        return std::dynamic_pointer_cast<hm::ui::Stack>(layer.Build(context))->Children();
+    };
+    MainMenuConstructionState constructions(in);
+    EXPECT_TRUE(children(constructions).empty()) << "no construction placed";
+    constructionKeys.SetValue({"Crypt", "Tower"});
+    std::vector<std::string> overlays;
+    for (const hm::ui::WidgetPtr& child : children(constructions)) {
+        const auto name = [&]<class T>(const char* kind) {
+            if (auto* w = dynamic_cast<T*>(child.get())) overlays.push_back(std::string(kind) + " " + w->Key);
+        };
+        name.operator()<ConstructionNameWidget>("name");
+        name.operator()<ConstructionBuildButtonWidget>("build");
+        name.operator()<ConstructionLockWidget>("lock");
+        name.operator()<ConstructionProgressWidget>("progress");
+    }
+    EXPECT_EQ(overlays, (std::vector<std::string>{"name Crypt", "name Tower", "build Crypt", "build Tower", "lock Crypt",
+                                                  "lock Tower", "progress Crypt", "progress Tower"}));
+
+    dropGuids.SetValue({"d1"});
+    locationDropGuids.SetValue({"l1", "l2"});
+    MainMenuDropState drops(in);
+    std::vector<std::string> keys;
+    for (const hm::ui::WidgetPtr& child : children(drops))
+        keys.push_back((dynamic_cast<DropWidget*>(child.get()) ? "drop " : "location ") + child->GetKey().Local());
+    EXPECT_EQ(keys, (std::vector<std::string>{"drop d1", "location l1", "location l2"})) << "kept by their ids";
+
+    // A unit not on the field leaves its label at the world origin; so does a ring without a graveyard.
+    unitKeys.SetValue({"Ghoul"});
+    MainMenuUnitNameState names(in);
+    const auto labels = children(names);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(dynamic_cast<UnitNameWidget&>(*labels[0]).TransformComponent.bodyInternal.Get(), nullptr);
+    MainMenuAutoSpawnState ring(in);
+    EXPECT_EQ(ring.Position(), glm::vec3(0.0f));
+    EXPECT_FALSE(ring.Active()) << "the dog's flag is not given";
 }
 
 TEST_F(MainMenuTest, TheTimerBlinksFromThirtySecondsAndShowsMinutesAndSeconds) {
