@@ -41,9 +41,11 @@
 #include "platform/ui/core/Key.h"
 #include "platform/ui/core/StateProvider.h"
 #include "platform/ui/navigation/Route.h"
+#include "ui/app/constructions/IConstructionFlowHost.h"
 #include "ui/app/drops/IDropFlowHost.h"
 #include "ui/app/flow/FlowState.h"
 #include "ui/app/flow/IStoreNavigation.h"
+#include "ui/app/upgrades/IHardUpgradeFlowHost.h"
 
 namespace BWK::Hollowmere::ECS::Code::Construction {
 class ConstructionsModel;
@@ -62,7 +64,8 @@ public:
     hm::ui::WidgetBuilder MainMenuPage{};
 };
 
-class AppFlowState final : public FlowState<AppFlow>, public IStoreNavigation, public IDropFlowHost {
+class AppFlowState final : public FlowState<AppFlow>, public IStoreNavigation, public IDropFlowHost, public IConstructionFlowHost,
+                           public IHardUpgradeFlowHost {
 public:
     using Drop = Velloran::DropSystem::Drop;
     using DropSourceType = Velloran::DropSystem::DropSourceType;
@@ -72,6 +75,8 @@ public:
     static constexpr double kStoreScrollDelay = 0.1;     // seconds of game time before the store scrolls
     static constexpr int kStoreWaitFrames = 600;         // frames ShowStoreAndScrollTo waits for the store at most
     static constexpr float kHeaderHeight = 80;           // layout units below the safe area
+    static constexpr float kShopHeight = 760;            // layout units: the shop's dialog, collapsed
+    static constexpr float kConstructionUpgradeHeight = 860;  // layout units: that screen's dialog, collapsed
 
     struct Setup {
         Skerrow::Globals::GlobalVariableListString* levelRevealedUnits = nullptr;
@@ -112,9 +117,9 @@ public:
     void ShowAdOffer(std::string adOfferKey, Drop drop);
     hm::tasks::Task<std::any> InitiatePurchase(std::string storeItemKey, std::vector<Drop> drops);
     void InitiateCurrencyPurchase(std::string currenciesStoreItemKey, std::vector<Drop> drops);
-    void InitializeHardUpgradePurchase(std::string hardUpgradeKey);
+    void InitializeHardUpgradePurchase(std::string hardUpgradeKey) override;
     void InitiateBeginConstruction(std::string constructionKey);
-    hm::tasks::Task<std::any> InitiateFinishConstructionPurchase(std::string constructionKey);
+    hm::tasks::Task<> InitiateFinishConstructionPurchase(std::string constructionKey) override;
     void ShowPurchasesRestore();
     hm::tasks::Task<std::any> ShowSubscription();
     void ShowStats();
@@ -160,6 +165,10 @@ private:
     hm::ui::RoutePtr BuildLevelCompletedRoute();
     hm::ui::RoutePtr BuildLevelFailedTimeOverRoute();
     hm::ui::RoutePtr BuildBackToCityRoute();
+    // A slide-over "name" (popup, transparent, below the header) holding `page` in a dismissible
+    // dialog of `height`; dismissing it pops the route.
+    hm::ui::RoutePtr BuildSlideOverDialog(std::string name, float height,
+                                          std::function<hm::ui::WidgetPtr(std::function<void()> pop)> page);
     hm::ui::RoutePtr BuildSlideOverPlaceholder(std::string name, hm::ui::ModalType modal, bool transparent, std::string screen,
                                               bool belowHeader);
 

@@ -11,13 +11,17 @@
 //   "back_to_city_flow"                popup        fade 0.2 / 0.2           BackToCityFlow
 //   "confirm_abandon_level"            popup        fade 0.2 / 0.2           ConfirmAbandonLevelFlow (OK: LeaveLevel)
 //   "start_level_flow"                 popup        fade 0.2 / 0.2           StartLevelFlow(location key)
+//   "hard_upgrade_purchase_flow"       popup        fade 0.2 / 0.2           HardUpgradePurchaseFlow(key)
+//   "begin_construction_flow", "finish_construction_flow"  popup  fade 0.1 / 0.1  the construction flows(key)
 //   "force_update", "login_alert", "ad_offer_flow", "store_purchase_flow", "store_currency_purchase_flow",
-//   "store_purchases_restore", "subscription", "hard_upgrade_purchase_flow", "mega_knight_revive_flow",
+//   "store_purchases_restore", "subscription", "mega_knight_revive_flow",
 //   "unit_drop", "event_drop"          popup        fade 0.2 / 0.2
-//   "begin_construction_flow", "finish_construction_flow", "stats", "settings", "display_name_input"
+//   "stats", "settings", "display_name_input"
 //                                      popup        fade 0.1 / 0.1
 //   "location_drop_window"             full screen  fade 0.2 / 0.2           LocationDropWindowWidget(drop)
-//   "shop", "daily_missions", "construction_upgrade"  popup  slide-over, transparent, below the header
+//   "shop", "construction_upgrade"     popup        slide-over, transparent, below the header, in a dismissible
+//                                                   dialog 760 / 860 high   ShopWidget, ConstructionUpgradeWidget(key)
+//   "daily_missions"                   popup        slide-over, transparent, below the header
 //   "store"                            popup        slide-over, opaque, below the header (key: StoreKey)
 //   "leaderboard", "mega_knight_inventory", "zombie_card_collection"  full screen  slide-over, opaque
 //   "select_hero", "zombie_card_upgrade"  full screen  slide-right 0.2 / 0.2
@@ -30,8 +34,10 @@
 #include "platform/core/Log.h"
 #include "platform/tasks/Scheduler.h"
 #include "platform/tasks/WaitUntil.h"
+#include "platform/ui/layout/Dialogs.h"
 #include "platform/ui/layout/Layouts.h"
 #include "platform/ui/navigation/Navigator.h"
+#include "ui/app/constructions/ConstructionRoutes.h"
 #include "ui/app/drops/DropRoutes.h"
 #include "ui/app/levelend/LeaveLevelFlows.h"
 #include "ui/app/levelend/LevelCompletionFlow.h"
@@ -40,6 +46,9 @@
 #include "ui/app/modules/PendingScreens.h"
 #include "ui/app/navigation/OwnRoute.h"
 #include "ui/app/navigation/Routes.h"
+#include "ui/app/upgrades/HardUpgradeRoutes.h"
+#include "ui/features/shop/ShopWidgets.h"
+#include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
 #include "ui/app/reveals/RevealScreens.h"
 #include "ui/menu/main_menu/MainMenuWidgets.h"
 #include "ui/menu/offline/OfflineRewardWidgets.h"
@@ -180,18 +189,17 @@ void AppFlowState::InitiateCurrencyPurchase(std::string, std::vector<Drop>) {
         .Forget();
 }
 
-void AppFlowState::InitializeHardUpgradePurchase(std::string) {
-    Push(BuildPlaceholderRoute("hard_upgrade_purchase_flow", ModalType::Popup, kFlowFade, kFlowFade, "HardUpgradePurchaseFlow"))
-        .Forget();
+void AppFlowState::InitializeHardUpgradePurchase(std::string hardUpgradeKey) {
+    Push(HardUpgradeRoutes::BuildHardUpgradePurchaseFlow(std::move(hardUpgradeKey))).Forget();
 }
 
-void AppFlowState::InitiateBeginConstruction(std::string) {
-    Push(BuildPlaceholderRoute("begin_construction_flow", ModalType::Popup, kSmallFade, kSmallFade, "BeginConstructionFlow")).Forget();
+void AppFlowState::InitiateBeginConstruction(std::string constructionKey) {
+    Push(ConstructionRoutes::BuildBeginConstructionFlow(std::move(constructionKey))).Forget();
 }
 
-hm::tasks::Task<std::any> AppFlowState::InitiateFinishConstructionPurchase(std::string) {
-    return Push(BuildPlaceholderRoute("finish_construction_flow", ModalType::Popup, kSmallFade, kSmallFade,
-                                      "FinishConstructionPurchaseFlow"));
+hm::tasks::Task<> AppFlowState::InitiateFinishConstructionPurchase(std::string constructionKey) {
+    hm::tasks::Task<std::any> popped = Push(ConstructionRoutes::BuildFinishConstructionPurchase(std::move(constructionKey)));
+    co_await popped;
 }
 
 void AppFlowState::ShowPurchasesRestore() {
@@ -245,7 +253,27 @@ hm::tasks::Task<> AppFlowState::ShowStoreAndScrollTo(std::string key) {
     co_await hm::tasks::Delay(kStoreScrollDelay, Lifetime());
 }
 
-void AppFlowState::ShowShop() { Push(BuildSlideOverPlaceholder("shop", ModalType::Popup, true, "ShopWidget", true)).Forget(); }
+hm::ui::RoutePtr AppFlowState::BuildSlideOverDialog(std::string name, float height,
+                                                    std::function<hm::ui::WidgetPtr(std::function<void()> pop)> page) {
+    return WithOwnRoute([&](const OwnRoutePtr& own) {
+        return std::make_shared<SlideOverlayRoute>(
+            hm::ui::RouteSettings{std::move(name), ModalType::Popup},
+            [own, height, page](hm::ui::BuildContext&) -> hm::ui::WidgetPtr {
+                const std::function<void()> pop = PopOwn(own);
+                return BelowHeader(std::make_shared<hm::ui::DismissibleDialog>(
+                    hm::ui::DismissibleDialog::Setup{.child = page(pop), .collapsedHeight = height, .onDismiss = pop}));
+            },
+            /*transparent=*/true);
+    });
+}
+
+void AppFlowState::ShowShop() {
+    Push(BuildSlideOverDialog("shop", kShopHeight, [](std::function<void()> pop) -> hm::ui::WidgetPtr {
+        auto shop = std::make_shared<ShopWidget>();
+        shop->OnClose = std::move(pop);
+        return shop;
+    })).Forget();
+}
 
 void AppFlowState::ShowDailyMissions() {
     Push(BuildSlideOverPlaceholder("daily_missions", ModalType::Popup, true, "DailyMissionsWidget", true)).Forget();
@@ -313,8 +341,15 @@ void AppFlowState::ShowEventDrops(std::vector<Drop> drops) { Push(DropRoutes::Bu
 
 void AppFlowState::ShowLocationDropWindow(Drop drop) { Push(DropRoutes::BuildLocationDropWindowRoute(std::move(drop))).Forget(); }
 
-void AppFlowState::ShowConstructionUpgrade(std::string) {
-    Push(BuildSlideOverPlaceholder("construction_upgrade", ModalType::Popup, true, "ConstructionUpgradeWidget", true)).Forget();
+void AppFlowState::ShowConstructionUpgrade(std::string constructionKey) {
+    Push(BuildSlideOverDialog("construction_upgrade", kConstructionUpgradeHeight,
+                              [constructionKey](std::function<void()> pop) -> hm::ui::WidgetPtr {
+                                  auto screen = std::make_shared<ConstructionUpgradeWidget>();
+                                  screen->ConstructionKey = constructionKey;
+                                  screen->OnClose = std::move(pop);
+                                  return screen;
+                              }))
+        .Forget();
 }
 
 }  // namespace BWK::Hollowmere::UI::Code::Widgets

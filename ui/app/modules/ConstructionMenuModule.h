@@ -1,12 +1,17 @@
 #pragma once
 // The construction screens' installer module. Install registers the states of the two
-// construction flows, each given the module's construction model:
+// construction flows and, when the asset names their templates, of the construction panel's
+// widgets and the all-builders-busy popup, each given the module's construction model:
 //
-//   {"type": "ConstructionMenuModule", "constructions": "models/Constructions"}
+//   {"type": "ConstructionMenuModule", "constructions": "models/Constructions",
+//    "constructionAvailableView": "ConstructionAvailableView", "constructionBuildingView": ...,
+//    "constructionCompletedView", "constructionLockedView", "constructionLevelLockedView",
+//    "constructionCostView", "maxBuildingView"}
 //
-// No dependencies; order NormalPriority; Initialize completes at once. The construction panel's
-// widgets and the all-builders-busy popup register here as well once their screens exist.
+// No dependencies; order NormalPriority; Initialize completes at once. A template name that the
+// library lacks fails the install with the library's error.
 
+#include <string>
 #include <vector>
 
 #include "foundation/install/ModuleOrder.h"
@@ -31,6 +36,8 @@ protected:
 
 private:
     ECS::Code::Construction::ConstructionsModel* constructions_ = nullptr;
+    // The panel's templates, in the order of the fields above; empty when the asset names none.
+    std::vector<std::string> views_;
 };
 
 }  // namespace BWK::Hollowmere::UI::Code::Modules

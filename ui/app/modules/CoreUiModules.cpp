@@ -47,6 +47,8 @@
 #include "ui/app/widgets/common/PurchaseButtonViews.h"
 #include "ui/features/chests/ChestUnlockingControl.h"
 #include "ui/menu/main_menu/MainMenuRegistration.h"
+#include "ui/features/constructions/ConstructionOverlays.h"
+#include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
 #include "ui/menu/main_menu/MainMenuViews.h"
 #include "ui/menu/offline/OfflineRewardStates.h"
 #include "ui/menu/offline/OfflineRewardViews.h"
@@ -205,6 +207,9 @@ void MainMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
     if (reader.Has("backToCityEvent"))
         setup_.backToCityEvent = &ScriptableGlobal<ECS::Code::LevelMap::BackToCityEvent>::Read(reader, "backToCityEvent");
     bottomMenuTabView_ = ViewName(reader, "bottomMenuTabView");
+    constructionUpgradeView_ = reader.String("constructionUpgradeView", "");
+    overlays_.spawnSystem = ReadReference<ECS::Code::Construction::ConstructionSpawnSystem>(reader, "constructionSpawnSystem");
+    overlays_.constructions = ReadReference<ECS::Code::Construction::ConstructionsModel>(reader, "constructions");
     // The HUD's inputs: an asset without its view names none (a module that only serves the tab).
     readInputs_ = reader.Has("mainMenuView");
     if (readInputs_) ReadInputs(reader);
@@ -291,21 +296,29 @@ void MainMenuModule::Install(Velloran::Install::InstallContext&) {
     RegisterPendingScreen<DropWidget>("DropWidget", kNeedsDropEntities);
     RegisterPendingScreen<LocationDropWidget>("LocationDropWidget", kNeedsDropEntities);
     RegisterPendingScreen<UnitDropFlow>("UnitDropFlow", kNeedsDropEntities);
-    RegisterPendingScreen<ConstructionUpgradeWidget>();
+    if (!constructionUpgradeView_.empty()) {
+        const ViewReference upgrade = View<Views::ConstructionUpgradeView>(constructionUpgradeView_);
+        StateProvider::Register<ConstructionUpgradeWidget>([upgrade] { return std::make_unique<ConstructionUpgradeState>(upgrade); });
+    }
     if (setup_.location) {
         Skerrow::Globals::GlobalVariableString* location = setup_.location;
         ECS::Code::LevelMap::LevelMapSystem* levelMap = setup_.levelMapSystem;
         StateProvider::Register<StartLevelFlow>([location, levelMap] { return std::make_unique<StartLevelFlowState>(*location, levelMap); });
     }
-    RegisterPendingScreen<ConstructionNameWidget>();
+    if (overlays_.spawnSystem && overlays_.constructions) {
+        overlays_.levelMap = setup_.levelMapSystem;
+        Views::RegisterConstructionOverlays(overlays_);
+    } else {
+        RegisterPendingScreen<ConstructionNameWidget>("ConstructionNameWidget");
+        RegisterPendingScreen<ConstructionBuildButtonWidget>("ConstructionBuildButtonWidget");
+        RegisterPendingScreen<ConstructionProgressWidget>("ConstructionProgressWidget");
+        RegisterPendingScreen<ConstructionLockWidget>("ConstructionLockWidget");
+    }
     const BackToCityFlowState::Setup backToCity{.interstitial = setup_.interstitial, .backToCityEvent = setup_.backToCityEvent};
     StateProvider::Register<BackToCityFlow>([backToCity] { return std::make_unique<BackToCityFlowState>(backToCity); });
     StateProvider::Register<ConfirmAbandonLevelFlow>([] { return std::make_unique<ConfirmAbandonLevelFlowState>(); });
     RegisterPendingScreen<ForceUpdateFlow>();
     RegisterPendingScreen<LoginAlertFlow>();
-    RegisterPendingScreen<ConstructionBuildButtonWidget>();
-    RegisterPendingScreen<ConstructionProgressWidget>();
-    RegisterPendingScreen<ConstructionLockWidget>();
     RegisterPendingScreen<MainMenuBonusChestWidget>();
 }
 

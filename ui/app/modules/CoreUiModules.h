@@ -61,6 +61,7 @@
 #include "ui/app/appflow/AppFlow.h"
 #include "ui/app/modules/GameState.h"
 #include "ui/app/modules/UiModule.h"
+#include "ui/features/constructions/ConstructionOverlays.h"
 #include "ui/menu/main_menu/MainMenuInputs.h"
 
 namespace hm::engine {
@@ -132,6 +133,8 @@ private:
     std::string mainMenuView_, headerView_, zombieTypeView_, levelMapLabelView_, unitNameView_;
     bool readInputs_ = false;  // the asset named the HUD's inputs (a module made in code may not)
     std::string bottomMenuTabView_;
+    std::string constructionUpgradeView_;  // empty: the asset names no construction upgrade screen
+    Widgets::ConstructionOverlayInputs overlays_;  // no spawn system or model: the overlays stay pending
     hm::reactive::Computed<ECS::Code::GameState> gameState_;
 };
 

@@ -3,12 +3,14 @@
 #include "foundation/install/ModuleRegistry.h"
 #include "ui/app/modules/ConstructionMenuModule.h"
 #include "ui/app/modules/HardShopMenuModule.h"
+#include "ui/app/modules/ShopMenuModule.h"
 
 namespace BWK::Hollowmere::UI::Code::Modules {
 
 void RegisterFeatureMenuModules() {
     Velloran::Install::ModuleRegistry::Register<ConstructionMenuModule>("ConstructionMenuModule");
     Velloran::Install::ModuleRegistry::Register<HardShopMenuModule>("HardShopMenuModule");
+    Velloran::Install::ModuleRegistry::Register<ShopMenuModule>("ShopMenuModule");
 }
 
 }  // namespace BWK::Hollowmere::UI::Code::Modules

@@ -1,12 +1,15 @@
 #pragma once
 // The gem-upgrade shop's installer module. Install registers the state of the gem-upgrade
-// purchase flow, given the module's purchase system (the logic scene's own):
+// purchase flow, given the module's purchase system (the logic scene's own), and, when the asset
+// names the row's template, the gem upgrades panel and its rows:
 //
-//   {"type": "HardShopMenuModule", "hardUpgradePurchaseSystem": "systems/HardUpgradePurchaseSystem"}
+//   {"type": "HardShopMenuModule", "hardUpgradePurchaseSystem": "systems/HardUpgradePurchaseSystem",
+//    "hardShopUpgradeView": "HardShopUpgradeView", "constructions": "models/Constructions",
+//    "hardCurrencies": "models/HardCurrencies"}
 //
-// No dependencies; order NormalPriority; Initialize completes at once. The shop panel's widgets
-// register here as well once their screens exist.
+// No dependencies; order NormalPriority; Initialize completes at once.
 
+#include <string>
 #include <vector>
 
 #include "foundation/install/ModuleOrder.h"
@@ -14,6 +17,12 @@
 
 namespace BWK::Hollowmere::ECS::Code::Upgrades {
 class HardUpgradePurchaseSystem;
+}
+namespace BWK::Hollowmere::ECS::Code::Construction {
+class ConstructionsModel;
+}
+namespace BWK::Hollowmere::ECS::Code::Currencies {
+class HardCurrenciesModel;
 }
 
 namespace BWK::Hollowmere::UI::Code::Modules {
@@ -31,6 +40,9 @@ protected:
 
 private:
     ECS::Code::Upgrades::HardUpgradePurchaseSystem* hardUpgradePurchaseSystem_ = nullptr;
+    ECS::Code::Construction::ConstructionsModel* constructions_ = nullptr;
+    ECS::Code::Currencies::HardCurrenciesModel* hardCurrencies_ = nullptr;
+    std::string hardShopUpgradeView_;  // empty: the panel is not registered
 };
 
 }  // namespace BWK::Hollowmere::UI::Code::Modules

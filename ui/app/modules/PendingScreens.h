@@ -82,13 +82,8 @@ using DailyMissionsTimeLeftWidget = PendingScreenWidget<"DailyMissionsTimeLeftWi
 using DailyMissionsWidget = PendingScreenWidget<"DailyMissionsWidget">;
 // ---- MainMenuModule ----
 using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightStatusWidget">;
-using ConstructionUpgradeWidget = PendingScreenWidget<"ConstructionUpgradeWidget">;
-using ConstructionNameWidget = PendingKeyedScreenWidget<"ConstructionNameWidget">;
 using ForceUpdateFlow = PendingScreenWidget<"ForceUpdateFlow">;
 using LoginAlertFlow = PendingScreenWidget<"LoginAlertFlow">;
-using ConstructionBuildButtonWidget = PendingKeyedScreenWidget<"ConstructionBuildButtonWidget">;
-using ConstructionProgressWidget = PendingKeyedScreenWidget<"ConstructionProgressWidget">;
-using ConstructionLockWidget = PendingKeyedScreenWidget<"ConstructionLockWidget">;
 using MainMenuBonusChestWidget = PendingScreenWidget<"MainMenuBonusChestWidget">;
 // ---- AdOffersModule (not built yet: the main menu registers it) ----
 using AdOfferIconPanelWidget = PendingScreenWidget<"AdOfferIconPanelWidget">;

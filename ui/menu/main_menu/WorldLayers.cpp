@@ -13,6 +13,7 @@
 #include "platform/ui/layout/Layouts.h"
 #include "ui/app/drops/DropWidgets.h"
 #include "ui/app/modules/PendingScreens.h"
+#include "ui/features/constructions/ConstructionOverlays.h"
 
 namespace BWK::Hollowmere::UI::Code::Widgets {
 namespace {
