@@ -18,7 +18,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/render/ParticleSystem.h"
-#include "tests/battle/support/SpecialsKit.h"
+#include "tests/battle/support/FeatureUnitsKit.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 namespace {

@@ -18,7 +18,7 @@
 #include "meta/economy/CurrenciesModel.h"
 #include "meta/economy/CurrencyModel.h"
 #include "platform/core/Random.h"
-#include "tests/battle/support/SpecialsKit.h"
+#include "tests/battle/support/FeatureUnitsKit.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 namespace {

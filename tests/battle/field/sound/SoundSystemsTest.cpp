@@ -22,7 +22,7 @@
 #include "platform/ecs/SystemsGroup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/SilentAudioDevice.h"
-#include "tests/battle/support/SpecialsKit.h"
+#include "tests/battle/support/FeatureUnitsKit.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 namespace {

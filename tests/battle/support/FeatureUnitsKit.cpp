@@ -1,4 +1,4 @@
-#include "tests/battle/support/SpecialsKit.h"
+#include "tests/battle/support/FeatureUnitsKit.h"
 
 #include <nlohmann/json.hpp>
 
