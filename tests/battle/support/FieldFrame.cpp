@@ -13,6 +13,7 @@
 #include "meta/economy/CurrencySystems.h"
 #include "meta/models/units/UnitDef.h"
 #include "platform/engine/Engine.h"
+#include "tests/battle/support/BoneSystems.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 
@@ -55,41 +56,13 @@ BattleBench::SystemFactory Reaction() {
 FieldFrame::FieldFrame() : globals_(std::make_unique<Globals>()) {
     Globals& g = *globals_;
     std::vector<BattleBench::SystemFactory> systems = BattleBench::CoreSystems();
-    const std::vector<BattleBench::SystemFactory> field{
+    std::vector<BattleBench::SystemFactory> field{
         Reaction<AddBloodOnHumanDamagedSystem>(),
         Reaction<AddBrainsOnHumanKillSystem>(),
         Reaction<SpawnBoneOnUnitDestroySystem>(),
         [](BattleBench& b) {
             return std::make_shared<Currencies::CurrencyAddSystem>(b.Economy().currencies, &b.Economy().currencyAdd);
         },
-        [](BattleBench& b) {
-            return std::make_shared<BoneLimitDestroySystem>(
-                BoneLimitDestroySystem::Setup{.boneSpawnRequestedEvent = &b.Economy().boneSpawnRequested});
-        },
-        [](BattleBench& b) {
-            return std::make_shared<BoneSpawnSystem>(BoneSpawnSystem::Setup{
-                .currencies = b.Economy().currencies,
-                .locationKey = &b.Economy().locationKey,
-                .boneSpawnRequestedEvent = &b.Economy().boneSpawnRequested,
-                .bonePrefab = b.GetEngine().GetAssets().Load<hm::engine::SceneTemplate>("bones/BonePile")});
-        },
-        [](BattleBench&) { return std::make_shared<BoneDestroySystem>(); },
-        [&g](BattleBench& b) {
-            return std::make_shared<BoneCollectorLifetimeSystem>(BoneCollectorLifetimeSystem::Setup{
-                .locationKey = &b.Economy().locationKey,
-                .boneCollectorCount = &g.count,
-                .extraBoneProbability = &g.probability,
-                .currencyAddEvent = &b.Economy().currencyAdd,
-                .boneCollectorPrefab = b.GetEngine().GetAssets().Load<hm::engine::SceneTemplate>("bones/BoneCollector")});
-        },
-        [&g](BattleBench& b) {
-            return std::make_shared<BoneCollectorCollectSystem>(
-                BoneCollectorCollectSystem::Setup{.locationKey = &b.Economy().locationKey,
-                                                  .boneCollectorCapacity = &g.capacity,
-                                                  .levelCompleted = &g.levelCompleted,
-                                                  .currencyAddEvent = &b.Economy().currencyAdd});
-        },
-        [](BattleBench&) { return std::make_shared<BoneCollectorRenderSystem>(); },
         [&g](BattleBench& b) {
             CurrencyEffects::CurrencyDictionary icons;
             for (const char* type : {"Blood", "Brains", "Bones"}) icons.emplace(type, std::string("icons/") + type);
@@ -100,6 +73,10 @@ FieldFrame::FieldFrame() : globals_(std::make_unique<Globals>()) {
                 .currencies = b.Economy().currencies, .currencyAddEvent = &b.Economy().currencyAdd, .context = g.context.get()});
         },
     };
+    // The piles and collectors go right after the currency system, before the pop-ups.
+    const std::vector<BattleBench::SystemFactory> bones = BoneSystems(
+        {.count = &g.count, .probability = &g.probability, .capacity = &g.capacity, .levelCompleted = &g.levelCompleted});
+    field.insert(field.begin() + 4, bones.begin(), bones.end());
     // After the grid's update, before its late step and the body update, between the probes.
     auto start = start_;
     auto end = end_;

@@ -16,6 +16,7 @@
 #include "platform/ecs/World.h"
 #include "platform/engine/Engine.h"
 #include "tests/battle/support/BattleBench.h"
+#include "tests/battle/support/BoneSystems.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Systems::Bones::Testing {
 namespace {
@@ -23,6 +24,7 @@ namespace {
 using namespace Components;
 using Fsm = BoneCollectorFsmComponents;
 using Simulation::Testing::BattleBench;
+using Simulation::Testing::BoneSystems;
 using Simulation::Testing::FrameProbe;
 using Skerrow::Numeric::BigDouble;
 using Gain = Currencies::CurrencyAddEvent::Args;
@@ -31,35 +33,9 @@ class BoneCollectors : public ::testing::Test {
 protected:
     BattleBench& Make() {
         using Factory = BattleBench::SystemFactory;
-        std::vector<Factory> systems{
-            [](BattleBench& b) {
-                return std::make_shared<BoneLimitDestroySystem>(
-                    BoneLimitDestroySystem::Setup{.boneSpawnRequestedEvent = &b.Economy().boneSpawnRequested});
-            },
-            [](BattleBench& b) {
-                return std::make_shared<BoneSpawnSystem>(BoneSpawnSystem::Setup{
-                    .currencies = b.Economy().currencies,
-                    .locationKey = &b.Economy().locationKey,
-                    .boneSpawnRequestedEvent = &b.Economy().boneSpawnRequested,
-                    .bonePrefab = b.GetEngine().GetAssets().Load<hm::engine::SceneTemplate>("bones/BonePile")});
-            },
-            [](BattleBench&) { return std::make_shared<BoneDestroySystem>(); },
-            [this](BattleBench& b) {
-                return std::make_shared<BoneCollectorLifetimeSystem>(BoneCollectorLifetimeSystem::Setup{
-                    .locationKey = &b.Economy().locationKey,
-                    .boneCollectorCount = &count,
-                    .extraBoneProbability = &probability,
-                    .currencyAddEvent = &b.Economy().currencyAdd,
-                    .boneCollectorPrefab = b.GetEngine().GetAssets().Load<hm::engine::SceneTemplate>("bones/BoneCollector")});
-            },
-            [this](BattleBench& b) {
-                return std::make_shared<BoneCollectorCollectSystem>(
-                    BoneCollectorCollectSystem::Setup{.locationKey = &b.Economy().locationKey,
-                                                      .boneCollectorCapacity = &capacity,
-                                                      .levelCompleted = &levelCompleted,
-                                                      .currencyAddEvent = &b.Economy().currencyAdd});
-            },
-            [](BattleBench&) { return std::make_shared<BoneCollectorRenderSystem>(); },
+        std::vector<Factory> systems = BoneSystems(
+            {.count = &count, .probability = &probability, .capacity = &capacity, .levelCompleted = &levelCompleted});
+        const std::vector<Factory> after{
             [](BattleBench& b) {
                 return std::make_shared<Currencies::CurrencyAddSystem>(b.Economy().currencies, &b.Economy().currencyAdd);
             },
@@ -72,6 +48,7 @@ protected:
                 return probe;
             },
         };
+        systems.insert(systems.end(), after.begin(), after.end());
         bench = std::make_unique<BattleBench>(BattleBench::Options{.systems = std::move(systems)});
         // The graveyard at the origin: collectors come out and hand in there.
         hm::engine::SceneObject& home = bench->GetEngine().Scenes().CreateObject("Graveyard");
