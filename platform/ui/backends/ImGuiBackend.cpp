@@ -30,6 +30,7 @@ const Color kFieldColor = Color::Rgba(0.11f, 0.13f, 0.15f);
 const Color kPlaceholderColor = Color::Rgba(0.55f, 0.58f, 0.62f);
 constexpr float kRounding = 12;          // layout units
 constexpr float kDisabledAlpha = 0.45f;  // multiplier for controls that take no input
+constexpr float kWrapSlack = 0.5f;       // pixels a line may run over its box before it wraps
 constexpr float kDragThreshold = 12;     // pixels before a press becomes a drag
 constexpr float kWheelStep = 120;        // layout units per wheel notch
 constexpr float kLineHeight = 1.25f;     // multiple of the font size
@@ -117,9 +118,12 @@ void DrawRichText(ImDrawList& draw, ImFont* font, const Rect& box, float scale, 
     std::vector<float> widths(1, 0.0f);
     std::vector<float> heights(1, fontSize * scale);
     const float maxWidth = box.width * scale;
+    // A box sized to its text is exactly as wide as the words; the sums of word widths in layout
+    // units and in pixels differ in the last bits, which must not wrap the last word.
+    const float wrapAt = maxWidth + kWrapSlack;
     auto add = [&](Piece piece) {
         const bool isBlank = piece.kind == RichTextRun::Kind::Text && piece.text == " ";
-        if (widths.back() > 0 && widths.back() + piece.width > maxWidth && !isBlank) {
+        if (widths.back() > 0 && widths.back() + piece.width > wrapAt && !isBlank) {
             lines.emplace_back();
             widths.push_back(0);
             heights.push_back(fontSize * scale);
