@@ -474,8 +474,9 @@ TEST_F(ConstructionScreensTest, AGemRowShortOfGemsStillStartsThePurchaseFlow) {
 // and "UPGRADE_<key>" (and a line of what each does): a row without its texts shows its bare key.
 TEST(ConstructionScreensShippedContent, EveryConstructionAndUpgradeRowHasANameAndADescription) {
     const auto read = [](const char* path) { return nlohmann::json::parse(std::ifstream(std::string(HM_ASSETS_DIR) + path)); };
+    const nlohmann::json localization = read("/tables/Localization.json");
     std::set<std::string> texts;
-    for (const auto& row : read("/tables/Localization.json")["items"])
+    for (const auto& row : localization["items"])
         if (!row.value("english", "").empty()) texts.insert(row["key"].get<std::string>());
     const struct {
         const char *table, *prefix;
