@@ -35,7 +35,6 @@ float TownSpread(const hm::engine::Camera& camera, glm::vec3 min, glm::vec3 max)
     return spread;
 }
 
-
 }  // namespace
 
 glm::vec3 LevelInitializer::BoundMin(const LocationControl& control) {

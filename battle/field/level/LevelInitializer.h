@@ -21,12 +21,10 @@
 #include "platform/ecs/System.h"
 
 namespace hm::engine {
-class Physics;
-}
-
-namespace hm::engine {
 class Camera;
-}
+class Physics;
+}  // namespace hm::engine
+
 namespace BWK::Hollowmere::ECS::Code::Camera {
 struct CameraMovementComponent;
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/backends/DisplayWalk.h"
 #include "platform/ui/core/Element.h"
 #include "platform/ui/core/UiRuntime.h"
+#include "platform/ui/layout/CanvasScale.h"
 #include "platform/ui/layout/Dialogs.h"
 #include "platform/ui/layout/Grid.h"
 #include "platform/ui/layout/LayoutPass.h"
@@ -545,12 +546,12 @@ bool ImGuiBackend::InstallFont() {
 void ImGuiBackend::Render() {
     const ImGuiIO& io = ImGui::GetIO();
     if (io.DisplaySize.x <= 0 || io.DisplaySize.y <= 0) return;
-    scale_ = io.DisplaySize.x / kReferenceWidth;
+    scale_ = CanvasScale(io.DisplaySize.x, io.DisplaySize.y);
     ImFont* font = font_ ? font_ : ImGui::GetFont();
 
     FontMeasurer measurer(font, scale_);
     LayoutPass pass(measurer);
-    pass.Run(runtime_, Size{kReferenceWidth, io.DisplaySize.y / scale_});
+    pass.Run(runtime_, Size{io.DisplaySize.x / scale_, io.DisplaySize.y / scale_});
 
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(io.DisplaySize);
