@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -185,6 +186,34 @@ TEST_F(ImGuiBackendTest, TheCanvasFitsInsideTallAndWideWindowsAlike) {
         io.MouseDown[0] = false;
         DrawFrame();
         EXPECT_EQ(count.UntrackedValue(), before + 1);
+    }
+}
+
+// A text node sized to its words gets exactly their width; drawn word by word at any window
+// width, the sums differ in the last bits, and that must not push the last word onto a new line.
+TEST_F(ImGuiBackendTest, ATextSizedToItsWordsStaysOnOneLineAtEveryWindowWidth) {
+    g_counterView = ViewReference::Of<CounterView>(templates.Get("FitTextView"));
+    ui.Panel().RunApp(std::make_shared<Counter>(count), app.Lifetime());
+    const struct {
+        ImU32 colour;
+        float fontSize;
+    } texts[] = {{IM_COL32(0x9B, 0xE5, 0x64, 0xFF), 56}, {IM_COL32(0xA8, 0xB2, 0xBC, 0xFF), 30}};
+    ImGuiIO& io = ImGui::GetIO();
+    for (int width = 400; width <= 640; ++width) {
+        io.DisplaySize = ImVec2(static_cast<float>(width), width * 16.0f / 9.0f);
+        DrawFrame();
+        for (const auto& text : texts) {
+            float top = INFINITY, bottom = -INFINITY;
+            const ImDrawData& data = *ImGui::GetDrawData();
+            for (int list = 0; list < data.CmdListsCount; ++list)
+                for (const ImDrawVert& vertex : data.CmdLists[list]->VtxBuffer)
+                    if (vertex.col == text.colour) {
+                        top = std::min(top, vertex.pos.y);
+                        bottom = std::max(bottom, vertex.pos.y);
+                    }
+            ASSERT_LT(top, bottom) << width;
+            EXPECT_LT(bottom - top, 1.5f * text.fontSize * backend.Scale()) << "wrapped at a window " << width << " wide";
+        }
     }
 }
 
