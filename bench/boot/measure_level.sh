@@ -3,8 +3,10 @@
 # bench/boot/win_first_level.txt answers the consent screen, starts level 1 from the menu and
 # wins it. The frame where the menu shows ("menu_shown") and the frame where the result screen
 # opens (the "level_completed" route) are found first, each as the first run length whose
-# analytics record holds it (the headless run is deterministic); then each run length is timed
-# `runs` times and the medians give the wall time from the menu to the result screen.
+# analytics record holds it (the headless run repeats itself but for the town's generation,
+# which takes slices of real time, so a busy machine may move them by a few frames); then each
+# run length is timed `runs` times and the medians give the wall time from the menu to the
+# result screen.
 # Target: under 2 s.
 #
 #   cmake --preset release && cmake --build --preset release -j 2 --target hollowmere
