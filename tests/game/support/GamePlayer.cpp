@@ -245,7 +245,10 @@ LevelReport GamePlayer::PlayLevel(int timeoutFrames) {
     throw GamePlayerError("GamePlayer: level " + std::to_string(report.locationIndex + 1) + " did not come back to the city in " +
                           std::to_string(timeoutFrames) + " frames (won " + std::to_string(report.won) + ", lost " +
                           std::to_string(report.lost) + ", zombies " + std::to_string(report.zombiesSpawned) +
-                          ", level running " + std::to_string(Flag("LevelRunning")) + "); the screen shows:\n" + ShownViews());
+                          ", level running " + std::to_string(Flag("LevelRunning")) + ", completed " +
+                          std::to_string(Flag("LevelCompleted")) + ", humans left " +
+                          std::to_string(Int("LevelCurrentHumansCount")) + ", after " + std::to_string(report.gameSeconds) +
+                          " s); the screen shows:\n" + ShownViews());
 }
 
 std::string GamePlayer::CloseAPopup() {
@@ -383,13 +386,14 @@ std::optional<std::string> GamePlayer::BuyCheapestUpgrade(int timeoutFrames) {
             if (view.Node("tabText") && view.Node("tabText")->plainText != kGems) found.push_back(state);
         return found;
     };
+    const auto showTab = [&](const TabState* tab) {
+        if (tab->Selected()) return;  // the shown tab's button takes no click
+        if (!game_.screen->Click(tab, "button")) throw GamePlayerError("GamePlayer: the shop's tab took no click");
+        Frame();
+    };
     const size_t tabCount = tabs().size();
     for (size_t tab = 0; tab < std::max<size_t>(tabCount, 1); ++tab) {
-        if (tabCount > 0) {
-            if (!game_.screen->Click(tabs()[tab], "button"))
-                throw GamePlayerError("GamePlayer: the shop's tab " + std::to_string(tab) + " took no click");
-            Frame();
-        }
+        if (tabCount > 0) showTab(tabs()[tab]);
         for (const auto& [state, view] : ShownStates<UpgradeState>(*game_.screen)) {
             if (!NodeClickable(view, "purchaseButton") || state->IsSoldOut()) continue;
             const double price = state->Price().ToDoubleUnsafe();
@@ -399,10 +403,7 @@ std::optional<std::string> GamePlayer::BuyCheapestUpgrade(int timeoutFrames) {
     }
     std::optional<std::string> bought;
     if (best.tab >= 0) {
-        if (tabCount > 0) {
-            game_.screen->Click(tabs()[static_cast<size_t>(best.tab)], "button");
-            Frame();
-        }
+        if (tabCount > 0) showTab(tabs()[static_cast<size_t>(best.tab)]);
         const int rank = UpgradeRank(best.name);
         const UpgradeState* row = nullptr;
         for (const auto& [state, view] : ShownStates<UpgradeState>(*game_.screen))
