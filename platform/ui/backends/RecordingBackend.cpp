@@ -120,7 +120,7 @@ ViewNode* RecordingBackend::FindTarget(std::string_view templateName, std::strin
     return nullptr;
 }
 
-bool RecordingBackend::Click(std::string_view nodeName) { return Click({}, nodeName); }
+bool RecordingBackend::Click(std::string_view nodeName) { return Click(std::string_view{}, nodeName); }
 
 bool RecordingBackend::Click(std::string_view templateName, std::string_view nodeName) {
     ViewNode* node = FindTarget(templateName, nodeName);
