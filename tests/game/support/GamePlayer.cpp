@@ -217,7 +217,8 @@ LevelReport GamePlayer::PlayLevel(int timeoutFrames) {
         if (running && runningSince < 0) runningSince = game_.engine->GetTime().TimeSinceStart();
         if (running && !report.won && !report.lost) {
             report.zombiesSpawned = Int("LevelSpawnedZombieCount");
-            if (Flag("LevelCompleted")) {
+            // The level's end is flagged on a time-out too: won only with no villager left.
+            if (Flag("LevelCompleted") && !Flag("LevelFailedTimeOver")) {
                 report.won = true;
                 report.gameSeconds = game_.engine->GetTime().TimeSinceStart() - runningSince;
             } else {
