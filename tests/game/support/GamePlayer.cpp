@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "battle/field/constructions/ConstructionComponents.h"
 #include "battle/field/spawn/ZombieSpawnOnClickSystem.h"
 #include "battle/field/spawn/ZombieTypeSystem.h"
 #include "battle/units/components/TransformComponent.h"
@@ -25,6 +26,7 @@
 #include "platform/ecs/World.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/physics/BoxCollider.h"
 #include "ui/app/widgets/CurrencyStates.h"
 #include "ui/features/constructions/ConstructionOverlays.h"
 #include "ui/features/constructions/ConstructionPanelStates.h"
@@ -43,6 +45,7 @@ constexpr const char* kMenu = "MainMenuView";
 constexpr const char* kGems = "Gems";
 constexpr const char* kEnergyType = "Energy";
 constexpr int kTapFinger = 0;
+constexpr int kLeftButton = 0;
 // Popups after a level's end and in the city that one button closes or carries on, in the order
 // they are tried: the result screens, the chest's reward popups, rewards collected, alerts.
 struct PopupButton {
@@ -134,9 +137,7 @@ void GamePlayer::SampleAmounts() {
     if (!game_.engine || !Assets().TryLoad("models/Currencies")) return;
     std::map<std::string, double> now;
     try {
-        for (const auto* currency : Currencies().Values())
-            if (currency->Type() != kEnergyType) now[currency->Def().key] = currency->Amount().ToDoubleUnsafe();
-        now[kGems] = HardCurrencies().GemsAmount();
+        now = Amounts();
     } catch (const std::exception&) {
         return;  // the models are not initialized before the boot loads them
     }
@@ -166,6 +167,7 @@ void GamePlayer::Boot(int timeoutFrames) {
         }
         if (game_.BootEnded() && !game_.Loader()->FailedStep().empty())
             throw GamePlayerError("GamePlayer: the boot failed at step '" + game_.Loader()->FailedStep() + "'");
+        if (game_.BootEnded()) CloseAPopup();  // an offline reward to collect
         return game_.BootEnded() && InCity();
     }, timeoutFrames);
 }
@@ -186,13 +188,14 @@ void GamePlayer::AnswerConsent(int timeoutFrames) {
 bool GamePlayer::InCity() const {
     const auto view = game_.screen->FindView(kMenu);
     const hm::ui::RecordedNode* button = view ? view->Node("levelMapButton") : nullptr;
-    return button && button->shown && Flag("CityLoaded") && !Flag("LevelRunning");
+    return button && button->shown && view->takesInput && Flag("CityLoaded") && !Flag("LevelRunning");
 }
 
 // ---- A level ----
 
 LevelReport GamePlayer::PlayLevel(int timeoutFrames) {
     LevelReport report;
+    CloseConstructionScreen();
     WaitFor("the city's menu before a level", [&] { return InCity(); });
     report.locationIndex = LocationIndex();
     const long long startFrame = frames_;
@@ -316,6 +319,7 @@ std::optional<glm::vec2> GamePlayer::TapPointNearHumans() const {
 
 std::optional<std::string> GamePlayer::BeginCheapestConstruction(int timeoutFrames) {
     using ButtonState = UI::Code::Widgets::ConstructionBuildButtonState;
+    CloseConstructionScreen();
     WaitFor("the city's menu before a construction", [&] { return InCity(); }, timeoutFrames);
     Frame();  // the overlays follow the last layout
     const ButtonState* cheapest = nullptr;
@@ -327,20 +331,19 @@ std::optional<std::string> GamePlayer::BeginCheapestConstruction(int timeoutFram
     }
     if (cheapest == nullptr) return std::nullopt;
     const std::string key = cheapest->Key();
-    if (!game_.screen->Click(cheapest, "constructionBuildButton"))
-        throw GamePlayerError("GamePlayer: the build button of '" + key + "' took no click");
-    Frame();
-    WaitFor("the construction screen of '" + key + "'", [&] {
-        const auto screens = ShownStates<UI::Code::Widgets::ConstructionUpgradeState>(*game_.screen);
-        return !screens.empty() && screens.back().first->ConstructionKey() == key;
-    }, timeoutFrames);
+    OpenConstructionScreen(key, timeoutFrames);
     const int rank = ConstructionRank(key);
     Click("the construction screen of '" + key + "'", "ConstructionAvailableView", "beginConstructionButton");
+    bool refused = false;
     WaitFor("the construction '" + key + "' to begin", [&] {
-        if (game_.screen->Shows("MaxBuildingView"))
-            throw GamePlayerError("GamePlayer: every builder is busy; '" + key + "' cannot begin");
-        return ConstructionBuilding(key) || ConstructionRank(key) > rank;
+        // Every builder busy: the offer to finish the cheapest build for gems, taken or declined.
+        if (game_.screen->Shows("MaxBuildingView")) {
+            const bool take = options_.finishBuildsForGems && game_.screen->Click("MaxBuildingView", "finishButton");
+            if (!take && game_.screen->Click("MaxBuildingView", "closeButton")) refused = true;
+        }
+        return refused || ConstructionBuilding(key) || ConstructionRank(key) > rank;
     }, timeoutFrames);
+    if (refused) return std::nullopt;
     return key;
 }
 
@@ -351,9 +354,7 @@ bool GamePlayer::FinishConstructionForGems(const std::string& key, int timeoutFr
         const auto screens = ShownStates<ScreenState>(*game_.screen);
         return !screens.empty() && screens.back().first->ConstructionKey() == key;
     };
-    if (!shownFor())
-        throw GamePlayerError("GamePlayer: the construction screen of '" + key + "' is not open; the screen shows:\n" +
-                              ShownViews());
+    if (!shownFor()) OpenConstructionScreen(key, timeoutFrames);
     const auto& model = Constructions().Get(key);
     if (!model.CanFinishForGems()) return false;
     const int rank = model.Rank();
@@ -363,6 +364,44 @@ bool GamePlayer::FinishConstructionForGems(const std::string& key, int timeoutFr
         return !ConstructionBuilding(key) && ConstructionRank(key) > rank;
     }, timeoutFrames);
     return true;
+}
+
+void GamePlayer::OpenConstructionScreen(const std::string& key, int timeoutFrames) {
+    using ScreenState = UI::Code::Widgets::ConstructionUpgradeState;
+    using ButtonState = UI::Code::Widgets::ConstructionBuildButtonState;
+    const auto shownFor = [&] {
+        const auto screens = ShownStates<ScreenState>(*game_.screen);
+        return !screens.empty() && screens.back().first->ConstructionKey() == key;
+    };
+    if (shownFor()) return;
+    CloseConstructionScreen();
+    WaitFor("the city's menu before the construction '" + key + "'", [&] { return InCity(); }, timeoutFrames);
+    Frame();
+    // Its build button where one shows; else a tap on the construction itself.
+    bool clicked = false;
+    for (const auto& [state, view] : ShownStates<ButtonState>(*game_.screen))
+        if (state->Key() == key && NodeClickable(view, "constructionBuildButton"))
+            clicked = game_.screen->Click(state, "constructionBuildButton");
+    if (!clicked) {
+        const hm::engine::Camera* camera = hm::engine::Camera::Main();
+        std::optional<glm::vec3> at;
+        for (hm::ecs::Entity entity : hm::ecs::World::Default().With<ECS::Code::Construction::ConstructionComponent>().Build()) {
+            const auto& construction = entity.Get<ECS::Code::Construction::ConstructionComponent>();
+            if (const hm::engine::BoxCollider* collider = construction.collider.Get();
+                collider && construction.constructionType == key)
+                at = collider->GetTransform().TransformPoint(collider->Center());
+        }
+        if (camera == nullptr || !at)
+            throw GamePlayerError("GamePlayer: the construction '" + key + "' stands nowhere to tap");
+        // The city's buildings take the mouse's left click (the collider pointer), as in the window.
+        const glm::vec3 screen = camera->WorldToScreenPoint(*at);
+        hm::engine::Input& input = game_.engine->GetInput();
+        input.MoveMouse({screen.x, screen.y});
+        input.PressMouseButton(kLeftButton);
+        input.ReleaseMouseButton(kLeftButton);
+    }
+    Frame();
+    WaitFor("the construction screen of '" + key + "'", shownFor, timeoutFrames);
 }
 
 std::optional<std::string> GamePlayer::BuyCheapestUpgrade(int timeoutFrames) {
@@ -437,6 +476,28 @@ int GamePlayer::LocationIndex() const { return Int("LocationIndex"); }
 double GamePlayer::Amount(const std::string& currency) const {
     if (currency == kGems) return HardCurrencies().GemsAmount();
     return Currencies().Get(currency).Amount().ToDoubleUnsafe();
+}
+
+std::map<std::string, double> GamePlayer::Amounts() const {
+    std::map<std::string, double> amounts;
+    for (const auto* currency : Currencies().Values())
+        if (currency->Type() != kEnergyType) amounts[currency->Def().key] = currency->Amount().ToDoubleUnsafe();
+    amounts[kGems] = HardCurrencies().GemsAmount();
+    return amounts;
+}
+
+std::map<std::string, int> GamePlayer::ConstructionRanks() const {
+    std::map<std::string, int> ranks;
+    for (const auto* construction : Constructions().Values()) ranks[construction->Def().key] = construction->Rank();
+    return ranks;
+}
+
+std::map<std::string, int> GamePlayer::UpgradeRanks() const {
+    std::map<std::string, int> ranks;
+    auto upgrades = Skerrow::LookupExtensions::FilterLookup<ECS::Code::Upgrades::UpgradeDefComponent>(hm::ecs::World::Default());
+    for (const auto& [key, entity] : upgrades.KeyToEntity())
+        ranks[key] = entity.template Get<ECS::Code::Upgrades::UpgradeDefComponent>().rank->Value();
+    return ranks;
 }
 
 int GamePlayer::ConstructionRank(const std::string& key) const { return Constructions().Get(key).Rank(); }

@@ -68,6 +68,9 @@ public:
         std::string assetsDir = HM_ASSETS_DIR;
         double realStep = 1.0 / 60.0;  // seconds of real time per frame
         int tapInterval = 6;           // frames between two taps at least
+        // With every builder busy, take the offer to finish the cheapest build for gems so that
+        // a new one begins; else decline it and begin nothing.
+        bool finishBuildsForGems = false;
     };
 
     explicit GamePlayer(std::filesystem::path dataDir) : GamePlayer(std::move(dataDir), Options{}) {}
@@ -83,11 +86,13 @@ public:
     LevelReport PlayLevel(int timeoutFrames = kDefaultLevelFrames);
 
     // The construction of the city not built yet whose build button shows, the player can pay
-    // and is cheapest, begun through its screen; none when nothing can be paid. The screen is
-    // closed afterwards. Returns its key.
+    // and is cheapest, begun through its screen; none when nothing can be paid (or every builder
+    // is busy and the offer to finish a build for gems is declined). Its screen stays
+    // open (the next step closes it). Returns its key.
     std::optional<std::string> BeginCheapestConstruction(int timeoutFrames = kDefaultStepFrames);
-    // Opens the construction's screen (through its city overlay or, while it builds, through the
-    // screen kept open) and finishes the build for gems. False when the gems do not suffice.
+    // The construction's screen: already open, or through its build button, or a tap on it.
+    void OpenConstructionScreen(const std::string& key, int timeoutFrames = kDefaultStepFrames);
+    // Finishes the build of `key` for gems through its screen. False when the gems do not suffice.
     bool FinishConstructionForGems(const std::string& key, int timeoutFrames = kDefaultStepFrames);
     // The cheapest upgrade of the shop's currency tabs whose purchase button shows, bought, the
     // shop closed again; none when nothing can be paid. Returns the upgrade's name.
@@ -105,6 +110,11 @@ public:
     int ConstructionRank(const std::string& key) const;
     bool ConstructionBuilding(const std::string& key) const;
     int UpgradeRank(const std::string& name) const;  // throws for an unknown upgrade
+    // Every currency's amount but energy's, and the gems' ("Gems").
+    std::map<std::string, double> Amounts() const;
+    // Every construction's rank and every upgrade's, by key.
+    std::map<std::string, int> ConstructionRanks() const;
+    std::map<std::string, int> UpgradeRanks() const;
     // Everything earned and spent since the boot (energy left out).
     const CurrencyFlows& Totals() const { return totals_; }
     long long Frames() const { return frames_; }
