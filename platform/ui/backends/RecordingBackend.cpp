@@ -127,7 +127,7 @@ bool RecordingBackend::Click(std::string_view templateName, std::string_view nod
     return node && node->Click();
 }
 
-bool RecordingBackend::Click(const State* state, std::string_view nodeName) {
+bool RecordingBackend::ClickInView(const State* state, std::string_view nodeName) {
     ViewNode* node = state ? FindTarget({}, nodeName, state) : nullptr;
     return node && node->Click();
 }

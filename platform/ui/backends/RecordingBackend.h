@@ -73,7 +73,7 @@ public:
     bool Click(std::string_view nodeName);
     bool Click(std::string_view templateName, std::string_view nodeName);
     // The node of the one view whose state is `state`, where a template is shown many times.
-    bool Click(const State* state, std::string_view nodeName);
+    bool ClickInView(const State* state, std::string_view nodeName);
     bool SetToggle(std::string_view nodeName, bool on);
     bool SetSlider(std::string_view nodeName, float value);
     bool SubmitText(std::string_view nodeName, std::string_view text);

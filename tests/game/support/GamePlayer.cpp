@@ -46,6 +46,8 @@ constexpr const char* kGems = "Gems";
 constexpr const char* kEnergyType = "Energy";
 constexpr int kTapFinger = 0;
 constexpr int kLeftButton = 0;
+constexpr int kLookInterval = 5;  // frames between two reads of the screen in a level
+constexpr int kQuietLooks = 6;    // reads of the city with no popup that end a level
 // Popups after a level's end and in the city that one button closes or carries on, in the order
 // they are tried: the result screens, the chest's reward popups, rewards collected, alerts.
 struct PopupButton {
@@ -94,6 +96,13 @@ std::vector<std::pair<const TState*, hm::ui::RecordedView>> ShownStates(const hm
 bool NodeClickable(const hm::ui::RecordedView& view, const char* node) {
     const hm::ui::RecordedNode* found = view.Node(node);
     return found && found->shown && found->interactable;
+}
+
+// The build overlay's button: above the name for a free build, below it with the price.
+const char* BuildButton(const hm::ui::RecordedView& view) {
+    for (const char* button : {"buildButtonDown", "buildButtonUp"})
+        if (NodeClickable(view, button)) return button;
+    return nullptr;
 }
 
 }  // namespace
@@ -186,6 +195,7 @@ void GamePlayer::AnswerConsent(int timeoutFrames) {
 }
 
 bool GamePlayer::InCity() const {
+    if (!Flag("CityLoaded") || Flag("LevelRunning")) return false;
     const auto view = game_.screen->FindView(kMenu);
     const hm::ui::RecordedNode* button = view ? view->Node("levelMapButton") : nullptr;
     return button && button->shown && view->takesInput && Flag("CityLoaded") && !Flag("LevelRunning");
@@ -209,11 +219,10 @@ LevelReport GamePlayer::PlayLevel(int timeoutFrames) {
     Click("the level map", kMenu, "playButton");
 
     double runningSince = -1;
-    int quietFrames = 0;
+    int quietLooks = 0;
     bool left = false;  // the city has gone since the play button
     for (int frame = 0; frame < timeoutFrames; ++frame) {
         const bool running = Flag("LevelRunning");
-        if (!InCity()) left = true;
         if (running && runningSince < 0) runningSince = game_.engine->GetTime().TimeSinceStart();
         if (running && !report.won && !report.lost) {
             report.zombiesSpawned = Int("LevelSpawnedZombieCount");
@@ -225,23 +234,26 @@ LevelReport GamePlayer::PlayLevel(int timeoutFrames) {
                 TapNearestHuman(report);
             }
         }
-        if (!report.won && !report.lost && game_.screen->Shows("LevelFailedTimeOverView") &&
-            game_.screen->Click("LevelFailedTimeOverView", "loseButton")) {
-            report.lost = true;
-            report.gameSeconds = game_.engine->GetTime().TimeSinceStart() - runningSince;
-        }
-        const std::string closed = CloseAPopup();
-        if (IsChestPopup(closed)) ++report.chestPopups;
-        if (closed == "LevelCompletedView" && !report.won) {  // a level won in the frame it started
-            report.won = true;
-            report.gameSeconds = game_.engine->GetTime().TimeSinceStart() - std::max(runningSince, 0.0);
-        }
-        const bool done = (report.won || report.lost) && left && InCity();
-        quietFrames = done && closed.empty() ? quietFrames + 1 : 0;
-        if (quietFrames >= 30) {
-            report.frames = static_cast<int>(frames_ - startFrame);
-            report.tapsRefused = std::max(0, report.taps - report.zombiesSpawned);
-            return report;
+        // The screen is read every few frames: each look walks and lays out every view.
+        if (frame % kLookInterval == 0) {
+            if (!InCity()) left = true;
+            if (!report.won && !report.lost && game_.screen->Click("LevelFailedTimeOverView", "loseButton")) {
+                report.lost = true;
+                report.gameSeconds = game_.engine->GetTime().TimeSinceStart() - runningSince;
+            }
+            const std::string closed = CloseAPopup();
+            if (IsChestPopup(closed)) ++report.chestPopups;
+            if (closed == "LevelCompletedView" && !report.won) {  // a level won in the frame it started
+                report.won = true;
+                report.gameSeconds = game_.engine->GetTime().TimeSinceStart() - std::max(runningSince, 0.0);
+            }
+            const bool done = (report.won || report.lost) && left && InCity();
+            quietLooks = done && closed.empty() ? quietLooks + 1 : 0;
+            if (quietLooks >= kQuietLooks) {
+                report.frames = static_cast<int>(frames_ - startFrame);
+                report.tapsRefused = std::max(0, report.taps - report.zombiesSpawned);
+                return report;
+            }
         }
         Frame();
     }
@@ -255,8 +267,12 @@ LevelReport GamePlayer::PlayLevel(int timeoutFrames) {
 }
 
 std::string GamePlayer::CloseAPopup() {
+    const std::vector<hm::ui::RecordedView> views = game_.screen->Views();
     for (const PopupButton& popup : kPopups)
-        if (game_.screen->Click(popup.view, popup.node)) return popup.view;
+        for (const hm::ui::RecordedView& view : views)
+            if (view.shown && view.takesInput && view.templateName == popup.view && NodeClickable(view, popup.node) &&
+                game_.screen->Click(popup.view, popup.node))
+                return popup.view;
     return {};
 }
 
@@ -325,7 +341,7 @@ std::optional<std::string> GamePlayer::BeginCheapestConstruction(int timeoutFram
     const ButtonState* cheapest = nullptr;
     double cheapestPrice = std::numeric_limits<double>::infinity();
     for (const auto& [state, view] : ShownStates<ButtonState>(*game_.screen)) {
-        if (!NodeClickable(view, "constructionBuildButton") || !state->CanBuild() || state->Style() != "Default") continue;
+        if (!BuildButton(view) || !state->CanBuild() || state->Style() != "Default") continue;
         const double price = state->Price().ToDoubleUnsafe();
         if (price < cheapestPrice) cheapest = state, cheapestPrice = price;
     }
@@ -380,8 +396,8 @@ void GamePlayer::OpenConstructionScreen(const std::string& key, int timeoutFrame
     // Its build button where one shows; else a tap on the construction itself.
     bool clicked = false;
     for (const auto& [state, view] : ShownStates<ButtonState>(*game_.screen))
-        if (state->Key() == key && NodeClickable(view, "constructionBuildButton"))
-            clicked = game_.screen->Click(state, "constructionBuildButton");
+        if (const char* button = BuildButton(view); state->Key() == key && button)
+            clicked = game_.screen->ClickInView(state, button);
     if (!clicked) {
         const hm::engine::Camera* camera = hm::engine::Camera::Main();
         std::optional<glm::vec3> at;
@@ -427,7 +443,7 @@ std::optional<std::string> GamePlayer::BuyCheapestUpgrade(int timeoutFrames) {
     };
     const auto showTab = [&](const TabState* tab) {
         if (tab->Selected()) return;  // the shown tab's button takes no click
-        if (!game_.screen->Click(tab, "button")) throw GamePlayerError("GamePlayer: the shop's tab took no click");
+        if (!game_.screen->ClickInView(tab, "button")) throw GamePlayerError("GamePlayer: the shop's tab took no click");
         Frame();
     };
     const size_t tabCount = tabs().size();
@@ -447,7 +463,7 @@ std::optional<std::string> GamePlayer::BuyCheapestUpgrade(int timeoutFrames) {
         const UpgradeState* row = nullptr;
         for (const auto& [state, view] : ShownStates<UpgradeState>(*game_.screen))
             if (state->UpgradeName() == best.name) row = state;
-        if (row == nullptr || !game_.screen->Click(row, "purchaseButton"))
+        if (row == nullptr || !game_.screen->ClickInView(row, "purchaseButton"))
             throw GamePlayerError("GamePlayer: the shop's row '" + best.name + "' took no click");
         WaitFor("the upgrade '" + best.name + "' to rise a rank", [&] { return UpgradeRank(best.name) > rank; }, timeoutFrames);
         bought = best.name;
