@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,25 @@ TEST_F(StartUpWiring, DropSelectorsReadTheGlobalVariableAssets) {
         "globals/RewardedAdCount");
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(selector->variable, &count->Global());
+}
+
+// Every reward the game ships, chests with their zombie cards among them, has the builder its
+// module registers at start-up: a level's chest must open in the game, not only in a test that
+// registers the builders itself.
+TEST_F(StartUpWiring, EveryShippedRewardHasItsBuilderOnceTheModulesAreInstalled) {
+    BootToMenu();
+    Velloran::DropSystem::DropController& drops = Velloran::DropSystem::Module::DropSystemModule::Instance().DropController();
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(HM_ASSETS_DIR) + "/drops")) {
+        const std::string name = "drops/" + entry.path().stem().string();
+        SCOPED_TRACE(name);
+        const auto definition = game.engine->GetAssets().Load<Velloran::DropSystem::ScriptableDropDefinition>(name);
+        ASSERT_NE(definition, nullptr);
+        EXPECT_NO_THROW(drops.HasDrop(definition.get()));
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
 }
 
 }  // namespace

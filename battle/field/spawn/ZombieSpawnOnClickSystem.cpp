@@ -54,27 +54,31 @@ void ZombieSpawnOnClickSystem::SpawnAtMousePoint(float x, float y, float z) {
     const Skerrow::Numeric::BigDouble cost = setup_.zombieTypeSystem->SpawnCost();
     if (energy.Amount() < cost) return Reject(x, y, Args::kNoEnergy);
 
-    hm::ecs::Entity cameraEntity = camera_->Entity();
-    hm::engine::Camera* camera =
-        cameraEntity.IsNull() ? nullptr : cameraEntity.Get<Camera::CameraComponent>().camera.Get();
-    if (camera == nullptr) return Reject(x, y, Args::kAreaLocked);
-    const hm::engine::Ray ray = camera->ScreenPointToRay({x, y, z});
-    float enter = 0.0f;
-    if (!hm::engine::Plane({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}).Raycast(ray, enter))
-        return Reject(x, y, Args::kAreaLocked);
-    if (setup_.spawnLockLayerMask != 0 &&
-        hm::engine::Engine::Instance().GetPhysics().Raycast(ray, kSpawnLockRayDistance, setup_.spawnLockLayerMask))
-        return Reject(x, y, Args::kAreaLocked);
-    const glm::vec3 point = ray.GetPoint(enter);
-    if (setup_.quadrantSystem != nullptr && !setup_.quadrantSystem->IsWalkableArea(point))
-        return Reject(x, y, Args::kAreaLocked);
+    const std::optional<glm::vec3> point = SpawnPointAt(x, y, z);
+    if (!point) return Reject(x, y, Args::kAreaLocked);
 
     energy.SubtractAmount(cost);
     setup_.unitSpawnRequestedEvent->NextFrame(SpawnArgs{.unitType = setup_.zombieTypeSystem->ZombieType(),
-                                                        .spawnPoint = point,
+                                                        .spawnPoint = *point,
                                                         .allowSpawnInNonWalkableArea = false,
                                                         .spawnType = SpawnArgs::SpawnType::SpawnByClick,
                                                         .isRankBonusUnit = false});
+}
+
+std::optional<glm::vec3> ZombieSpawnOnClickSystem::SpawnPointAt(float x, float y, float z) const {
+    hm::ecs::Entity cameraEntity = camera_ ? camera_->Entity() : hm::ecs::Entity{};
+    hm::engine::Camera* camera =
+        cameraEntity.IsNull() ? nullptr : cameraEntity.Get<Camera::CameraComponent>().camera.Get();
+    if (camera == nullptr) return std::nullopt;
+    const hm::engine::Ray ray = camera->ScreenPointToRay({x, y, z});
+    float enter = 0.0f;
+    if (!hm::engine::Plane({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}).Raycast(ray, enter)) return std::nullopt;
+    if (setup_.spawnLockLayerMask != 0 &&
+        hm::engine::Engine::Instance().GetPhysics().Raycast(ray, kSpawnLockRayDistance, setup_.spawnLockLayerMask))
+        return std::nullopt;
+    const glm::vec3 point = ray.GetPoint(enter);
+    if (setup_.quadrantSystem != nullptr && !setup_.quadrantSystem->IsWalkableArea(point)) return std::nullopt;
+    return point;
 }
 
 void ZombieSpawnOnClickSystem::SpawnAtWorldPoint(glm::vec3 worldPoint) {

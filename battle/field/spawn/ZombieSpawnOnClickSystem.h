@@ -22,6 +22,7 @@
 // from the table models.
 
 #include <memory>
+#include <optional>
 
 #include <glm/vec3.hpp>
 
@@ -72,6 +73,9 @@ public:
 
     // A tap at a screen point (pixels from the lower-left corner; z is 0 for taps).
     void SpawnAtMousePoint(float x, float y, float z);
+    // The ground point a tap at that screen point raises its zombie on; none where the tap is
+    // refused as "AREA_LOCKED" (the rule above, alone: it reads neither level, selection nor energy).
+    std::optional<glm::vec3> SpawnPointAt(float x, float y, float z) const;
     // The bot's tap: the world point through the scene camera; nothing without a camera.
     void SpawnAtWorldPoint(glm::vec3 worldPoint);
 

@@ -104,13 +104,15 @@ std::string RecordingBackend::Text(std::string_view templateName, std::string_vi
     return node->text;
 }
 
-ViewNode* RecordingBackend::FindTarget(std::string_view templateName, std::string_view nodeName) const {
+ViewNode* RecordingBackend::FindTarget(std::string_view templateName, std::string_view nodeName,
+                                       const State* state) const {
     Layout();
     Recorder recorder;
     WalkDisplay(runtime_, recorder);
     for (auto it = recorder.nodes.rbegin(); it != recorder.nodes.rend(); ++it) {
         const RecordedView& view = recorder.views[it->view];
         if (!templateName.empty() && view.templateName != templateName) continue;
+        if (state != nullptr && view.state != state) continue;
         if (it->node->Name() != nodeName || !it->context.shown || !it->context.takesInput) continue;
         if (!it->node->CanReceiveInput()) continue;
         return const_cast<ViewNode*>(it->node);
@@ -118,10 +120,15 @@ ViewNode* RecordingBackend::FindTarget(std::string_view templateName, std::strin
     return nullptr;
 }
 
-bool RecordingBackend::Click(std::string_view nodeName) { return Click({}, nodeName); }
+bool RecordingBackend::Click(std::string_view nodeName) { return Click(std::string_view{}, nodeName); }
 
 bool RecordingBackend::Click(std::string_view templateName, std::string_view nodeName) {
     ViewNode* node = FindTarget(templateName, nodeName);
+    return node && node->Click();
+}
+
+bool RecordingBackend::ClickInView(const State* state, std::string_view nodeName) {
+    ViewNode* node = state ? FindTarget({}, nodeName, state) : nullptr;
     return node && node->Click();
 }
 

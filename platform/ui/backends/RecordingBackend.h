@@ -72,6 +72,8 @@ public:
     // Player actions; false when no node takes them.
     bool Click(std::string_view nodeName);
     bool Click(std::string_view templateName, std::string_view nodeName);
+    // The node of the one view whose state is `state`, where a template is shown many times.
+    bool ClickInView(const State* state, std::string_view nodeName);
     bool SetToggle(std::string_view nodeName, bool on);
     bool SetSlider(std::string_view nodeName, float value);
     bool SubmitText(std::string_view nodeName, std::string_view text);
@@ -82,7 +84,7 @@ public:
     std::string Dump() const;
 
 private:
-    ViewNode* FindTarget(std::string_view templateName, std::string_view nodeName) const;
+    ViewNode* FindTarget(std::string_view templateName, std::string_view nodeName, const State* state = nullptr) const;
     void Layout() const;
 
     UiRuntime& runtime_;

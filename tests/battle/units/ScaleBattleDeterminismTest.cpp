@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kUnits = 400;
 constexpr int kFrames = 600;
-constexpr std::uint64_t kGoldenHash = 0x86523d46daa9373cull;
+constexpr std::uint64_t kGoldenHash = 0x151e87ab79a8c373ull;
 
 struct Outcome {
     std::uint64_t hash = 0;

@@ -9,6 +9,7 @@
 #include "platform/tasks/Scheduler.h"
 #include "ui/app/drops/DropUnlockingFlowState.h"
 #include "ui/app/drops/EventDropFlowState.h"
+#include "ui/app/drops/RewardDropRegistration.h"
 #include "ui/app/location/SceneLoads.h"
 #include "ui/app/modules/UiViewTemplates.h"
 #include "ui/features/chests/ChestRevealRegistration.h"
@@ -86,9 +87,12 @@ void DropMenuModule::Install(Velloran::Install::InstallContext&) {
     screens.resourceCounterView = UiViewTemplates::Get(viewNames_.resourceCounter);
     screens.zombieCardCounterView = UiViewTemplates::Get(viewNames_.zombieCounter);
     RegisterChestRevealScreens(screens);
-    // Until the card collection's module exists, the chest shows its card rewards from here.
-    if (zombieCards_)
+    // Until the card collection's module exists, the chest builds, credits and shows its card
+    // rewards from here: without the builders a chest with cards fails the level's completion.
+    if (zombieCards_) {
+        RewardDropRegistration::RegisterZombieCards(controller, *zombieCards_);
         RegisterChestZombieCardDrop(*zombieCards_, UiViewTemplates::Get(viewNames_.zombieCardDrop), *screens_.autoPlayFeature);
+    }
     hm::ui::StateProvider::Register<EventDropFlow>([] { return std::make_unique<EventDropFlowState>(); });
 }
 

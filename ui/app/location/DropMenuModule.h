@@ -15,8 +15,9 @@
 //   ("order": optional, NormalPriority; "zombieCards" optional, with its view)
 //
 // Install registers the unlocking flow, the event drop flow and the chest reveal's screens
-// (ui/features/chests/ChestRevealRegistration.h); with "zombieCards" also the zombie card reward
-// popup, which the card collection's module will own once it exists.
+// (ui/features/chests/ChestRevealRegistration.h); with "zombieCards" also the zombie card drops'
+// builders and handler and their reward popup, which the card collection's module will own once
+// it exists.
 //
 // `PlayChestAnimationScene(key)` remembers the active scene, loads the chest scene additively,
 // makes it the active scene, waits one frame, then finds the first ChestUnlockingControl among the
@@ -79,7 +80,7 @@ private:
     Setup setup_;
     Widgets::ChestRevealScreens screens_;  // the models and the flag; templates are read by name
     ViewNames viewNames_;
-    const ECS::Code::ZombieCollection::ZombieCardsModel* zombieCards_ = nullptr;
+    ECS::Code::ZombieCollection::ZombieCardsModel* zombieCards_ = nullptr;
     Velloran::DropSystem::Module::DropSystemModule* dropSystemModule_ = nullptr;
     hm::engine::SceneHandle prevActiveScene_{};
     hm::engine::SceneHandle currentChestScene_{};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/camera/Camera.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "tests/platform/engine/EngineFixture.h"
 
@@ -56,6 +57,24 @@ TEST_F(ColliderPointerTest, ReleasingElsewhereIsNoButtonPress) {
 
 TEST_F(ColliderPointerTest, PressingBesideTheColliderSendsNothing) {
     Click({100, 100}, {500, 500});
+    EXPECT_EQ(MouseLines(), Lines{});
+}
+
+// A touch screen's tap, or a headless run's: the finger is the pointer where no mouse is.
+TEST_F(ColliderPointerTest, WithoutAMouseAFingersTapIsAButtonPress) {
+    Input& input = engine->GetInput();
+    input.SetMousePresent(false);
+    input.PressFinger(0, {500, 500});
+    input.ReleaseFinger(0);
+    engine->RunFrame();
+    engine->RunFrame();
+    EXPECT_EQ(MouseLines(), (Lines{"building:OnMouseDown", "building:OnMouseUp", "building:OnMouseUpAsButton"}));
+
+    input.SetMousePresent(true);  // the mouse's own click alone, as the window's taps bring one
+    input.PressFinger(0, {500, 500});
+    input.ReleaseFinger(0);
+    engine->RunFrame();
+    engine->RunFrame();
     EXPECT_EQ(MouseLines(), Lines{});
 }
 
