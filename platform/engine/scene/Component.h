@@ -57,9 +57,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The defaults tell the engine the type has no such callback, so it stops calling them:
+    // an override must not call these.
+    virtual void Update() { idle_ |= kIdleUpdate; }
+    virtual void FixedUpdate() { idle_ |= kIdleFixedUpdate; }
+    virtual void LateUpdate() { idle_ |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnMouseDown() {}
@@ -81,6 +83,9 @@ private:
     bool destroyRequested_ = false;
     bool destroyed_ = false;  // OnDestroy ran
     unsigned updateGeneration_ = 0;
+    // Per-frame callbacks this component turned out not to have (bits below).
+    static constexpr unsigned char kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4;
+    unsigned char idle_ = 0;
 };
 
 }  // namespace hm::engine
