@@ -20,6 +20,7 @@
 #include "platform/engine/camera/Camera.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/backends/RecordingBackend.h"
+#include "platform/ui/layout/CanvasScale.h"
 #include "services/advertising/AdvertisingModule.h"
 #include "services/purchasing/PurchasingModule.h"
 #include "tests/boot/HeadlessGame.h"
@@ -226,7 +227,8 @@ TEST_F(MainMenuGameTest, TheHeaderShowsBonesBloodBrainsAndGems) {
     const hm::engine::Camera* camera = hm::engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
     const glm::vec3 at = camera->WorldToScreenPoint(target->GetTransform().Position());
-    const float scale = static_cast<float>(engine->GetScreen().Width()) / hm::ui::kReferenceWidth;
+    const float scale =
+        hm::ui::CanvasScale(static_cast<float>(engine->GetScreen().Width()), static_cast<float>(engine->GetScreen().Height()));
     EXPECT_NEAR(at.x, (bones.x + bones.width / 2) * scale, 1.0f);
     EXPECT_NEAR(at.y, engine->GetScreen().Height() - (bones.y + bones.height / 2) * scale, 1.0f) << "rows from the bottom";
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();

@@ -9,6 +9,9 @@
 // The corners are the town's real extent: a town with an odd number of cells has its extra
 // column on +x and its extra row on -z (LocationControl::UpdateBounds), so for w x h cells of
 // 2.5 units the rectangle runs from (-floor(w/2), -ceil(h/2)) to (ceil(w/2), floor(h/2)) cells.
+// It then sizes the camera so the whole town fills the window's width or height, whichever
+// comes first (a tall window is filled across, a wide one from top to bottom), with a margin of
+// `kFrameMargin`, inside the camera's zoom range: a scene's fixed size suits one aspect only.
 // Without a current location control it logs "No control at LevelInitializer" and does nothing;
 // without a camera (CameraMovementComponent) it only updates the physics.
 
@@ -18,9 +21,13 @@
 #include "platform/ecs/System.h"
 
 namespace hm::engine {
+class Camera;
 class Physics;
-}
+}  // namespace hm::engine
 
+namespace BWK::Hollowmere::ECS::Code::Camera {
+struct CameraMovementComponent;
+}
 namespace BWK::Hollowmere::Scripts::LocationGenerator {
 class LocationControl;
 }
@@ -41,6 +48,11 @@ public:
     // The town's lower-left and upper-right corners on the ground (y = 0).
     static glm::vec3 BoundMin(const Scripts::LocationGenerator::LocationControl& control);
     static glm::vec3 BoundMax(const Scripts::LocationGenerator::LocationControl& control);
+
+    static constexpr float kFrameMargin = 1.06f;  // the view's share beyond the town's corners
+    // Sets the orthographic size at which the ground rectangle [min, max] just fits the view.
+    static void FrameTown(hm::engine::Camera& camera, const Camera::CameraMovementComponent& movement, glm::vec3 min,
+                          glm::vec3 max);
 
 private:
     Setup setup_;

@@ -9,6 +9,7 @@
 #include "platform/ui/backends/DisplayWalk.h"
 #include "platform/ui/core/Element.h"
 #include "platform/ui/core/UiRuntime.h"
+#include "platform/ui/layout/CanvasScale.h"
 #include "platform/ui/layout/Dialogs.h"
 #include "platform/ui/layout/Grid.h"
 #include "platform/ui/layout/LayoutPass.h"
@@ -30,6 +31,7 @@ const Color kFieldColor = Color::Rgba(0.11f, 0.13f, 0.15f);
 const Color kPlaceholderColor = Color::Rgba(0.55f, 0.58f, 0.62f);
 constexpr float kRounding = 12;          // layout units
 constexpr float kDisabledAlpha = 0.45f;  // multiplier for controls that take no input
+constexpr float kWrapSlack = 0.5f;       // pixels a line may run over its box before it wraps
 constexpr float kDragThreshold = 12;     // pixels before a press becomes a drag
 constexpr float kWheelStep = 120;        // layout units per wheel notch
 constexpr float kLineHeight = 1.25f;     // multiple of the font size
@@ -117,9 +119,12 @@ void DrawRichText(ImDrawList& draw, ImFont* font, const Rect& box, float scale, 
     std::vector<float> widths(1, 0.0f);
     std::vector<float> heights(1, fontSize * scale);
     const float maxWidth = box.width * scale;
+    // A box sized to its text is exactly as wide as the words; the sums of word widths in layout
+    // units and in pixels differ in the last bits, which must not wrap the last word.
+    const float wrapAt = maxWidth + kWrapSlack;
     auto add = [&](Piece piece) {
         const bool isBlank = piece.kind == RichTextRun::Kind::Text && piece.text == " ";
-        if (widths.back() > 0 && widths.back() + piece.width > maxWidth && !isBlank) {
+        if (widths.back() > 0 && widths.back() + piece.width > wrapAt && !isBlank) {
             lines.emplace_back();
             widths.push_back(0);
             heights.push_back(fontSize * scale);
@@ -541,12 +546,12 @@ bool ImGuiBackend::InstallFont() {
 void ImGuiBackend::Render() {
     const ImGuiIO& io = ImGui::GetIO();
     if (io.DisplaySize.x <= 0 || io.DisplaySize.y <= 0) return;
-    scale_ = io.DisplaySize.x / kReferenceWidth;
+    scale_ = CanvasScale(io.DisplaySize.x, io.DisplaySize.y);
     ImFont* font = font_ ? font_ : ImGui::GetFont();
 
     FontMeasurer measurer(font, scale_);
     LayoutPass pass(measurer);
-    pass.Run(runtime_, Size{kReferenceWidth, io.DisplaySize.y / scale_});
+    pass.Run(runtime_, Size{io.DisplaySize.x / scale_, io.DisplaySize.y / scale_});
 
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(io.DisplaySize);

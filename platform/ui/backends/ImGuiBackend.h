@@ -6,7 +6,8 @@
 // the wheel scrolls a scroll grid, a drag down on a dialog sheet or a tap above it dismisses it,
 // and an input field takes typed text until Enter or a tap elsewhere.
 //
-// The layout canvas is `kReferenceWidth` units wide, scaled to the display width. Looks come
+// The layout canvas is the design canvas fitted to the display (CanvasScale.h): as wide as the
+// reference on a tall display, as high as it on a wide one. Looks come
 // from the templates (colours, font sizes, text colours); what a template leaves open uses the
 // defaults below. Sprites are drawn through an optional resolver (a texture per sprite name);
 // without one an image is its colour.

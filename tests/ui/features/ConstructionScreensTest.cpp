@@ -2,10 +2,13 @@
 // and the gem upgrades panel, mounted with the game's templates over a small economy: which panel
 // and which rows show, what they read, and what their buttons send.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "battle/field/levelmap/LevelMapSystem.h"
 #include "platform/ecs/SystemsGroup.h"
 #include "platform/ui/layout/Layouts.h"
+#include "platform/ui/text/Localization.h"
 #include "tests/meta/economy/ConstructionTestKit.h"
 #include "tests/ui/app/flow/FlowFixture.h"
 #include "ui/app/modules/UiViewTemplates.h"
@@ -58,6 +62,13 @@ protected:
         FlowFixture::SetUp();
         SetUpEconomy();
         UiViewTemplates::Set(&views);
+        // The templates show names through the localization table; here a name is its key, but one.
+        hm::ui::Localization::SetCallback([](const hm::ui::TextBuilder& key) {
+            if (key.Text() == "CONSTRUCTION_Crypt") return std::string("The Old Crypt");
+            for (const std::string_view prefix : {"CONSTRUCTION_", "UPGRADE_"})
+                if (key.View().starts_with(prefix)) return std::string(key.View().substr(prefix.size()));
+            return key.Text();
+        });
         HostPageState::purchases.clear();
         ConstructionDef crypt = Row("Crypt", {"600"});
         crypt.basePricesBlood = Prices({"50"});
@@ -114,6 +125,7 @@ protected:
         app.Dispose();
         hm::ecs::World::Default().RemoveSystemsGroup(*group);
         UiViewTemplates::Set(nullptr);
+        hm::ui::Localization::Reset();
         TearDownEconomy();
         FlowFixture::TearDown();
     }
@@ -318,10 +330,12 @@ TEST_F(ConstructionScreensTest, TheBusyBuildersPopupOffersTheCheapestBuildOrTheS
     int finished = 0;
     popup->OnFinish = [&] { ++finished; };
     Open(popup);
-    EXPECT_EQ(screen.Text(Views::MaxBuildingView::kTemplateName, "maxBuildingText"), "Finish Bone_Bank now for 0 gems?");
+    EXPECT_EQ(screen.Text(Views::MaxBuildingView::kTemplateName, "maxBuildingName"), "Bone_Bank");
+    EXPECT_EQ(screen.Text(Views::MaxBuildingView::kTemplateName, "maxBuildingText"), "Finish it now for 0 gems?");
     Get("Crypt").Def().isBuilding->SetValue(true);
     Frame();
-    EXPECT_EQ(screen.Text(Views::MaxBuildingView::kTemplateName, "maxBuildingText"), "Finish Crypt now for 10 gems?");
+    EXPECT_EQ(screen.Text(Views::MaxBuildingView::kTemplateName, "maxBuildingName"), "The Old Crypt");  // looked up by its key
+    EXPECT_EQ(screen.Text(Views::MaxBuildingView::kTemplateName, "maxBuildingText"), "Finish it now for 10 gems?");
     ASSERT_TRUE(screen.Click(Views::MaxBuildingView::kTemplateName, "finishButton"));
     ASSERT_TRUE(screen.Click(Views::MaxBuildingView::kTemplateName, "closeButton"));  // no OnClose: only its click
     EXPECT_EQ(finished, 1);
@@ -366,7 +380,7 @@ TEST_F(ConstructionScreensTest, TheOverlaysFollowTheModelAndHideOnTheLevelMap) {
     EXPECT_EQ(Texts(Views::ConstructionBuildButtonView::kTemplateName, "priceText"),
               (std::vector<std::string>{"30 Bones", "50 Blood"}));  // bones before energy
     EXPECT_TRUE(RootShown(Views::ConstructionNameView::kTemplateName));
-    EXPECT_EQ(screen.Text(Views::ConstructionLockView::kTemplateName, "constructionLockText"), "Level 5");
+    EXPECT_EQ(screen.Text(Views::ConstructionLockView::kTemplateName, "constructionLockText"), "Unlocks at level 5");
     EXPECT_TRUE(RootShown(Views::ConstructionProgressView::kTemplateName));
 
     startedLevelMap.SetValue(true);
@@ -454,6 +468,30 @@ TEST_F(ConstructionScreensTest, AGemRowShortOfGemsStillStartsThePurchaseFlow) {
     gemsAmount.SetValue(50);
     Frame();
     EXPECT_TRUE(Shown(*RowOf(Views::HardShopUpgradeView::kTemplateName, "hardUpgradeName", "Vault"), "purchaseRoot"));
+}
+
+// The city's labels, the construction screens and the shop look names up as "CONSTRUCTION_<key>"
+// and "UPGRADE_<key>" (and a line of what each does): a row without its texts shows its bare key.
+TEST(ConstructionScreensShippedContent, EveryConstructionAndUpgradeRowHasANameAndADescription) {
+    const auto read = [](const char* path) { return nlohmann::json::parse(std::ifstream(std::string(HM_ASSETS_DIR) + path)); };
+    const nlohmann::json localization = read("/tables/Localization.json");
+    std::set<std::string> texts;
+    for (const auto& row : localization["items"])
+        if (!row.value("english", "").empty()) texts.insert(row["key"].get<std::string>());
+    const struct {
+        const char *table, *prefix;
+    } tables[] = {{"/tables/Constructions.json", "CONSTRUCTION_"},
+                  {"/tables/Upgrades.json", "UPGRADE_"},
+                  {"/tables/HardUpgrades.json", "UPGRADE_"}};
+    for (const auto& t : tables) {
+        const nlohmann::json rows = read(t.table)["items"];
+        ASSERT_FALSE(rows.empty()) << t.table;
+        for (const auto& row : rows) {
+            const std::string key = row["key"].get<std::string>();
+            EXPECT_TRUE(texts.contains(t.prefix + key)) << t.table << ": " << key;
+            EXPECT_TRUE(texts.contains(std::string(t.prefix) + "DESC_" + key)) << t.table << ": " << key;
+        }
+    }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "ui/app/appflow/AppFlow.h"
 
 #include <exception>
+#include <functional>
+#include <memory>
 
 #include "battle/field/constructions/ConstructionSpawnSystems.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/tasks/Scheduler.h"
 #include "platform/tasks/WaitUntil.h"
+#include "platform/ui/navigation/AnimationController.h"
 #include "platform/ui/navigation/Navigator.h"
 #include "ui/app/drops/DropRoutes.h"
 #include "ui/app/location/LocationModule.h"
@@ -21,6 +24,16 @@ template <class T>
 T& Require(T* value, const char* field) {
     if (value == nullptr) throw hm::core::InvalidOperationException(std::string("AppFlowState needs ") + field);
     return *value;
+}
+
+// A popped route still fades out for its reverse duration; the next reveal waits for that, so two
+// reveals never show at once. Read a frame after the pop: its task completes before the fade
+// starts. A route that was replaced rather than popped does not fade.
+std::function<bool()> FadedOut(hm::ui::RoutePtr route) {
+    return [route] {
+        const std::shared_ptr<hm::ui::AnimationController>& animation = route->Animations().animation;
+        return !animation || animation->Status() != hm::ui::AnimationStatus::Reverse;
+    };
 }
 
 }  // namespace
@@ -140,14 +153,22 @@ hm::tasks::Task<> AppFlowState::LevelLoop() {
         co_await shown;
     }
     if (!setup_.levelRevealedBosses->Value().empty() && !setup_.levelRunning->Value()) {
-        hm::tasks::Task<std::any> bosses = Push(BuildBossRevealRoute(setup_.levelRevealedBosses->Value()));
+        const hm::ui::RoutePtr reveal = BuildBossRevealRoute(setup_.levelRevealedBosses->Value());
+        hm::tasks::Task<std::any> bosses = Push(reveal);
         co_await bosses;
+        co_await hm::tasks::Yield(Lifetime());
+        const std::function<bool()> faded = FadedOut(reveal);
+        co_await hm::tasks::WaitUntil(faded, Lifetime());
     }
     const std::vector<std::string> units = setup_.levelRevealedUnits->Value();
     for (const std::string& unit : units) {
         if (!revealedUnits_.insert(unit).second) continue;
-        hm::tasks::Task<std::any> shown = Push(BuildUnitRevealRoute(unit));
+        const hm::ui::RoutePtr reveal = BuildUnitRevealRoute(unit);
+        hm::tasks::Task<std::any> shown = Push(reveal);
         co_await shown;
+        co_await hm::tasks::Yield(Lifetime());
+        const std::function<bool()> faded = FadedOut(reveal);
+        co_await hm::tasks::WaitUntil(faded, Lifetime());
     }
     setup_.levelRunning->SetValue(true);
     hm::core::Log::Info(kTag, "The level runs");

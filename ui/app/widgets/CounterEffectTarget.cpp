@@ -3,6 +3,7 @@
 #include "battle/field/effects/CurrencyEffectComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/camera/Camera.h"
+#include "platform/ui/layout/CanvasScale.h"
 
 namespace BWK::Hollowmere::UI::Code::Widgets {
 
@@ -26,8 +27,9 @@ void CounterEffectTarget::Follow(const hm::ui::Rect& counter) {
     if (object == nullptr || engine == nullptr) return;
     const hm::engine::Camera* camera = hm::engine::Camera::Main();
     if (camera == nullptr) return;
-    // The drawing backend spans the canvas's width over the screen's; screen rows count upwards.
-    const float scale = static_cast<float>(engine->GetScreen().Width()) / hm::ui::kReferenceWidth;
+    // The drawing backend's scale; screen rows count upwards.
+    const float scale =
+        hm::ui::CanvasScale(static_cast<float>(engine->GetScreen().Width()), static_cast<float>(engine->GetScreen().Height()));
     const float x = (counter.x + counter.width / 2.0f) * scale;
     const float y = static_cast<float>(engine->GetScreen().Height()) - (counter.y + counter.height / 2.0f) * scale;
     const hm::engine::Ray ray = camera->ScreenPointToRay({x, y, 0.0f});

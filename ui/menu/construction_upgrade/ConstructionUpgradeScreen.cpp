@@ -7,6 +7,7 @@
 #include "meta/upgrades/UpgradeDefComponent.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/layout/CanvasScale.h"
 #include "platform/ui/layout/Grid.h"
 #include "platform/ui/layout/Layouts.h"
 #include "ui/app/analytics/UiAnalyticsEvents.h"
@@ -26,7 +27,8 @@ float ConstructionUpgradeState::BottomInset() {
     if (!engine) return 0;
     const hm::engine::Screen& screen = engine->GetScreen();
     const float pixels = static_cast<float>(screen.Height()) - (screen.SafeArea().y + screen.SafeArea().height);
-    return pixels > 0 ? pixels * hm::ui::kReferenceWidth / static_cast<float>(screen.Width()) : 0.0f;
+    const float scale = hm::ui::CanvasScale(static_cast<float>(screen.Width()), static_cast<float>(screen.Height()));
+    return pixels > 0 && scale > 0 ? pixels / scale : 0.0f;
 }
 
 hm::ui::WidgetPtr ConstructionUpgradeState::BuildUpgrades() {

@@ -332,6 +332,50 @@ TEST_F(CameraMovementTest, TheLevelInitializerBoundsTheCameraByTheTownsRealExten
     }
 }
 
+// A scene's one camera size suits one window shape: the level's start fits the whole town to
+// the window it finds, across a tall one and from top to bottom in a wide one, inside the zoom range.
+TEST_F(CameraMovementTest, TheLevelInitializerFitsTheWholeTownToTheWindowsShape) {
+    using Scripts::LocationGenerator::LocationControl;
+    const struct {
+        int width, height;
+        float sizeMax;
+        bool filledAcross, clamped;
+    } cases[] = {{400, 800, 200.0f, true, false}, {1280, 800, 200.0f, false, false}, {400, 800, 30.0f, true, true}};
+    hm::engine::Camera& camera = Rig({.sizeMin = 5.0f});
+    SceneObject& town = engine->Scenes().CreateObject("Town");
+    LocationControl& control = town.AddComponent<LocationControl>();
+    control.SetSize(20, 20);
+    control.UpdateBounds(20, 20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " up to " + std::to_string(c.sizeMax));
+        engine->GetScreen().SetSize(c.width, c.height);
+        cameraEntity.Get<CameraMovementComponent>().sizeMax = c.sizeMax;
+        camera.SetOrthographicSize(40.0f);
+        auto& init = hm::ecs::World::Default().AddSystemsGroup(100);
+        init.Add<Level::LevelInitializer>();
+        hm::ecs::World::Default().Update(kFrame);
+        hm::ecs::World::Default().RemoveSystemsGroup(init);
+        if (c.clamped) {
+            EXPECT_EQ(camera.OrthographicSize(), c.sizeMax);
+            continue;
+        }
+        glm::vec2 low(1.0f), high(0.0f);
+        for (const glm::vec3 corner : {glm::vec3(-25, 0, -25), glm::vec3(25, 0, 25), glm::vec3(-25, 0, 25), glm::vec3(25, 0, -25)}) {
+            const glm::vec3 v = camera.WorldToViewportPoint(corner);
+            low = glm::min(low, glm::vec2(v));
+            high = glm::max(high, glm::vec2(v));
+        }
+        EXPECT_GT(low.x, 0.0f);
+        EXPECT_GT(low.y, 0.0f);
+        EXPECT_LT(high.x, 1.0f);
+        EXPECT_LT(high.y, 1.0f);
+        const glm::vec2 span = high - low;
+        const float filled = c.filledAcross ? span.x : span.y;
+        EXPECT_NEAR(filled, 1.0f / Level::LevelInitializer::kFrameMargin, 1e-4f);
+        EXPECT_LT(c.filledAcross ? span.y : span.x, filled);
+    }
+}
+
 TEST_F(CameraMovementTest, AnOverlayMarkerSwitchesTheCameraOffUntilItGoes) {
     hm::engine::Camera& camera = Rig();
     group = &hm::ecs::World::Default().AddSystemsGroup(300);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -154,6 +155,66 @@ TEST_F(ImGuiBackendTest, AScaledNodeIsDrawnAndHitScaledAboutItsCentreAndTheLayou
     bar.SetScale(Vec2{-1.0f, std::nanf("")});
     EXPECT_FLOAT_EQ(bar.Scale().x, 0.0f);
     EXPECT_FLOAT_EQ(bar.Scale().y, 0.0f);
+}
+
+// The design canvas is fitted inside the window: a tall one spans its width, a wide one its height,
+// so a widened window gets more room around the UI rather than a UI too tall for it.
+TEST_F(ImGuiBackendTest, TheCanvasFitsInsideTallAndWideWindowsAlike) {
+    ui.Panel().RunApp(std::make_shared<Counter>(count), app.Lifetime());
+    const struct {
+        float width, height, scale;
+    } cases[] = {{540, 960, 0.5f}, {450, 1200, 450.0f / 1080.0f}, {1280, 800, 800.0f / 1920.0f}};
+    ImGuiIO& io = ImGui::GetIO();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        io.DisplaySize = ImVec2(c.width, c.height);
+        DrawFrame();
+        EXPECT_FLOAT_EQ(backend.Scale(), c.scale);
+        // The 600 x 300 panel keeps its share of the window's height and lies inside the window.
+        const ViewNode& root = *ui.Panel().Apps().front()->DisplayChild()->DisplayView()->FindNode("root");
+        const Vec2 size = backend.ToPixels(Vec2{root.layoutRect.width, root.layoutRect.height});
+        EXPECT_FLOAT_EQ(size.y, 300.0f * c.scale);
+        const Vec2 end = backend.ToPixels(Vec2{root.layoutRect.Right(), root.layoutRect.Bottom()});
+        EXPECT_LE(end.x, c.width + 0.01f);
+        EXPECT_LE(end.y, c.height + 0.01f);
+        // The tap lands on the button wherever the canvas put it.
+        const int before = count.UntrackedValue();
+        io.MousePos = Centre("increment");
+        DrawFrame();
+        io.MouseDown[0] = true;
+        DrawFrame();
+        io.MouseDown[0] = false;
+        DrawFrame();
+        EXPECT_EQ(count.UntrackedValue(), before + 1);
+    }
+}
+
+// A text node sized to its words gets exactly their width; drawn word by word at any window
+// width, the sums differ in the last bits, and that must not push the last word onto a new line.
+TEST_F(ImGuiBackendTest, ATextSizedToItsWordsStaysOnOneLineAtEveryWindowWidth) {
+    g_counterView = ViewReference::Of<CounterView>(templates.Get("FitTextView"));
+    ui.Panel().RunApp(std::make_shared<Counter>(count), app.Lifetime());
+    const struct {
+        ImU32 colour;
+        float fontSize;
+    } texts[] = {{IM_COL32(0x9B, 0xE5, 0x64, 0xFF), 56}, {IM_COL32(0xA8, 0xB2, 0xBC, 0xFF), 30}};
+    ImGuiIO& io = ImGui::GetIO();
+    for (int width = 400; width <= 640; ++width) {
+        io.DisplaySize = ImVec2(static_cast<float>(width), width * 16.0f / 9.0f);
+        DrawFrame();
+        for (const auto& text : texts) {
+            float top = INFINITY, bottom = -INFINITY;
+            const ImDrawData& data = *ImGui::GetDrawData();
+            for (int list = 0; list < data.CmdListsCount; ++list)
+                for (const ImDrawVert& vertex : data.CmdLists[list]->VtxBuffer)
+                    if (vertex.col == text.colour) {
+                        top = std::min(top, vertex.pos.y);
+                        bottom = std::max(bottom, vertex.pos.y);
+                    }
+            ASSERT_LT(top, bottom) << width;
+            EXPECT_LT(bottom - top, 1.5f * text.fontSize * backend.Scale()) << "wrapped at a window " << width << " wide";
+        }
+    }
 }
 
 }  // namespace

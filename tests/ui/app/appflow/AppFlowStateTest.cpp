@@ -216,6 +216,28 @@ TEST_F(AppFlowStateTest, WaitsForOtherScreensBeforeEndingAndRevealsEachUnitOnceP
     EXPECT_TRUE(levelRunning.Value());
 }
 
+// A closed reveal fades out for half a second; the next one comes only after it, never over it.
+TEST_F(AppFlowStateTest, ARevealWaitsForTheOneBeforeToFadeOut) {
+    revealedBosses.SetValue({"Brute"});
+    revealedUnits.SetValue({"A", "B"});
+    StartLevel();
+    for (const char* next : {"unit_reveal", "unit_reveal"}) {
+        SCOPED_TRACE(next);
+        Frames(35);  // fully faded in
+        ASSERT_NE(Routes().size(), 1u);
+        Flow().FlowNavigator()->Pop();
+        Frames(15);  // the closed one is still fading
+        EXPECT_EQ(Routes(), std::vector<std::string>{"main_menu"});
+        Frames(20);
+        EXPECT_EQ(Top(), next);
+    }
+    Frames(35);
+    Flow().FlowNavigator()->Pop();
+    Frames(35);
+    EXPECT_EQ(Routes(), std::vector<std::string>{"main_menu"});
+    EXPECT_TRUE(levelRunning.Value());
+}
+
 TEST_F(AppFlowStateTest, TheRevealsCloseThemselvesAndNoBossIsRevealedToARunningLevel) {
     revealedBosses.SetValue({"Brute"});
     revealedUnits.SetValue({"Civilian"});
