@@ -50,6 +50,14 @@ void AddCategory(hm::ecs::Entity entity, const std::string& category) {
     // Anything else takes no side in the grid's range queries.
 }
 
+// The physics crowd of a side's bodies: one side's units pass through each other (the grid's
+// separation keeps them apart) but meet the other side's, which melee stands on.
+int CrowdOf(const std::string& category) {
+    if (category == "zombie") return 1;
+    if (category == "human") return 2;
+    return 0;
+}
+
 void AddBehaviour(hm::ecs::Entity entity, const UnitModel& model, SceneObject& object) {
     const std::string& behaviour = model.Behaviour();
     if (behaviour == "zombie") {
@@ -217,6 +225,7 @@ void UnitSpawnSystem::Build(const Events::UnitSpawnRequestedEvent::Args& args, U
         entity.Add<ExtraUnitFeatureComponent>(ExtraUnitFeatureComponent{.value = feature->Value(), .canvas = feature->Canvas()});
 
     AddCategory(entity, model.Category());
+    if (hm::engine::Rigidbody* body = BodyOf(object)) body->SetCrowd(CrowdOf(model.Category()));
     AddBehaviour(entity, model, object);
     AddRowFlags(entity, model);
 }

@@ -50,6 +50,8 @@ private:
     float localAngle_ = 0.0f;
     glm::vec2 staticPosition_{0.0f};  // a static box's pose when it was last placed
     float staticAngle_ = 0.0f;
+    size_t slot_ = 0;        // its place in the physics' collider list while registered
+    size_t staticSlot_ = 0;  // and in its list of static ones while it has a static body
 };
 
 }  // namespace hm::engine

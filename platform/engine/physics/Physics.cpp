@@ -72,6 +72,8 @@ public:
         const BoxCollider* ca = ColliderOf(a);
         const BoxCollider* cb = ColliderOf(b);
         if (!ca || !cb) return true;
+        const b2Filter& fa = a->GetFilterData();
+        if (fa.groupIndex < 0 && fa.groupIndex == b->GetFilterData().groupIndex) return false;
         return !physics_.GetIgnoreLayerCollision(ca->GetSceneObject().Layer(), cb->GetSceneObject().Layer());
     }
 
@@ -131,6 +133,7 @@ void Physics::AddRigidbody(Rigidbody& rb) {
     rb.body_ = world_->CreateBody(&def);
     rb.lastPosition_ = p;
     rb.lastAngle_ = def.angle;
+    rb.slot_ = bodies_.size();
     bodies_.push_back(&rb);
     rb.ApplyMass();
     // Colliders below it that were static, or carried by a body further up, move over.
@@ -145,8 +148,8 @@ void Physics::RemoveRigidbody(Rigidbody& rb) {
     if (!rb.body_) return;
     std::vector<BoxCollider*>& carried = scratch_;
     carried.clear();
-    for (BoxCollider* c : colliders_)
-        if (c->owner_ == &rb) carried.push_back(c);
+    for (b2Fixture* f = rb.body_->GetFixtureList(); f; f = f->GetNext())
+        if (BoxCollider* c = ColliderOf(f)) carried.push_back(c);
     for (BoxCollider* c : carried) {
         c->fixture_ = nullptr;  // destroyed with the body
         c->owner_ = nullptr;
@@ -155,13 +158,16 @@ void Physics::RemoveRigidbody(Rigidbody& rb) {
     rb.angularVelocity_ = rb.body_->GetAngularVelocity();
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
-    std::erase(bodies_, &rb);
+    bodies_[rb.slot_] = bodies_.back();
+    bodies_[rb.slot_]->slot_ = rb.slot_;
+    bodies_.pop_back();
     for (BoxCollider* c : carried) RebuildCollider(*c);
 }
 
 void Physics::AddCollider(BoxCollider& c) {
     if (c.registered_) return;
     c.registered_ = true;
+    c.slot_ = colliders_.size();
     colliders_.push_back(&c);
     RebuildCollider(c);
 }
@@ -170,21 +176,30 @@ void Physics::RemoveCollider(BoxCollider& c) {
     if (!c.registered_) return;
     Rigidbody* owner = c.owner_;
     if (c.fixture_ && owner && owner->body_) owner->body_->DestroyFixture(c.fixture_);
-    if (c.staticBody_) world_->DestroyBody(c.staticBody_);
+    DestroyStaticBody(c);
     c.fixture_ = nullptr;
-    c.staticBody_ = nullptr;
     c.owner_ = nullptr;
     c.registered_ = false;
-    std::erase(colliders_, &c);
+    colliders_[c.slot_] = colliders_.back();
+    colliders_[c.slot_]->slot_ = c.slot_;
+    colliders_.pop_back();
     if (owner && owner->body_) owner->ApplyMass();
+}
+
+void Physics::DestroyStaticBody(BoxCollider& c) {
+    if (!c.staticBody_) return;
+    world_->DestroyBody(c.staticBody_);
+    c.staticBody_ = nullptr;
+    staticColliders_[c.staticSlot_] = staticColliders_.back();
+    staticColliders_[c.staticSlot_]->staticSlot_ = c.staticSlot_;
+    staticColliders_.pop_back();
 }
 
 void Physics::RebuildCollider(BoxCollider& c) {
     Rigidbody* previous = c.owner_;
     if (c.fixture_ && previous && previous->body_) previous->body_->DestroyFixture(c.fixture_);
-    if (c.staticBody_) world_->DestroyBody(c.staticBody_);
+    DestroyStaticBody(c);
     c.fixture_ = nullptr;
-    c.staticBody_ = nullptr;
     c.owner_ = nullptr;
     if (previous && previous->body_) previous->ApplyMass();
 
@@ -202,6 +217,8 @@ void Physics::RebuildCollider(BoxCollider& c) {
         def.position.Set(center.x, center.y);
         def.angle = angle;
         c.staticBody_ = world_->CreateBody(&def);
+        c.staticSlot_ = staticColliders_.size();
+        staticColliders_.push_back(&c);
         c.staticPosition_ = center;
         c.staticAngle_ = angle;
         body = c.staticBody_;
@@ -218,24 +235,30 @@ void Physics::RebuildCollider(BoxCollider& c) {
     fixture.friction = 0.0f;
     fixture.isSensor = c.trigger_;
     fixture.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    if (c.owner_) fixture.filter.groupIndex = CrowdGroup(c.owner_->crowd_);
     c.fixture_ = body->CreateFixture(&fixture);
     if (c.owner_) c.owner_->ApplyMass();
 }
 
 // ---- stepping
 
+void Physics::SyncBody(Rigidbody& rb) {
+    const Transform& t = rb.GetTransform();
+    const glm::vec2 p = Ground(t.Position());
+    const float angle = YawAngle(t.Rotation());
+    if (!Moved(p, rb.lastPosition_, angle, rb.lastAngle_)) return;
+    rb.body_->SetTransform(b2Vec2(p.x, p.y), angle);
+    rb.lastPosition_ = p;
+    rb.lastAngle_ = angle;
+}
+
 void Physics::SyncTransforms() {
-    for (Rigidbody* rb : bodies_) {
-        const Transform& t = rb->GetTransform();
-        const glm::vec2 p = Ground(t.Position());
-        const float angle = YawAngle(t.Rotation());
-        if (!Moved(p, rb->lastPosition_, angle, rb->lastAngle_)) continue;
-        rb->body_->SetTransform(b2Vec2(p.x, p.y), angle);
-        rb->lastPosition_ = p;
-        rb->lastAngle_ = angle;
-    }
-    for (BoxCollider* c : colliders_) {
-        if (!c->staticBody_) continue;
+    for (Rigidbody* rb : bodies_) SyncBody(*rb);
+    SyncStaticColliders();
+}
+
+void Physics::SyncStaticColliders() {
+    for (BoxCollider* c : staticColliders_) {
         const Transform& t = c->GetTransform();
         const glm::vec2 center = Ground(t.TransformPoint(c->center_));
         const float angle = YawAngle(t.Rotation());
@@ -247,23 +270,32 @@ void Physics::SyncTransforms() {
 }
 
 void Physics::Simulate(float seconds) {
-    SyncTransforms();
+    // One pass over the bodies moves each where code put it, then as MovePosition / MoveRotation
+    // asked: with thousands of bodies a second pass would fetch each from memory again.
     for (Rigidbody* rb : bodies_) {
+        SyncBody(*rb);
         if (!rb->pendingPosition_ && !rb->pendingRotation_) continue;
-        b2Vec2 position = rb->body_->GetPosition();
-        float angle = rb->body_->GetAngle();
+        const b2Vec2 was = rb->body_->GetPosition();
+        const float wasAngle = rb->body_->GetAngle();
+        b2Vec2 position = was;
+        float angle = wasAngle;
         if (rb->pendingPosition_) position.Set(rb->pendingPosition_->x, rb->pendingPosition_->z);
         if (rb->pendingRotation_) angle = YawAngle(*rb->pendingRotation_);
-        rb->body_->SetTransform(position, angle);
+        // Movement hands every unit its facing each frame; the same pose again would only make
+        // Box2D recompute the body's boxes.
+        if (position.x != was.x || position.y != was.y || angle != wasAngle) rb->body_->SetTransform(position, angle);
         rb->pendingPosition_.reset();
         rb->pendingRotation_.reset();
     }
+    SyncStaticColliders();
     world_->Step(seconds, kVelocityIterations, kPositionIterations);
     ++steps_;
     for (Rigidbody* rb : bodies_) {
-        Transform& t = rb->GetTransform();
         const b2Vec2 p = rb->body_->GetPosition();
         const float angle = rb->body_->GetAngle();
+        // A body at rest keeps its transform (and the objects below it their world values).
+        if (p.x == rb->lastPosition_.x && p.y == rb->lastPosition_.y && angle == rb->lastAngle_) continue;
+        Transform& t = rb->GetTransform();
         const glm::vec3 old = t.Position();
         const glm::quat oldRotation = t.Rotation();
         t.SetPosition({p.x, old.y, p.y});

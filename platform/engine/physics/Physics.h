@@ -10,6 +10,7 @@
 // - `Simulate` (the fixed step, 50 per second) first moves bodies whose transforms were moved by
 //   code, applies pending MoveRotation / MovePosition, steps the world, and writes each body's
 //   position and turn back to its transform.
+// - Bodies of one crowd (Rigidbody::SetCrowd) never collide with each other.
 // - Layers: a collider's layer is its object's layer; `IgnoreLayerCollision` stops two layers
 //   from colliding. Queries take a layer mask (bit n = layer n) and see triggers as asked.
 // - Queries use the bodies' poses as of the last step (or `SyncTransforms`), like the step does.
@@ -42,6 +43,8 @@ public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
+    // Box2D's group of a crowd's fixtures (fixtures of one negative group never collide).
+    static short CrowdGroup(int crowd) { return static_cast<short>(-crowd); }
 
     Physics();
     ~Physics();
@@ -97,12 +100,19 @@ private:
     class ContactFilter;
     bool Accepts(const BoxCollider& collider, int layerMask, QueryTriggerInteraction triggers) const;
     std::vector<BoxCollider*> Candidates(glm::vec2 min, glm::vec2 max) const;
+    void DestroyStaticBody(BoxCollider& collider);
+    // Moves the body to where code put its transform since the last step.
+    static void SyncBody(Rigidbody& body);
+    void SyncStaticColliders();
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactFilter> filter_;
     std::vector<Rigidbody*> bodies_;
     std::vector<BoxCollider*> colliders_;
+    std::vector<BoxCollider*> staticColliders_;  // those with a static body, which code may move
     std::vector<BoxCollider*> scratch_;  // a reused buffer of AddRigidbody and RemoveRigidbody
+    // Both lists lose an entry by moving their last one into its slot: units die by the
+    // hundred in a battle of thousands.
     unsigned collisionMask_[Layers::kCount];
     bool queriesHitTriggers_ = true;
     long long steps_ = 0;

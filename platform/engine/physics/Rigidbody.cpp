@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/NumberText.h"
@@ -11,6 +12,11 @@
 #include "platform/engine/scene/ComponentReader.h"
 
 namespace hm::engine {
+namespace {
+
+constexpr int kMaxCrowd = 32767;  // Box2D's groups are 16-bit
+
+}  // namespace
 
 glm::vec3 Rigidbody::Velocity() const {
     if (body_) return {body_->GetLinearVelocity().x, 0.0f, body_->GetLinearVelocity().y};
@@ -40,16 +46,18 @@ void Rigidbody::AddForce(glm::vec3 force) {
         body_->ApplyForceToCenter(b2Vec2(force.x, force.z), true);
 }
 
+// Between steps the body stands where the physics last put or found it (`lastPosition_`,
+// `lastAngle_`): reading that spares the battle's every-frame sync a visit to the Box2D body.
 glm::vec3 Rigidbody::Position() const {
     const glm::vec3 t = GetTransform().Position();
     if (!body_) return t;
-    return {body_->GetPosition().x, t.y, body_->GetPosition().y};
+    return {lastPosition_.x, t.y, lastPosition_.y};
 }
 
 glm::quat Rigidbody::Rotation() const {
     const glm::quat r = GetTransform().Rotation();
     if (!body_) return r;
-    return glm::normalize(YawRotation(body_->GetAngle() - YawAngle(r)) * r);
+    return glm::normalize(YawRotation(lastAngle_ - YawAngle(r)) * r);
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
@@ -78,6 +86,23 @@ void Rigidbody::SetAngularDrag(float drag) {
 void Rigidbody::SetFreezeRotation(bool freeze) {
     freezeRotation_ = freeze;
     if (body_) body_->SetFixedRotation(freeze);
+}
+
+void Rigidbody::SetCrowd(int crowd) {
+    if (crowd < 0 || crowd > kMaxCrowd)
+        throw core::ArgumentOutOfRangeException("A crowd is 0 ... " + std::to_string(kMaxCrowd) + ", not " +
+                                                std::to_string(crowd));
+    crowd_ = crowd;
+    if (body_) ApplyFilter();
+}
+
+void Rigidbody::ApplyFilter() {
+    if (!body_) return;
+    for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+        b2Filter filter = f->GetFilterData();
+        filter.groupIndex = Physics::CrowdGroup(crowd_);
+        f->SetFilterData(filter);
+    }
 }
 
 void Rigidbody::ApplyMass() {

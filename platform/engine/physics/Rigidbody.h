@@ -4,7 +4,9 @@
 // second on x and z (y is ignored); the angular velocity is radians per second about the world's
 // up axis, positive turning +z towards +x. `MoveRotation` and `MovePosition` take effect at the
 // next physics step. Values set while the body is not in the world are kept and applied when it
-// joins.
+// joins. Bodies of one crowd (a battle's side) pass through each other: each still meets static
+// colliders and every body outside its crowd, but thousands of them in one crush cost the step
+// no contacts; something else (the battle's grid) keeps them apart.
 // Asset fields: "kinematic" (false), "mass" (1), "drag" (0), "angularDrag" (0.05),
 // "freezeRotation" (false).
 
@@ -44,6 +46,10 @@ public:
     void SetAngularDrag(float drag);
     bool FreezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool freeze);
+    // 0: no crowd; otherwise 1 ... 32767.
+    int Crowd() const { return crowd_; }
+    // Throws core::ArgumentOutOfRangeException outside 0 ... 32767.
+    void SetCrowd(int crowd);
 
     b2Body* Body() const { return body_; }
     void Load(ComponentReader& reader) override;
@@ -55,6 +61,7 @@ protected:
 private:
     friend class Physics;
     void ApplyMass();
+    void ApplyFilter();
 
     b2Body* body_ = nullptr;
     glm::vec2 velocity_{0.0f};
@@ -68,6 +75,8 @@ private:
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     bool freezeRotation_ = false;
+    int crowd_ = 0;
+    size_t slot_ = 0;  // its place in the physics' body list while in the world
 };
 
 }  // namespace hm::engine

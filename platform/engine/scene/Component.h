@@ -61,9 +61,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The defaults tell the engine the type has no such callback, so it stops calling them:
+    // an override must not call these.
+    virtual void Update() { idle_ |= kIdleUpdate; }
+    virtual void FixedUpdate() { idle_ |= kIdleFixedUpdate; }
+    virtual void LateUpdate() { idle_ |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnMouseDown() {}
@@ -85,8 +87,11 @@ private:
     bool started_ = false;
     bool destroyRequested_ = false;
     bool destroyed_ = false;  // OnDestroy ran
-    bool frameCallbacks_ = true;  // may override Update, FixedUpdate or LateUpdate
     unsigned updateGeneration_ = 0;
+    // Per-frame callbacks this component's type does not have (bits below): known from the type
+    // when it is made, else learnt from the first call of a default.
+    static constexpr unsigned char kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4;
+    unsigned char idle_ = 0;
 };
 
 // Whether a component type overrides a per-frame callback. Un-overridden, `&T::Update` names
@@ -108,7 +113,7 @@ struct FrameCallbacks {
     }
     template <class T>
     static void Mark(T& component) {
-        component.frameCallbacks_ = Overridden<T>();
+        if (!Overridden<T>()) component.idle_ = kIdleUpdate | kIdleFixedUpdate | kIdleLateUpdate;
     }
 };
 

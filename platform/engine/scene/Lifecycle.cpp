@@ -111,7 +111,10 @@ void Lifecycle::Enable(Component& component) {
     if (component.live_ || !component.enabled_ || component.destroyed_) return;
     component.live_ = true;
     const unsigned generation = ++component.updateGeneration_;
-    if (component.frameCallbacks_) Track(updating_, component, generation, updatingLoops_ == 0);
+    const bool mayReuse = updatingLoops_ == 0;
+    if (!(component.idle_ & Component::kIdleUpdate)) Track(updating_, component, generation, mayReuse);
+    if (!(component.idle_ & Component::kIdleFixedUpdate)) Track(fixedUpdating_, component, generation, mayReuse);
+    if (!(component.idle_ & Component::kIdleLateUpdate)) Track(lateUpdating_, component, generation, mayReuse);
     // The start list is moved out before its loop, so it may always reuse.
     if (!component.started_) Track(toStart_, component, generation, true);
     Invoke(component, Callback::OnEnable);
@@ -131,6 +134,7 @@ void Lifecycle::Disable(Component& component) {
     if (!component.live_) return;
     component.live_ = false;
     ++component.updateGeneration_;
+    pruneDue_ = true;
     Invoke(component, Callback::OnDisable);
 }
 
@@ -270,6 +274,31 @@ bool Lifecycle::Current(const Entry& entry) const {
     return c && c->live_ && c->updateGeneration_ == entry.generation;
 }
 
+void Lifecycle::Prune(std::vector<Entry>& list) {
+    std::erase_if(list, [this](const Entry& e) { return !Current(e); });
+}
+
+void Lifecycle::RunEach(std::vector<Entry>& list, Callback callback, unsigned char idleBit) {
+    if (pruneDue_ && updatingLoops_ == 0) {
+        pruneDue_ = false;
+        Prune(updating_);
+        Prune(fixedUpdating_);
+        Prune(lateUpdating_);
+    }
+    const LoopScope loop(updatingLoops_);
+    // Components enabled during the loop are appended beyond `n` and wait for their Start.
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        if (!Current(list[i])) continue;
+        Component& c = *list[i].component.Get();
+        if (!c.started_) continue;
+        Invoke(c, callback);
+        if (Current(list[i]) && (c.idle_ & idleBit)) {
+            list[i].component.Reset();
+            pruneDue_ = true;
+        }
+    }
+}
+
 void Lifecycle::RunStartsAndUpdates() {
     std::vector<Entry> starts = std::move(toStart_);
     toStart_.clear();
@@ -280,32 +309,11 @@ void Lifecycle::RunStartsAndUpdates() {
         c.started_ = true;
         Invoke(c, Callback::Start);
     }
-    std::erase_if(updating_, [this](const Entry& e) { return !Current(e); });
-    const LoopScope loop(updatingLoops_);
-    // Components enabled during the loop are appended beyond `n` and wait for their Start.
-    for (size_t i = 0, n = updating_.size(); i < n; ++i) {
-        if (!Current(updating_[i])) continue;
-        Component& c = *updating_[i].component.Get();
-        if (c.started_) Invoke(c, Callback::Update);
-    }
+    RunEach(updating_, Callback::Update, Component::kIdleUpdate);
 }
 
-void Lifecycle::RunFixedUpdates() {
-    const LoopScope loop(updatingLoops_);
-    for (size_t i = 0, n = updating_.size(); i < n; ++i) {
-        if (!Current(updating_[i])) continue;
-        Component& c = *updating_[i].component.Get();
-        if (c.started_) Invoke(c, Callback::FixedUpdate);
-    }
-}
+void Lifecycle::RunFixedUpdates() { RunEach(fixedUpdating_, Callback::FixedUpdate, Component::kIdleFixedUpdate); }
 
-void Lifecycle::RunLateUpdates() {
-    const LoopScope loop(updatingLoops_);
-    for (size_t i = 0, n = updating_.size(); i < n; ++i) {
-        if (!Current(updating_[i])) continue;
-        Component& c = *updating_[i].component.Get();
-        if (c.started_) Invoke(c, Callback::LateUpdate);
-    }
-}
+void Lifecycle::RunLateUpdates() { RunEach(lateUpdating_, Callback::LateUpdate, Component::kIdleLateUpdate); }
 
 }  // namespace hm::engine

@@ -69,6 +69,10 @@ private:
     void Forget(Component& removed);
 
     void Invoke(Component& component, Callback callback);
+    // Calls `callback` on the started components of `list`. One whose type has no such callback
+    // leaves the list (its `idleBit`), so only the components that do something cost a frame.
+    void RunEach(std::vector<Entry>& list, Callback callback, unsigned char idleBit);
+    void Prune(std::vector<Entry>& list);
     void Track(std::vector<Entry>& list, Component& component, unsigned generation, bool mayReuse);
     void Wake(Component& component);
     void Enable(Component& component);
@@ -78,8 +82,12 @@ private:
     bool Current(const Entry& entry) const;
 
     std::vector<Entry> toStart_;
+    // The components to call each frame (or fixed step), in the order they were enabled.
     std::vector<Entry> updating_;
-    int updatingLoops_ = 0;  // loops over `updating_` in progress; entries stay put meanwhile
+    std::vector<Entry> fixedUpdating_;
+    std::vector<Entry> lateUpdating_;
+    int updatingLoops_ = 0;  // loops over those lists in progress; entries stay put meanwhile
+    bool pruneDue_ = false;  // an entry went stale since the lists were last swept
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<WalkEntry> walk_;

@@ -16,7 +16,8 @@ namespace {
 
 constexpr int kUnits = 400;
 constexpr int kFrames = 600;
-constexpr std::uint64_t kGoldenHash = 0x151e87ab79a8c373ull;
+constexpr std::uint64_t kGoldenHash = 0x6355eb46909c153dull;
+constexpr std::uint64_t kTwoThousandGoldenHash = 0x3b6c9fb74b7ca1a7ull;  // the disabled case below
 
 struct Outcome {
     std::uint64_t hash = 0;
@@ -45,11 +46,12 @@ TEST(ScaleBattleDeterminism, OneTwoAndEightWorkerThreadsGiveTheGoldenBattle) {
 }
 
 // The benchmark's size: 2,000 units for 1,000 frames, on 1, 2 and 8 threads. Too long for every
-// test run under the sanitizers; run it by hand in both builds and compare the printed hashes:
+// test run under the sanitizers; run it by hand in both builds (each must give the pinned hash):
 //   build/<preset>/tests/hm_battle_tests --gtest_also_run_disabled_tests --gtest_filter='*TwoThousand*'
 TEST(ScaleBattleDeterminism, DISABLED_TwoThousandUnitsForAThousandFrames) {
     const Outcome one = Battle(1, 2000, 1000);
     for (const int threads : {2, 8}) EXPECT_EQ(Battle(threads, 2000, 1000).hash, one.hash) << threads << " threads";
+    EXPECT_EQ(one.hash, kTwoThousandGoldenHash) << std::hex << "0x" << one.hash;
     std::printf("2000 units, 1000 frames: hash 0x%016llx, %lld attacks, %lld kills\n",
                 static_cast<unsigned long long>(one.hash), one.attacks, one.kills);
 }

@@ -456,7 +456,7 @@ TEST(QuadrantDeterminism, AThousandUnitsForThreeHundredFramesHashTheSameOnOneAnd
     const std::uint64_t one = GoldenRun(1);
     const std::uint64_t eight = GoldenRun(8);
     EXPECT_EQ(one, eight);
-    EXPECT_EQ(one, 4702192242793867857ull) << "golden value: a change of the battle rules changes it";
+    EXPECT_EQ(one, 15021875680485044015ull) << "golden value: a change of the battle rules changes it";
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "platform/core/Exceptions.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "tests/platform/engine/EngineFixture.h"
@@ -206,6 +209,90 @@ TEST_F(PhysicsTest, WallsStopBodiesUnlessTheirLayersIgnoreEachOther) {
     physics().IgnoreLayerCollision(kUnits, kWalls);
     EXPECT_TRUE(physics().GetIgnoreLayerCollision(kWalls, kUnits));
     EXPECT_GT(run("Ghost"), 4.0f);
+}
+
+// Two bodies running at each other: only bodies of one crowd pass through each other, and a
+// crowd still meets walls.
+TEST_F(PhysicsTest, BodiesOfOneCrowdPassThroughEachOtherButNotWallsOrOtherBodies) {
+    struct Case {
+        const char* name;
+        int leftCrowd, rightCrowd;
+        bool meet;  // they stop each other
+    };
+    const Case cases[] = {
+        {"one crowd", 1, 1, false},
+        {"two crowds", 1, 2, true},
+        {"one in a crowd", 1, 0, true},
+        {"no crowd", 0, 0, true},
+    };
+    Box("Wall", {0, 0, 3}, {1, 3, 1}, kWalls);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rigidbody* bodies[2] = {};
+        for (int side = 0; side < 2; ++side) {
+            SceneObject& o = Scenes().CreateObject(side == 0 ? "Left" : "Right");
+            o.GetTransform().SetPosition({side == 0 ? -3.0f : 3.0f, 0, 0});
+            bodies[side] = &o.AddComponent<Rigidbody>();
+            bodies[side]->SetFreezeRotation(true);
+            o.AddComponent<BoxCollider>();
+            bodies[side]->SetCrowd(side == 0 ? c.leftCrowd : c.rightCrowd);  // also once in the world
+        }
+        for (int i = 0; i < 50; ++i) {
+            bodies[0]->SetVelocity({6, 0, 0});
+            bodies[1]->SetVelocity({-6, 0, 0});
+            physics().Simulate(0.02f);
+        }
+        const float left = bodies[0]->Position().x, right = bodies[1]->Position().x;
+        if (c.meet) {
+            EXPECT_LT(left, right);
+        } else {
+            EXPECT_NEAR(left, 3.0f, 1e-3f);
+            EXPECT_NEAR(right, -3.0f, 1e-3f);
+        }
+        bodies[0]->GetTransform().SetPosition({0, 0, 0});
+        bodies[1]->GetTransform().SetPosition({10, 0, 0});
+        bodies[1]->SetVelocity({0, 0, 0});
+        for (int i = 0; i < 50; ++i) {
+            bodies[0]->SetVelocity({0, 0, 4});
+            physics().Simulate(0.02f);
+        }
+        EXPECT_LT(bodies[0]->Position().z, 2.1f);  // against the wall's face at z = 2.5
+        for (Rigidbody* body : bodies) Scenes().DestroyImmediate(body->GetSceneObject());
+    }
+    Rigidbody& body = Scenes().CreateObject("Odd").AddComponent<Rigidbody>();
+    EXPECT_THROW(body.SetCrowd(-1), core::ArgumentOutOfRangeException);
+    EXPECT_THROW(body.SetCrowd(40000), core::ArgumentOutOfRangeException);
+}
+
+// Bodies and colliders leave the world's lists from anywhere in them, the others stay in step.
+TEST_F(PhysicsTest, BodiesLeavingFromTheMiddleLeaveTheOthersSteppingAndCarrying) {
+    std::vector<SceneObject*> movers;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& o = Scenes().CreateObject("Mover" + std::to_string(i));
+        o.GetTransform().SetPosition({0, 0, 3.0f * static_cast<float>(i)});
+        o.AddComponent<Rigidbody>().SetCrowd(1);
+        o.AddComponent<BoxCollider>();
+        movers.push_back(&o);
+    }
+    Scenes().DestroyImmediate(*movers[1]);
+    movers[2]->GetComponent<BoxCollider>()->SetEnabled(false);
+    movers[3]->GetComponent<Rigidbody>()->SetEnabled(false);  // its collider turns static
+    EXPECT_EQ(movers[3]->GetComponent<BoxCollider>()->AttachedRigidbody(), nullptr);
+    movers[3]->GetComponent<Rigidbody>()->SetEnabled(true);
+    EXPECT_EQ(movers[3]->GetComponent<BoxCollider>()->AttachedRigidbody(), movers[3]->GetComponent<Rigidbody>());
+    for (SceneObject* o : {movers[0], movers[2], movers[3]}) o->GetComponent<Rigidbody>()->SetVelocity({1, 0, 0});
+    for (int i = 0; i < 50; ++i) physics().Simulate(0.02f);
+    for (SceneObject* o : {movers[0], movers[2], movers[3]}) {
+        SCOPED_TRACE(o->Name());
+        EXPECT_NEAR(o->GetTransform().Position().x, 1.0f, 1e-3f);
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast(Ray({1, 10, 9}, {0, -1, 0}), hit));
+    EXPECT_EQ(hit.GetRigidbody(), movers[3]->GetComponent<Rigidbody>());
+    EXPECT_FALSE(physics().Raycast(Ray({1, 10, 6}, {0, -1, 0}), hit));  // the disabled collider
+    Scenes().DestroyImmediate(*movers[0]);
+    Scenes().DestroyImmediate(*movers[3]);
+    EXPECT_EQ(physics().BodyCount(), 1u);  // the one without a collider
 }
 
 TEST_F(PhysicsTest, ChildCollidersRideTheirBodyAndTurnStaticWithoutIt) {

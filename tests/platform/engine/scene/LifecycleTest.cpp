@@ -395,5 +395,57 @@ TEST_F(LifecycleTest, OnlyTypesWithFrameCallbacksAreUpdatedAndEveryTypeStarts) {
     EXPECT_EQ(heir.ticks, 4);
 }
 
+// ---- components with only some of the per-frame callbacks
+
+// Overrides LateUpdate only: the engine finds out it has no Update or FixedUpdate and stops
+// calling those, never the one it has.
+class LateLogger : public Component {
+public:
+    explicit LateLogger(Lines* log) : log_(log) {}
+
+protected:
+    void LateUpdate() override { log_->push_back("late:LateUpdate"); }
+
+private:
+    Lines* log_;
+};
+
+TEST_F(LifecycleTest, AComponentKeepsTheCallbacksItHasInOrderAcrossSwitchingOffAndOn) {
+    SceneObject& o = Scenes().CreateObject("O");
+    test::Probe& a = AddProbe(o, "a");
+    auto& late = static_cast<LateLogger&>(o.AddComponent(std::make_unique<LateLogger>(&log)));
+    AddProbe(o, "b");
+    // Fixed steps fall in frames by time: after the first two frames, only the others count.
+    bool withFixed = true;
+    const auto perFrame = [&] {
+        Lines lines;
+        for (const auto& line : Take())
+            if (line.ends_with("Update") && (withFixed || !line.ends_with("FixedUpdate"))) lines.push_back(line);
+        return lines;
+    };
+    engine->RunFrame();
+    engine->RunFrame();
+    EXPECT_EQ(perFrame(), (Lines{"a:Update", "b:Update", "a:LateUpdate", "late:LateUpdate", "b:LateUpdate",
+                                 "a:Update", "b:Update", "a:FixedUpdate", "b:FixedUpdate", "a:LateUpdate",
+                                 "late:LateUpdate", "b:LateUpdate"}));
+    withFixed = false;
+    late.SetEnabled(false);
+    late.SetEnabled(true);
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    o.SetActive(false);
+    engine->RunFrame();
+    EXPECT_EQ(perFrame(), Lines{});
+    o.SetActive(true);  // each comes back in the order of its components
+    engine->RunFrame();
+    engine->RunFrame();
+    EXPECT_EQ(perFrame(), (Lines{"a:Update", "b:Update", "a:LateUpdate", "late:LateUpdate", "b:LateUpdate",
+                                 "a:Update", "b:Update", "a:LateUpdate", "late:LateUpdate", "b:LateUpdate"}));
+    late.SetEnabled(false);
+    late.SetEnabled(true);  // now last in the late order
+    engine->RunFrame();
+    EXPECT_EQ(perFrame(), (Lines{"a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate", "late:LateUpdate"}));
+}
+
 }  // namespace
 }  // namespace hm::engine
