@@ -113,7 +113,7 @@ struct FrameCallbacks {
     }
     template <class T>
     static void Mark(T& component) {
-        if (!Overridden<T>()) component.idle_ = kIdleUpdate | kIdleFixedUpdate | kIdleLateUpdate;
+        if (!Overridden<T>()) component.idle_ = Component::kIdleUpdate | Component::kIdleFixedUpdate | Component::kIdleLateUpdate;
     }
 };
 
