@@ -1,5 +1,7 @@
 #include "app/GameRuntime.h"
 
+#include <chrono>
+
 #include "foundation/globals/GlobalListeners.h"
 #include "foundation/globals/GlobalsSaveControl.h"
 #include "foundation/globals/GlobalsUpdater.h"
@@ -62,7 +64,11 @@ void GameRuntime::Wire() {
         ui_.LateUpdate();
     }));
     if (drawing_) {
-        connections_.push_back(loop.AddHook(FramePhase::Render, kUiRenderOrder, "ui", [this] { drawing_->Render(); }));
+        connections_.push_back(loop.AddHook(FramePhase::Render, kUiRenderOrder, "ui", [this] {
+            const auto start = std::chrono::steady_clock::now();
+            drawing_->Render();
+            uiRenderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }));
         engine_.GetInput().SetPointerOverUiQuery([this](int, glm::vec2) { return drawing_->IsPointerOverUi(); });
     }
 

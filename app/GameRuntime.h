@@ -34,6 +34,8 @@ public:
     ui::UiRuntime& Ui() { return ui_; }
     // The games service of the run (saved games, and the sign-in the back-end login uses).
     sdk::IGamesService& GamesService() { return gamesService_; }
+    // Real seconds the last frame spent drawing the screens (0 without a window).
+    double LastUiRenderSeconds() const { return uiRenderSeconds_; }
 
 private:
     void Wire();
@@ -44,6 +46,7 @@ private:
     ui::UiRuntime ui_;
     std::unique_ptr<ui::ImGuiBackend> drawing_;
     std::vector<core::Connection> connections_;
+    double uiRenderSeconds_ = 0.0;
 };
 
 }  // namespace hm::app

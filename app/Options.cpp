@@ -17,6 +17,8 @@ std::string Usage() {
            "  --screenshot FILE write the last frame as a PNG to FILE (needs --frames N);\n"
            "                    drawn in the window, or off-screen with --headless or\n"
            "                    without a display\n"
+           "  --frame-stats     print the frame rate and frame times once a second of\n"
+           "                    real time, and their medians at the end\n"
            "  --help            show this text\n";
 }
 
@@ -34,6 +36,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         };
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--frame-stats") {
+            o.frameStats = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--frames") {

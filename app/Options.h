@@ -13,6 +13,7 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> inputFile;  // scripted input (InputScript.h), read before the run
     std::optional<std::string> screenshot;  // a PNG of the last frame (needs `frames`)
+    bool frameStats = false;  // a line of frame timings every second of real time (FrameStats.h)
     bool help = false;
 };
 

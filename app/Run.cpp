@@ -1,6 +1,7 @@
 #include "app/Run.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iterator>
@@ -10,13 +11,16 @@
 #include <string_view>
 
 #include "app/ConsentWaitNotice.h"
+#include "app/FrameStats.h"
 #include "app/GameRuntime.h"
 #include "app/InputPlayer.h"
 #include "app/InputScript.h"
+#include "battle/units/components/UnitMarkers.h"
 #include "boot/BootLoader.h"
 #include "boot/GameStartUp.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Exceptions.h"
+#include "platform/ecs/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/desktop/DesktopBackend.h"
@@ -105,6 +109,14 @@ std::string_view RunningBootStep(const BWK::Hollowmere::Scripts::Legacy::GameSta
     return boot->CurrentStep();
 }
 
+// Zombies and humans still standing in the battle.
+int LivingUnits() {
+    namespace Markers = BWK::Hollowmere::ECS::Code::Simulation::Markers;
+    ecs::World& world = ecs::World::Default();
+    return static_cast<int>(world.With<Markers::ZombieCategoryMarker>().Without<Markers::UnitDeadMarker>().Build().Count() +
+                            world.With<Markers::HumanCategoryMarker>().Without<Markers::UnitDeadMarker>().Build().Count());
+}
+
 }  // namespace
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
@@ -157,6 +169,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     std::optional<ConsentWaitNotice> consentNotice;
     if (headless && !script) consentNotice.emplace(err);
 
+    std::optional<FrameStats> frameStats;
+    if (options.frameStats) frameStats.emplace(out, LivingUnits);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point frameStart = Clock::now();
     long long frames = 0;
     while (!(options.frames && frames >= *options.frames) && !g_stopRequested &&
            !engine.GetApplication().QuitRequested()) {
@@ -166,7 +182,19 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         engine.RunFrame();
         ++frames;
         if (consentNotice) consentNotice->AfterFrame(RunningBootStep(startUp));
+        if (frameStats) {
+            const Clock::time_point now = Clock::now();
+            const engine::IBackend::FrameCost cost = engine.Backend().LastFrameCost();
+            frameStats->Add(frames, {.seconds = std::chrono::duration<double>(now - frameStart).count(),
+                                     .waitedSeconds = cost.waitedSeconds,
+                                     .worldSeconds = cost.worldSeconds,
+                                     .uiSeconds = runtime.LastUiRenderSeconds(),
+                                     .presentSeconds = cost.presentSeconds,
+                                     .figures = cost.worldFigures});
+            frameStart = now;
+        }
     }
+    if (frameStats) frameStats->Finish();
     const double gameTime = engine.GetTime().TimeSinceStart();
     const int code = ReportScreenshot(options, engine.Backend(), frames, out, err);
     engine.Shutdown();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "boosts/BigDoubleBoost.h"
+#include "boosts/BoostRegistrations.h"
 #include "boosts/FloatBoost.h"
 #include "boosts/markers/BoostMarkers.h"
 #include "foundation/install/ScriptableReferences.h"
@@ -20,6 +21,7 @@ using namespace Units::Components;
 using namespace Currencies::Components;
 using namespace Components;
 using Boosts::BigDoubleBoost;
+using Boosts::BoostRegistrations;
 using Boosts::FloatBoost;
 using Brindlewick::QVF::FormulaBigDoubleList;
 using Brindlewick::QVF::FormulaFloatList;
@@ -33,19 +35,21 @@ using CardRank = Atom<std::int32_t>;
 using InDeckRank = Computed<std::int32_t>;
 using Stat = float (UnitModel::*)() const;
 
-// The registrations of one card against its two levels.
+// The registrations of one card against its two levels, kept by the initializer.
 struct CardBoosts {
     const CardRank& rank;
     const InDeckRank& inDeck;
+    BoostRegistrations& kept;
 
     // Level form.
     template <class TMarker, class TLevel>
-    static void Level(std::int32_t index, const TLevel& level, const std::shared_ptr<FormulaFloatList>& list) {
-        FloatBoost::Register<TMarker>(index, level, list);
+    void Level(std::int32_t index, const TLevel& level, const std::shared_ptr<FormulaFloatList>& list) const {
+        kept.KeepAdded<TMarker, Boosts::FloatBoostHandle>([&] { FloatBoost::Register<TMarker>(index, level, list); });
     }
     template <class TMarker, class TLevel>
-    static void Level(std::int32_t index, const TLevel& level, const std::shared_ptr<FormulaBigDoubleList>& list) {
-        BigDoubleBoost::Register<TMarker>(index, level, list);
+    void Level(std::int32_t index, const TLevel& level, const std::shared_ptr<FormulaBigDoubleList>& list) const {
+        kept.KeepAdded<TMarker, Boosts::BigDoubleBoostHandle>(
+            [&] { BigDoubleBoost::Register<TMarker>(index, level, list); });
     }
     template <class TMarker>
     void ByRank(std::int32_t index, const std::shared_ptr<FormulaFloatList>& list) const {
@@ -61,9 +65,9 @@ struct CardBoosts {
     void ShareOf(std::int32_t index, const UnitModel& own, Stat stat,
                  const std::shared_ptr<FormulaFloatList>& list) const {
         if (!list->IsValid()) return;
-        FloatBoost::Register<TMarker>(index, [&own, stat, rank = rank, list] {
+        kept.Keep<TMarker>(FloatBoost::Register<TMarker>(index, [&own, stat, rank = rank, list] {
             return (own.*stat)() * (*list)[rank.Value()] * FloatBoost::PercentFactor;
-        });
+        }));
     }
 };
 
@@ -110,7 +114,7 @@ void ZombieCardBoostsInitializer::Init(ZombieCardModel& card) {
         },
         std::string(kTypeName) + "::InDeckRank");
     const ZombieCardDef& d = card.Def();
-    const CardBoosts b{rank, inDeck};
+    const CardBoosts b{rank, inDeck, registrations_};
     const std::int32_t self = own.Index();
 
     // ---- All-zombie in-deck ----
@@ -125,8 +129,7 @@ void ZombieCardBoostsInitializer::Init(ZombieCardModel& card) {
         b.ByDeck<UnitMeleeAttackResistAdditiveBoostMarker>(at, d.boostInDeckAllZombieMeleeResist);
         b.ByDeck<UnitDamagePercentBoostMarker>(at, d.boostInDeckAllZombieDamagePercent);
         b.ByDeck<UnitNecromancerProbabilityBoostMarker>(at, d.boostInDeckNecromancerProbability);
-        CardBoosts::Level<ZombieCardEnergyCostPercentBoostMarker>(other->Index(), inDeck,
-                                                                  d.boostInDeckAllZombieEnergyCostPercent);
+        b.Level<ZombieCardEnergyCostPercentBoostMarker>(other->Index(), inDeck, d.boostInDeckAllZombieEnergyCostPercent);
     }
 
     // ---- Own unit ----
@@ -186,8 +189,8 @@ void ZombieCardBoostsInitializer::Init(ZombieCardModel& card) {
     }
 
     // ---- In-deck income ----
-    CardBoosts::Level<CurrencyRateAdditiveBoostMarker>(currencies_("Energy"), inDeck, d.boostInDeckEnergyRate);
-    CardBoosts::Level<CurrencyRatePercentBoostMarker>(currencies_("Brains"), inDeck, d.boostInDeckBrainsRatePercent);
+    b.Level<CurrencyRateAdditiveBoostMarker>(currencies_("Energy"), inDeck, d.boostInDeckEnergyRate);
+    b.Level<CurrencyRatePercentBoostMarker>(currencies_("Brains"), inDeck, d.boostInDeckBrainsRatePercent);
 
     // ---- The summoned unit ----
     if (units_->TryGet(own.SummonType(), target)) {

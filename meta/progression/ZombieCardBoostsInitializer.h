@@ -10,7 +10,9 @@
 //   ZombieCardBoostsInitializer boosts(units, cards, ZombieCardBoostsInitializer::IndexIn(currencies), buffs);
 //
 // OnAwake registers every card's boosts, in table order. Registrations outlive the world, so an
-// initializer that awakes again (its scene enabled anew) registers nothing more.
+// initializer that awakes again (its scene enabled anew) registers nothing more; they last as
+// long as the initializer (the run's asset), which takes them back when it goes, since their
+// amounts read the run's cards and units.
 //
 // Two levels per card, reactive for the run: the card rank (the saved rank itself) and the
 // in-deck rank (the rank while the card is in the deck, else 0). Level-form boosts give 0 at a
@@ -39,7 +41,7 @@
 // A list without a formula registers nothing. A target unit or buff that its key does not name
 // (an empty key included) gets nothing. A card whose key is no unit key, or a missing "Energy" or
 // "Brains" currency row, stops the initializer with the table model's missing-key error; what
-// was registered stays. Registrations are never removed. Main thread only.
+// was registered stays until the initializer goes. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +49,7 @@
 #include <memory>
 #include <string>
 
+#include "boosts/BoostRegistrations.h"
 #include "foundation/install/ScriptableAsset.h"
 #include "meta/models/units/UnitBuffModel.h"
 #include "meta/models/units/UnitsModel.h"
@@ -79,7 +82,7 @@ public:
     // Throws InvalidOperationException when a model is missing (an initializer built by default
     // and never read).
     void OnAwake() override;
-    // Registers one card's boosts.
+    // Registers one card's boosts (kept, as OnAwake's, until the initializer goes).
     void Init(ZombieCardModel& card);
 
     // How often an in-deck rank was computed, over every card: each runs once when first read
@@ -92,6 +95,7 @@ private:
     CurrencyIndex currencies_;
     Units::UnitBuffsModel* buffs_ = nullptr;
     bool registered_ = false;
+    Boosts::BoostRegistrations registrations_;
     std::shared_ptr<std::size_t> inDeckRankComputations_ = std::make_shared<std::size_t>(0);
 };
 

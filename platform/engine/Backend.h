@@ -5,6 +5,8 @@
 // `BeginFrame` (returns the frame's real duration), `PumpEvents` (the Input phase), `BeginRender`
 // (before the Render phase's hooks) and `Present` (after the Present phase's hooks).
 //
+// `LastFrameCost` tells where the last frame's time went, for frame-rate measurements.
+//
 // Screenshots: `RequestScreenshot` asks for a PNG of the next frame presented; `Screenshot`
 // then tells what became of it. A backend that draws nothing refuses the request.
 
@@ -37,6 +39,15 @@ public:
 
     // The sound output this backend offers (a silent one when there is none).
     virtual std::unique_ptr<IAudioDevice> CreateAudioDevice() = 0;
+
+    struct FrameCost {
+        double waitedSeconds = 0.0;   // in BeginFrame, holding the target frame rate
+        double worldSeconds = 0.0;    // building and painting the world's draw list
+        double presentSeconds = 0.0;  // handing the frame to the graphics driver and swapping
+        int worldFigures = 0;         // unit figures drawn
+    };
+    // Zero for a backend that neither waits nor draws.
+    virtual FrameCost LastFrameCost() const { return {}; }
 
     enum class ScreenshotState { None, Pending, Written, Failed };
     // False (nothing asked) when this backend draws nothing.

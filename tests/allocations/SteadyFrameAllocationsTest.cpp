@@ -12,6 +12,7 @@
 #include "tests/allocations/BoostsFrame.h"
 #include "tests/allocations/CurrencyFrame.h"
 #include "tests/allocations/EcsSteadyFrame.h"
+#include "tests/allocations/EngineFrame.h"
 #include "tests/allocations/FsmFrame.h"
 #include "tests/allocations/GlobalsFrame.h"
 #include "tests/allocations/MeshAnimatorFrame.h"
@@ -52,6 +53,13 @@ TEST(SteadyFrameAllocations, SignalInvokeAllocatesNothing) {
               }),
               0);
     EXPECT_EQ(seen, 2 * kFrames * 4);
+}
+
+TEST(SteadyFrameAllocations, EngineFrameWithDataOnlyUnits) {
+    frames::EngineFrame battle(500, 20);
+    const long long before = battle.updates;
+    EXPECT_EQ(AllocationsOf([&] { battle.Frame(); }), 0);
+    EXPECT_EQ(battle.updates - before, kFrames * 20);
 }
 
 TEST(SteadyFrameAllocations, GlobalsFrameEndWith50EventsAnd500Variables) {

@@ -13,13 +13,15 @@ namespace {
 
 TEST(Options, ReadsEveryOption) {
     const ParseResult r = ParseOptions({"--headless", "--frames", "120", "--data-dir", "/tmp/x", "--input",
-                                        "consent.txt", "--screenshot", "last.png"});
+                                        "consent.txt", "--screenshot", "last.png", "--frame-stats"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
     EXPECT_EQ(r.options.inputFile, "consent.txt");
     EXPECT_EQ(r.options.screenshot, "last.png");
+    EXPECT_TRUE(r.options.frameStats);
+    EXPECT_FALSE(ParseOptions({}).options.frameStats);
     EXPECT_EQ(ParseOptions({}).options.inputFile, std::nullopt);
     EXPECT_EQ(ParseOptions({}).options.screenshot, std::nullopt);
 }

@@ -1,6 +1,8 @@
 // The engine's hot paths in a battle: the box overlaps and ray casts the spatial grid makes when
 // it rebuilds its static field (60 x 60 cells of 1.875 units, one box per cell and one per link),
-// and a frame of the loop with many updating scene objects.
+// a frame of the loop with many updating scene objects, and one with a battle's worth of units
+// whose components are data only (a renderer, a health bar, a game-side tag), which the frame
+// must not walk: target 20 us for 5000 such units beside 50 updating objects, allocation-free.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,8 @@
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Physics.h"
+#include "tests/allocations/EngineFrame.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace hm::engine {
 namespace {
@@ -103,6 +107,19 @@ void BM_FrameWithUpdatingObjects(benchmark::State& state) {
     hm::bench::Require(state, spins - before == state.iterations() * state.range(0), "an object missed its update");
 }
 BENCHMARK(BM_FrameWithUpdatingObjects)->Arg(1000)->Arg(5000);
+
+void BM_FrameWithDataOnlyUnits(benchmark::State& state) {
+    constexpr int kMovers = 50;
+    test::frames::EngineFrame battle(static_cast<int>(state.range(0)), kMovers);
+    const long long updatesBefore = battle.updates;
+    const long long allocationsBefore = test::Allocations();
+    for (auto _ : state) battle.Frame();
+    hm::bench::Report(state, "allocs_per_frame",
+                      static_cast<double>(test::Allocations() - allocationsBefore) / static_cast<double>(state.iterations()));
+    hm::bench::Require(state, battle.updates - updatesBefore == state.iterations() * kMovers,
+                       "an object missed its update");
+}
+BENCHMARK(BM_FrameWithDataOnlyUnits)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hm::engine

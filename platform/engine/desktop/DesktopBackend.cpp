@@ -26,7 +26,13 @@ constexpr float kFontSize = 16.0f;              // points
 // Without a camera in the scenes the world is seen from straight above the origin.
 constexpr float kDefaultViewHeight = 100.0f;    // world units above the ground
 constexpr float kDefaultViewSize = 30.0f;       // world units from the centre to the top edge
-const ImU32 kBackground = IM_COL32(28, 34, 30, 255);
+// Behind the world; cleared to rather than drawn, as software OpenGL clears far faster than it fills.
+constexpr float kBackground[] = {28.0f / 255.0f, 34.0f / 255.0f, 30.0f / 255.0f};
+
+double SecondsSince(Uint64 counter) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 // The first display's area left free by panels and docks (all of it when SDL cannot tell).
 WindowRect UsableArea() {
@@ -136,8 +142,8 @@ void DesktopBackend::Attach(Engine& engine) {
 }
 
 void DesktopBackend::DrawWorld(Engine& engine) {
+    const Uint64 start = SDL_GetPerformanceCounter();
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
-    draw->AddRectFilled(ImVec2(0, 0), ImGui::GetIO().DisplaySize, kBackground);
     const Camera* camera = Camera::Main();
     if (!camera) camera = defaultView_->GetComponent<Camera>();
     WorldDrawOptions options;
@@ -148,6 +154,7 @@ void DesktopBackend::DrawWorld(Engine& engine) {
         options.pointer = glm::vec2(input.MousePosition());
     world_.Build(engine.Drawables(), *camera, options);
     PaintWorld(world_, *draw, {.pixelScale = pixelScale_, .pixelHeight = static_cast<float>(pixelHeight_)});
+    cost_.worldSeconds = SecondsSince(start);
 }
 
 void DesktopBackend::Detach(Engine& engine) {
@@ -173,6 +180,7 @@ float DesktopBackend::ToScreenX(int x) const { return static_cast<float>(x) * pi
 float DesktopBackend::ToScreenY(int y) const { return static_cast<float>(pixelHeight_) - static_cast<float>(y) * pixelScale_; }
 
 double DesktopBackend::BeginFrame(Engine& engine) {
+    cost_ = {};
     if (fixedFrameTime_ > 0.0) return fixedFrameTime_;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 now = SDL_GetPerformanceCounter();
@@ -186,6 +194,7 @@ double DesktopBackend::BeginFrame(Engine& engine) {
         const double spent = static_cast<double>(now - lastCounter_) / static_cast<double>(frequency);
         if (spent < wanted) {
             SDL_Delay(static_cast<Uint32>((wanted - spent) * 1000.0));
+            cost_.waitedSeconds = SecondsSince(now);
             now = SDL_GetPerformanceCounter();
         }
     }
@@ -259,17 +268,26 @@ void DesktopBackend::BeginRender(Engine&) {
 void DesktopBackend::Present(Engine&) {
     if (!frameOpen_) return;
     frameOpen_ = false;
+    const Uint64 start = SDL_GetPerformanceCounter();
     ImGui::Render();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     glViewport(0, 0, w, h);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (screenshot_ == ScreenshotState::Pending)
         screenshot_ = WriteBackBufferPng(screenshotPath_, w, h, screenshotError_) ? ScreenshotState::Written
                                                                                  : ScreenshotState::Failed;
     SDL_GL_SwapWindow(window_);
+    cost_.presentSeconds = SecondsSince(start);
+}
+
+IBackend::FrameCost DesktopBackend::LastFrameCost() const {
+    FrameCost cost = cost_;
+    for (const DrawItem& item : world_.Items())
+        if (item.kind == DrawItem::Kind::Figure) ++cost.worldFigures;
+    return cost;
 }
 
 bool DesktopBackend::RequestScreenshot(const std::filesystem::path& path) {

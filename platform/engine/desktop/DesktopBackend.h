@@ -59,6 +59,7 @@ public:
     std::unique_ptr<IAudioDevice> CreateAudioDevice() override;
     bool RequestScreenshot(const std::filesystem::path& path) override;
     ScreenshotState Screenshot(std::string& error) const override;
+    FrameCost LastFrameCost() const override;
 
 private:
     DesktopBackend() = default;
@@ -81,6 +82,7 @@ private:
     bool mouseInWindow_ = false;
     bool offscreen_ = false;
     double fixedFrameTime_ = 0.0;  // seconds; 0: real time
+    FrameCost cost_;               // of the last frame, but for the figures (counted when asked)
     std::filesystem::path screenshotPath_;
     ScreenshotState screenshot_ = ScreenshotState::None;
     std::string screenshotError_;

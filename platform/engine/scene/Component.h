@@ -16,10 +16,14 @@
 // On a new object or a loaded scene, each component gets Awake then OnEnable before the next
 // component does; objects go parent first. An exception from a callback is logged and the
 // engine goes on.
+// A type that overrides none of Update, FixedUpdate and LateUpdate stays off the engine's
+// per-frame lists when it is added through `AddComponent<T>` or a registered factory (most of a
+// battle's components are data: renderers, colliders, bodies), so a frame costs nothing for it.
 // `Load` reads the component's fields from a scene or template asset; it must only read fields
 // (nothing else of the engine exists for the object yet).
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/scene/Object.h"
@@ -69,6 +73,7 @@ protected:
 private:
     friend class Lifecycle;
     friend class SceneObject;
+    friend struct FrameCallbacks;
 
     SceneObject* object_ = nullptr;
     friend class ComponentRegistry;
@@ -80,7 +85,31 @@ private:
     bool started_ = false;
     bool destroyRequested_ = false;
     bool destroyed_ = false;  // OnDestroy ran
+    bool frameCallbacks_ = true;  // may override Update, FixedUpdate or LateUpdate
     unsigned updateGeneration_ = 0;
+};
+
+// Whether a component type overrides a per-frame callback. Un-overridden, `&T::Update` names
+// Component's own (reachable here as a friend); an override is either of T's type or, being
+// protected in T, out of reach, and both count as overriding.
+struct FrameCallbacks {
+    template <class T>
+    static constexpr bool Overridden() {
+        using Own = void (Component::*)();
+        if constexpr (requires {
+                          &T::Update;
+                          &T::FixedUpdate;
+                          &T::LateUpdate;
+                      })
+            return !(std::is_same_v<decltype(&T::Update), Own> && std::is_same_v<decltype(&T::FixedUpdate), Own> &&
+                     std::is_same_v<decltype(&T::LateUpdate), Own>);
+        else
+            return true;
+    }
+    template <class T>
+    static void Mark(T& component) {
+        component.frameCallbacks_ = Overridden<T>();
+    }
 };
 
 }  // namespace hm::engine

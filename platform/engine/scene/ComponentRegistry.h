@@ -22,7 +22,11 @@ public:
     void Register(std::string typeName, Factory factory);
     template <class T>
     void Register(std::string typeName) {
-        Register(std::move(typeName), [] { return std::make_unique<T>(); });
+        Register(std::move(typeName), [] {
+            auto component = std::make_unique<T>();
+            FrameCallbacks::Mark(*component);
+            return component;
+        });
     }
 
     bool Contains(std::string_view typeName) const;

@@ -111,7 +111,7 @@ void Lifecycle::Enable(Component& component) {
     if (component.live_ || !component.enabled_ || component.destroyed_) return;
     component.live_ = true;
     const unsigned generation = ++component.updateGeneration_;
-    Track(updating_, component, generation, updatingLoops_ == 0);
+    if (component.frameCallbacks_) Track(updating_, component, generation, updatingLoops_ == 0);
     // The start list is moved out before its loop, so it may always reuse.
     if (!component.started_) Track(toStart_, component, generation, true);
     Invoke(component, Callback::OnEnable);

@@ -51,6 +51,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        FrameCallbacks::Mark(ref);
         AddComponent(std::move(component));
         return ref;
     }

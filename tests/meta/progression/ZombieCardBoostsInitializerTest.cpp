@@ -225,6 +225,31 @@ TEST_F(ZombieCardBoostsInitializerTest, ACardWithoutAUnitStopsTheInitializer) {
     }
 }
 
+// Two runs in one process, as two boots: the second builds its models and initializer anew and
+// the first run's go, its cards and units freed. The saved deck still holds "b".
+TEST_F(ZombieCardBoostsInitializerTest, ASecondRunReadsOnlyItsOwnCards) {
+    const auto run = [&] {
+        auto horde = CardRow("b", ZombieCardRarity::Common, 3);
+        horde.boostInDeckAllZombieDamagePercent = Floats({"10 * n"});
+        horde.boostUnitSplashDamage = Floats({"10"});
+        return &Start({Zombie("a", 10), Zombie("b", 20)}, {CardRow("a", ZombieCardRarity::Common, 1), horde});
+    };
+    ZombieCardsModel* cards = run();
+    cards->AddCardToDeck(cards->Get("b"));
+    EXPECT_FLOAT_EQ(Unit("a").Damage(), 13);
+    const std::size_t oneRun = Boosts::RegisteredBoostCount();
+
+    cards = run();
+    EXPECT_EQ(Boosts::RegisteredBoostCount(), oneRun) << "the first run's boosts went with its initializer";
+    EXPECT_FLOAT_EQ(Unit("a").Damage(), 13) << "one in-deck boost, not the first run's as well";
+    EXPECT_FLOAT_EQ(Unit("b").SplashDamage(), 26 * 10 * 0.01f);
+    // A deck change would make a first-run in-deck rank recompute over its freed card.
+    cards->RemoveCardFromDeck(cards->Get("b"));
+    EndFrame();
+    EXPECT_FLOAT_EQ(Unit("a").Damage(), 10);
+    EXPECT_FLOAT_EQ(Unit("b").SplashDamage(), 20 * 10 * 0.01f);
+}
+
 TEST_F(ZombieCardBoostsInitializerTest, NothingIsRecomputedInAFrameWithoutAChange) {
     std::vector<UnitDef> units;
     std::vector<ZombieCardDef> rows;

@@ -42,7 +42,7 @@ protected:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }
-    test::TempDir dir;
+    hm::test::TempDir dir;
     Assets assets{dir.Path()};
 };
 

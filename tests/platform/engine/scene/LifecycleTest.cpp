@@ -10,6 +10,9 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/render/Renderer.h"
 #include "tests/platform/engine/EngineFixture.h"
 
 namespace hm::engine {
@@ -343,6 +346,53 @@ TEST_F(LifecycleTest, AComponentSwitchedOffAndOnDuringTheUpdatesWaitsForTheNextF
     engine->RunFrame();
     lines = Take();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "y:Update"), 1);
+}
+
+// Types for the per-frame lists: one that only starts, one whose own Update is protected, an heir
+// that adds nothing to it, and one overriding LateUpdate alone in public.
+class Starter : public Component {
+public:
+    int starts = 0;
+protected:
+    void Start() override { ++starts; }
+};
+class Ticker : public Component {
+public:
+    int ticks = 0;
+protected:
+    void Update() override { ++ticks; }
+};
+class TickerHeir : public Ticker {};
+class LateOnly : public Component {
+public:
+    int lates = 0;
+    void LateUpdate() override { ++lates; }
+};
+
+TEST_F(LifecycleTest, OnlyTypesWithFrameCallbacksAreUpdatedAndEveryTypeStarts) {
+    static_assert(!FrameCallbacks::Overridden<Starter>() && !FrameCallbacks::Overridden<Renderer>() &&
+                      !FrameCallbacks::Overridden<BoxCollider>() && !FrameCallbacks::Overridden<Rigidbody>(),
+                  "data components stay off the per-frame lists");
+    static_assert(FrameCallbacks::Overridden<Ticker>() && FrameCallbacks::Overridden<TickerHeir>() &&
+                      FrameCallbacks::Overridden<LateOnly>(),
+                  "an override, inherited or public, is seen");
+    engine->Components().Register<TickerHeir>("TickerHeir");
+    SceneObject& unit = Scenes().CreateObject("Unit");
+    auto& starter = unit.AddComponent<Starter>();
+    auto& heir = unit.AddComponent<TickerHeir>();
+    auto& late = unit.AddComponent<LateOnly>();
+    auto& loaded = static_cast<TickerHeir&>(unit.AddComponent(engine->Components().Create("TickerHeir")));
+    for (int i = 0; i < 3; ++i) engine->RunFrame();
+    EXPECT_EQ(starter.starts, 1);
+    EXPECT_EQ(heir.ticks, 3);
+    EXPECT_EQ(loaded.ticks, 3);
+    EXPECT_EQ(late.lates, 3);
+    // Switched off and on, a data component is still started once and nothing else changes.
+    starter.SetEnabled(false);
+    starter.SetEnabled(true);
+    engine->RunFrame();
+    EXPECT_EQ(starter.starts, 1);
+    EXPECT_EQ(heir.ticks, 4);
 }
 
 }  // namespace
