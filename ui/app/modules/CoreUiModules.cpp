@@ -46,6 +46,7 @@
 #include "ui/app/widgets/LinkButtonWidget.h"
 #include "ui/app/widgets/common/PurchaseButtonViews.h"
 #include "ui/features/chests/ChestUnlockingControl.h"
+#include "ui/features/parameters/BoostParameterViews.h"
 #include "ui/menu/main_menu/MainMenuRegistration.h"
 #include "ui/features/constructions/ConstructionOverlays.h"
 #include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
@@ -120,6 +121,8 @@ void GameMainModule::ReadSettings(hm::engine::AssetReader& reader) {
     notEnoughGemsView_ = ViewName(reader, "notEnoughGemsView");
     unitRevealView_ = ViewName(reader, "unitRevealView");
     bossRevealView_ = ViewName(reader, "bossRevealView");
+    boostParameterView_ = reader.String("boostParameterView", "BoostParameterView");
+    upgradeBoostParameterView_ = reader.String("upgradeBoostParameterView", "UpgradeBoostParameterView");
     cameraMovementSystem_ = ReadReference<ECS::Code::Camera::CameraMovementSystem>(reader, "cameraMovementSystem");
     using Skerrow::Globals::GlobalVariableInt;
     using Skerrow::Globals::GlobalVariableListString;
@@ -179,8 +182,7 @@ void GameMainModule::Install(Velloran::Install::InstallContext&) {
     RegisterPendingScreen<StoreLimitedOfferRevealWidget>();
     const ViewReference overlay = View<Views::OverlayView>(overlayView_);
     StateProvider::Register<OverlayWidget>([overlay] { return std::make_unique<OverlayState>(overlay); });
-    RegisterPendingScreen<BoostParameterWidget>();
-    RegisterPendingScreen<UpgradeBoostParameterWidget>();
+    Views::RegisterBoostParameterRows(UiViewTemplates::Get(boostParameterView_), UiViewTemplates::Get(upgradeBoostParameterView_));
     const ViewReference window = View<Views::LocationDropWindowView>(locationDropWindowView_);
     StateProvider::Register<LocationDropWindowWidget>([window] { return std::make_unique<LocationDropWindowState>(window); });
 }
