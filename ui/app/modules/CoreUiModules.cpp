@@ -156,7 +156,9 @@ void GameMainModule::Install(Velloran::Install::InstallContext&) {
     StateProvider::Register<C::FreeButtonWidget>([] { return std::make_unique<C::FreeButtonState>(); });
     StateProvider::Register<C::BreakButtonWidget>([] { return std::make_unique<C::BreakButtonState>(); });
     StateProvider::Register<C::IapButtonWidget>([] { return std::make_unique<C::IapButtonState>(); });
-    const AppFlowState::Setup flow = appFlow_;
+    AppFlowState::Setup flow = appFlow_;
+    ECS::Code::Camera::CameraMovementSystem* levelCamera = cameraMovementSystem_;
+    flow.frameLevel = [levelCamera](hm::reactive::Lifetime lifetime) { return ReturnToLevelFraming(levelCamera, lifetime); };
     StateProvider::Register<AppFlow>([flow] { return std::make_unique<AppFlowState>(flow); });
     const ViewReference alert = View<Views::Alerts::AlertView>(okAlertView_);
     StateProvider::Register<Alerts::AlertWidget>([alert] { return std::make_unique<Alerts::AlertState>(alert); });
