@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Rigidbody.h"
@@ -17,6 +18,17 @@ constexpr float kQueryReach = 1.0e5f;  // world units
 // Box2D rejects degenerate polygons; a flatter box still queries with its true size.
 constexpr float kMinShapeHalfExtent = 0.005f;  // world units
 constexpr float kPoseTolerance = 1e-6f;
+// How many bodies ahead the step's passes ask for memory: a body, its transform and its Box2D
+// body lie apart in memory, one cache miss each, and thousands of them are visited in a row.
+constexpr size_t kPrefetchAhead = 8;
+
+bool SameBits(glm::quat a, glm::quat b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void Prefetch(const void* address) { __builtin_prefetch(address); }
+void PrefetchTransform(const Transform* t) {
+    Prefetch(t);
+    Prefetch(reinterpret_cast<const char*>(t) + 64);
+}
 
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
@@ -135,6 +147,7 @@ void Physics::AddRigidbody(Rigidbody& rb) {
     rb.lastAngle_ = def.angle;
     rb.slot_ = bodies_.size();
     bodies_.push_back(&rb);
+    poses_.push_back(Pose{.transform = &rb.GetTransform(), .body = rb.body_});
     rb.ApplyMass();
     // Colliders below it that were static, or carried by a body further up, move over.
     std::vector<BoxCollider*>& below = scratch_;
@@ -158,10 +171,16 @@ void Physics::RemoveRigidbody(Rigidbody& rb) {
     rb.angularVelocity_ = rb.body_->GetAngularVelocity();
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
-    bodies_[rb.slot_] = bodies_.back();
-    bodies_[rb.slot_]->slot_ = rb.slot_;
-    bodies_.pop_back();
+    RemoveSlot(rb.slot_);
     for (BoxCollider* c : carried) RebuildCollider(*c);
+}
+
+void Physics::RemoveSlot(size_t slot) {
+    bodies_[slot] = bodies_.back();
+    bodies_[slot]->slot_ = slot;
+    bodies_.pop_back();
+    poses_[slot] = poses_.back();
+    poses_.pop_back();
 }
 
 void Physics::AddCollider(BoxCollider& c) {
@@ -242,18 +261,25 @@ void Physics::RebuildCollider(BoxCollider& c) {
 
 // ---- stepping
 
-void Physics::SyncBody(Rigidbody& rb) {
-    const Transform& t = rb.GetTransform();
-    const glm::vec2 p = Ground(t.Position());
-    const float angle = YawAngle(t.Rotation());
-    if (!Moved(p, rb.lastPosition_, angle, rb.lastAngle_)) return;
-    rb.body_->SetTransform(b2Vec2(p.x, p.y), angle);
+void Physics::SyncBody(Rigidbody& rb, Pose& pose) {
+    // The same transform as when the pose was taken: the comparison below would come out as
+    // it did then, when it found the body where the transform is.
+    const Transform& t = *pose.transform;
+    if (pose.known && pose.version == t.Version()) return;
+    pose.position = t.Position();
+    pose.rotation = t.Rotation();
+    pose.yaw = YawAngle(pose.rotation);
+    pose.version = t.Version();
+    pose.known = true;
+    const glm::vec2 p = Ground(pose.position);
+    if (!Moved(p, rb.lastPosition_, pose.yaw, rb.lastAngle_)) return;
+    rb.body_->SetTransform(b2Vec2(p.x, p.y), pose.yaw);
     rb.lastPosition_ = p;
-    rb.lastAngle_ = angle;
+    rb.lastAngle_ = pose.yaw;
 }
 
 void Physics::SyncTransforms() {
-    for (Rigidbody* rb : bodies_) SyncBody(*rb);
+    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i], poses_[i]);
     SyncStaticColliders();
 }
 
@@ -272,15 +298,31 @@ void Physics::SyncStaticColliders() {
 void Physics::Simulate(float seconds) {
     // One pass over the bodies moves each where code put it, then as MovePosition / MoveRotation
     // asked: with thousands of bodies a second pass would fetch each from memory again.
-    for (Rigidbody* rb : bodies_) {
-        SyncBody(*rb);
+    const size_t count = bodies_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) {
+            Prefetch(bodies_[i + kPrefetchAhead]);
+            PrefetchTransform(poses_[i + kPrefetchAhead].transform);
+            Prefetch(&poses_[i + kPrefetchAhead].body->GetPosition());
+        }
+        Rigidbody* rb = bodies_[i];
+        SyncBody(*rb, poses_[i]);
         if (!rb->pendingPosition_ && !rb->pendingRotation_) continue;
         const b2Vec2 was = rb->body_->GetPosition();
         const float wasAngle = rb->body_->GetAngle();
         b2Vec2 position = was;
         float angle = wasAngle;
         if (rb->pendingPosition_) position.Set(rb->pendingPosition_->x, rb->pendingPosition_->z);
-        if (rb->pendingRotation_) angle = YawAngle(*rb->pendingRotation_);
+        if (rb->pendingRotation_) {
+            // Movement hands most units the facing of the step before: its yaw is known.
+            Pose& pose = poses_[i];
+            if (!pose.wantedKnown || !SameBits(pose.wanted, *rb->pendingRotation_)) {
+                pose.wanted = *rb->pendingRotation_;
+                pose.wantedYaw = YawAngle(pose.wanted);
+                pose.wantedKnown = true;
+            }
+            angle = pose.wantedYaw;
+        }
         // Movement hands every unit its facing each frame; the same pose again would only make
         // Box2D recompute the body's boxes.
         if (position.x != was.x || position.y != was.y || angle != wasAngle) rb->body_->SetTransform(position, angle);
@@ -290,18 +332,35 @@ void Physics::Simulate(float seconds) {
     SyncStaticColliders();
     world_->Step(seconds, kVelocityIterations, kPositionIterations);
     ++steps_;
-    for (Rigidbody* rb : bodies_) {
-        const b2Vec2 p = rb->body_->GetPosition();
-        const float angle = rb->body_->GetAngle();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) {
+            Prefetch(bodies_[i + kPrefetchAhead]);
+            Prefetch(&poses_[i + kPrefetchAhead].body->GetPosition());
+        }
+        Rigidbody* rb = bodies_[i];
+        Pose& pose = poses_[i];
+        const b2Vec2 p = pose.body->GetPosition();
+        const float angle = pose.body->GetAngle();
         // A body at rest keeps its transform (and the objects below it their world values).
         if (p.x == rb->lastPosition_.x && p.y == rb->lastPosition_.y && angle == rb->lastAngle_) continue;
-        Transform& t = rb->GetTransform();
-        const glm::vec3 old = t.Position();
-        const glm::quat oldRotation = t.Rotation();
-        t.SetPosition({p.x, old.y, p.y});
-        t.SetRotation(glm::normalize(YawRotation(angle - YawAngle(oldRotation)) * oldRotation));
+        // The pose was taken before the step, and nothing moves transforms during it.
+        Transform& t = *pose.transform;
+        t.SetPosition({p.x, pose.position.y, p.y});
+        t.SetRotation(glm::normalize(YawRotation(angle - pose.yaw) * pose.rotation));
         rb->lastPosition_ = {p.x, p.y};
         rb->lastAngle_ = angle;
+        pose.known = false;
+        // A root's world pose is its local one, as just written: the next step need not read it
+        // back, unless it would find the body away from it (then it reads, and moves the body).
+        if (t.Parent()) continue;
+        const glm::quat rotation = t.LocalRotation();
+        const float yaw = YawAngle(rotation);
+        if (Moved({p.x, p.y}, rb->lastPosition_, yaw, angle)) continue;
+        pose.position = t.LocalPosition();
+        pose.rotation = rotation;
+        pose.yaw = yaw;
+        pose.version = t.Version();
+        pose.known = true;
     }
 }
 

@@ -17,6 +17,7 @@
 // Ray casts are 3-D: a ray from a camera above meets a box where it passes through its footprint
 // within its height. Results come nearest first (ray casts) or by collider id (overlaps).
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <span>
@@ -37,6 +38,7 @@ namespace hm::engine {
 
 class BoxCollider;
 class Rigidbody;
+class Transform;
 
 class Physics {
 public:
@@ -101,13 +103,30 @@ private:
     bool Accepts(const BoxCollider& collider, int layerMask, QueryTriggerInteraction triggers) const;
     std::vector<BoxCollider*> Candidates(glm::vec2 min, glm::vec2 max) const;
     void DestroyStaticBody(BoxCollider& collider);
+    // What the physics last knew of a body's transform: the pose it read or wrote there, valid
+    // while the transform's version stays `version` (and `known`). Kept next to `bodies_`, slot by
+    // slot, so the step's passes read them in a row instead of visiting each transform twice.
+    struct Pose {
+        Transform* transform = nullptr;
+        b2Body* body = nullptr;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float yaw = 0.0f;  // YawAngle(rotation)
+        std::uint32_t version = 0;
+        bool known = false;
+        bool wantedKnown = false;
+        glm::quat wanted{1.0f, 0.0f, 0.0f, 0.0f};  // the last MoveRotation seen, and its yaw
+        float wantedYaw = 0.0f;
+    };
     // Moves the body to where code put its transform since the last step.
-    static void SyncBody(Rigidbody& body);
+    static void SyncBody(Rigidbody& body, Pose& pose);
     void SyncStaticColliders();
+    void RemoveSlot(size_t slot);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactFilter> filter_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<Pose> poses_;  // one per body, in the same slots
     std::vector<BoxCollider*> colliders_;
     std::vector<BoxCollider*> staticColliders_;  // those with a static body, which code may move
     std::vector<BoxCollider*> scratch_;  // a reused buffer of AddRigidbody and RemoveRigidbody

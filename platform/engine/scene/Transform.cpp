@@ -103,11 +103,14 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
 void Transform::InvalidateSubtree() {
     placementStale_ = true;
     matrixStale_ = true;
+    if (childrenStale_) return;
     for (const auto& child : owner_->children_) child->transform_.Invalidate();
+    childrenStale_ = true;
 }
 
 void Transform::RefreshPlacement() const {
     if (const Transform* p = Parent()) {
+        p->childrenStale_ = false;
         position_ = glm::vec3(p->World() * glm::vec4(localPosition_, 1.0f));
         rotation_ = Normalized(p->Rotation() * localRotation_);
         lossyScale_ = p->LossyScale() * localScale_;
@@ -129,6 +132,7 @@ void Transform::RefreshMatrix() const {
     local[2] = glm::vec4(r[2] * localScale_.z, 0.0f);
     local[3] = glm::vec4(localPosition_, 1.0f);
     const Transform* p = Parent();
+    if (p) p->childrenStale_ = false;
     world_ = p ? AffineProduct(p->World(), local) : local;
     matrixStale_ = false;
     inverseStale_ = true;

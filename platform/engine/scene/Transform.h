@@ -12,6 +12,7 @@
 // repeated reads cost nothing and a move costs nothing until something reads. Main thread only
 // (const reads fill the cache).
 
+#include <cstdint>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -79,14 +80,21 @@ public:
     Transform& Root() const;
     bool IsChildOf(const Transform& ancestor) const;
 
+    // Changes with every change of this object's own values or its parent, and whenever world
+    // values read before may have changed through one further up (the physics step skips
+    // re-reading a body's pose while it stays the same).
+    std::uint32_t Version() const { return version_; }
+
 private:
     friend class SceneObject;
     friend class Scene;
 
     // Marks this object's world values and those of everything below it stale. A value is only
     // fresh while the parent's values it came from are, so the walk stops at the first object
-    // whose values are all stale already.
+    // whose values are all stale already, and does not go down to children none of which was
+    // read since (a unit's hidden status bars, moved with it every physics step).
     void Invalidate() {
+        ++version_;
         if (!placementStale_ || !matrixStale_) InvalidateSubtree();
     }
     void InvalidateSubtree();
@@ -105,15 +113,20 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
 
-    // World cache, each part valid while its flag is false.
+    // World cache, each part valid while its flag is false. (The flags come first: a move reads
+    // and writes them, the local values and the cached placement, which then share two lines.)
+    mutable bool placementStale_ = true;
+    mutable bool matrixStale_ = true;
+    mutable bool inverseStale_ = true;  // also stale whenever `matrixStale_` is
+    // True only while every child's values are stale (set by a walk over them, cleared by a
+    // child's refresh).
+    mutable bool childrenStale_ = false;
+    std::uint32_t version_ = 0;
     mutable glm::vec3 position_{0.0f};
     mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 lossyScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable glm::mat4 worldInverse_{1.0f};
-    mutable bool placementStale_ = true;
-    mutable bool matrixStale_ = true;
-    mutable bool inverseStale_ = true;  // also stale whenever `matrixStale_` is
 };
 
 // Degrees (x, y, z) applied z, x, y, and back.

@@ -191,6 +191,62 @@ TEST_F(PhysicsTest, MoveRotationAndTeleportsTakeEffectAtTheNextStep) {
     EXPECT_NEAR(body.Position().z, -3.0f, 1e-5f);
 }
 
+// Code moves a body's transform between steps, in every state the step may have left it in:
+// just written back by the step, at rest (not written back), read or not since, on a child
+// object whose parent moves, after another body left the list. The next step starts from there.
+TEST_F(PhysicsTest, CodeMovesBetweenStepsReachTheBodyAtTheNextStep) {
+    struct Case {
+        const char* name;
+        glm::vec3 velocity;  // the body's, before and after the move
+        bool underParent;    // the body is on a child object; code moves the parent
+        bool readBetween;    // the transform is read between the step and the move
+        bool neighbourLeaves;
+        float yaw;  // degrees the move turns the object
+    };
+    const Case cases[] = {
+        {"moving, moved right after the step", {1, 0, 0}, false, false, false, 0},
+        {"moving, read, then moved and turned", {1, 0, 0}, false, true, false, 90},
+        {"at rest, moved", {0, 0, 0}, false, false, false, 0},
+        {"at rest, read, then turned", {0, 0, 0}, false, true, false, -45},
+        {"moving child, its parent moved", {1, 0, 0}, true, false, false, 0},
+        {"resting child, read, its parent moved and turned", {0, 0, 0}, true, true, false, 30},
+        {"moving, after a body before it left", {1, 0, 0}, false, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& first = Scenes().CreateObject("First");
+        first.AddComponent<Rigidbody>();
+        SceneObject& holder = Scenes().CreateObject("Holder");
+        SceneObject& o = c.underParent ? Scenes().CreateObject("Body", &holder.GetTransform()) : holder;
+        if (c.underParent) o.GetTransform().SetLocalPosition({0, 0, 1});
+        auto& body = o.AddComponent<Rigidbody>();
+        body.SetFreezeRotation(true);
+        o.AddComponent<BoxCollider>();
+        for (int i = 0; i < 3; ++i) {
+            body.SetVelocity(c.velocity);
+            physics().Simulate(0.02f);
+        }
+        if (c.neighbourLeaves) Scenes().DestroyImmediate(first);
+        if (c.readBetween) (void)o.GetTransform().Position();
+        const glm::vec3 target{5, 0, -2};
+        Transform& moved = holder.GetTransform();
+        moved.SetPosition(target);
+        if (c.yaw != 0) moved.SetRotation(QuatFromEuler({0, c.yaw, 0}));
+        const glm::vec3 expected = o.GetTransform().Position() + c.velocity * 0.02f;
+        const glm::vec3 forward = o.GetTransform().Forward();
+        body.SetVelocity(c.velocity);
+        physics().Simulate(0.02f);
+        EXPECT_NEAR(body.Position().x, expected.x, 1e-4f);
+        EXPECT_NEAR(body.Position().z, expected.z, 1e-4f);
+        EXPECT_NEAR(o.GetTransform().Position().x, expected.x, 1e-4f);
+        EXPECT_NEAR(o.GetTransform().Position().z, expected.z, 1e-4f);
+        EXPECT_NEAR(o.GetTransform().Forward().x, forward.x, 1e-4f);
+        EXPECT_NEAR(o.GetTransform().Forward().z, forward.z, 1e-4f);
+        if (!c.neighbourLeaves) Scenes().DestroyImmediate(first);
+        Scenes().DestroyImmediate(holder);
+    }
+}
+
 TEST_F(PhysicsTest, WallsStopBodiesUnlessTheirLayersIgnoreEachOther) {
     Box("Wall", {0, 0, 2}, {10, 3, 1}, kWalls);
     auto run = [&](const std::string& name) {

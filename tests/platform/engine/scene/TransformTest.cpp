@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -190,8 +191,60 @@ INSTANTIATE_TEST_SUITE_P(
                       (void)r.child.Position();
                       r.parent.SetLocalEulerAngles({0, 90, 0});
                   }},
+        // Only the grandparent is read between its moves: the unread ones below stay stale
+        // without a walk over them, and the last move must still reach them.
+        CacheCase{"GrandparentMovedThreeTimesReadAlone",
+                  [](Rig& r) {
+                      for (const float y : {10.0f, 20.0f, 30.0f}) {
+                          r.grandparent.SetLocalPosition({0, y, 0});
+                          (void)r.grandparent.Position();
+                      }
+                  }},
+        // The child's matrix alone is read between two moves of the grandparent.
+        CacheCase{"ChildMatrixReadBetweenGrandparentMoves",
+                  [](Rig& r) {
+                      r.grandparent.SetLocalScale({1, 1, 2});
+                      (void)r.child.LocalToWorldMatrix();
+                      r.grandparent.SetLocalEulerAngles({0, 45, 0});
+                  }},
+        // A child joins a parent whose children were all stale, is read, and the parent moves.
+        CacheCase{"OtherJoinsAStaleFamilyThenItMoves",
+                  [](Rig& r) {
+                      r.parent.SetLocalPosition({0, 2, 0});
+                      r.other.SetParent(&r.parent, true);
+                      (void)r.other.Position();
+                      r.parent.SetLocalPosition({0, 3, 0});
+                  }},
         CacheCase{"ChildPutBackUnderItsOwnParent", [](Rig& r) { r.child.SetParent(&r.parent, true); }, true}),
     [](const ::testing::TestParamInfo<CacheCase>& info) { return std::string(info.param.name); });
+
+// The version tells a reader (the physics step) whether values it read may have moved since.
+TEST_F(TransformTest, TheVersionChangesWhenReadValuesMayHaveMoved) {
+    Transform& parent = Scenes().CreateObject("Parent").GetTransform();
+    Transform& child = Scenes().CreateObject("Child", &parent).GetTransform();
+    Transform& bar = Scenes().CreateObject("Bar", &child).GetTransform();
+    (void)bar.Position();
+    std::uint32_t seen = child.Version();
+    (void)child.Rotation();
+    (void)parent.LocalToWorldMatrix();
+    EXPECT_EQ(child.Version(), seen) << "reads alone";
+    const std::function<void()> moves[] = {
+        [&] { child.SetLocalPosition({1, 0, 0}); },
+        [&] { parent.SetLocalEulerAngles({0, 90, 0}); },
+        [&] { parent.SetLocalScale({2, 2, 2}); },
+        [&] { child.SetParent(nullptr); },
+        [&] { child.SetParent(&parent, false); },
+    };
+    for (const auto& move : moves) {
+        (void)child.Position();
+        seen = child.Version();
+        const std::uint32_t barSeen = bar.Version();
+        (void)bar.Position();
+        move();
+        EXPECT_NE(child.Version(), seen);
+        EXPECT_NE(bar.Version(), barSeen);
+    }
+}
 
 TEST_F(TransformTest, ReparentingToTheSameParentChangesNothing) {
     Transform& parent = Scenes().CreateObject("Parent").GetTransform();
