@@ -21,6 +21,9 @@ protected:
     void SetUp() override {
         ModelTest::SetUp();
         DebugConsole::ResetForTests();
+#ifdef NDEBUG
+        GTEST_SKIP() << "the cheats are built into debug builds only";
+#endif
     }
     void TearDown() override {
         world.reset();
