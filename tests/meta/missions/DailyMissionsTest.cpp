@@ -222,7 +222,9 @@ TEST_F(DailyMissionsTest, StaysOffWithoutServerTimeOrSchedule) {
         EXPECT_FALSE(missions->IsWorking());
         EXPECT_FALSE(missions->IsThereAnythingToClaim());
         EXPECT_EQ(log->Count(hm::core::LogLevel::Error), std::string(schedule).empty() ? 0u : 1u);
-        if (*schedule) EXPECT_TRUE(log->ContainsFragment("Missions_Easy[0].Mission_1 has no \"Value\""));
+        if (*schedule) {
+            EXPECT_TRUE(log->ContainsFragment("Missions_Easy[0].Mission_1 has no \"Value\""));
+        }
     }
 }
 
@@ -327,7 +329,7 @@ TEST_F(DailyMissionsTest, TheDayTurnsAtTheSchedulesTimeOfDay) {
 }
 
 TEST_F(DailyMissionsTest, AFullStreakEndsAtTheNextRollOverAndAShorterOneStays) {
-    for (const auto [before, after] : {std::pair{7, 0}, std::pair{6, 6}, std::pair{9, 0}}) {
+    for (const auto& [before, after] : {std::pair{7, 0}, std::pair{6, 6}, std::pair{9, 0}}) {
         SCOPED_TRACE(before);
         lastDay.SetValue(-1);
         nowSeconds = kStart + kHour;

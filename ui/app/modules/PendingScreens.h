@@ -74,12 +74,8 @@ using StoreLimitedOfferRevealFlow = PendingScreenWidget<"StoreLimitedOfferReveal
 using StoreLimitedOfferRevealWidget = PendingScreenWidget<"StoreLimitedOfferRevealWidget">;
 using BoostParameterWidget = PendingScreenWidget<"BoostParameterWidget">;
 using UpgradeBoostParameterWidget = PendingScreenWidget<"UpgradeBoostParameterWidget">;
-// ---- SettingsMenuModule, DailyMissionsMenuModule ----
+// ---- SettingsMenuModule ----
 using SettingsWidget = PendingScreenWidget<"SettingsWidget">;
-using DailyMissionsTaskWidget = PendingScreenWidget<"DailyMissionsTaskWidget">;
-using DailyMissionsStreakWidget = PendingScreenWidget<"DailyMissionsStreakWidget">;
-using DailyMissionsTimeLeftWidget = PendingScreenWidget<"DailyMissionsTimeLeftWidget">;
-using DailyMissionsWidget = PendingScreenWidget<"DailyMissionsWidget">;
 // ---- MainMenuModule ----
 using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightStatusWidget">;
 using ForceUpdateFlow = PendingScreenWidget<"ForceUpdateFlow">;
