@@ -150,8 +150,12 @@ std::vector<DailyMissionsTaskData> DailyMissionsInitializer::GetMissionsForDay(s
     // Days before the start would give a negative index: count them back from the cycle's end.
     const std::int64_t index = ((dayIndex % count) + count) % count;
     std::vector<DailyMissionsTaskData> missions;
-    for (DailyMissionsTaskData& mission : (*plans)[static_cast<std::size_t>(index)].GetMissions())
-        if (systemsMap_.contains(mission.Id)) missions.push_back(std::move(mission));
+    for (DailyMissionsTaskData& mission : (*plans)[static_cast<std::size_t>(index)].GetMissions()) {
+        // One tracker serves one slot: an id repeated in a day would leave the first slot uncounted.
+        const bool repeated = std::any_of(missions.begin(), missions.end(),
+                                          [&mission](const DailyMissionsTaskData& taken) { return taken.Id == mission.Id; });
+        if (systemsMap_.contains(mission.Id) && !repeated) missions.push_back(std::move(mission));
+    }
     if (missions.size() > setup_.missionsStatus.size()) missions.resize(setup_.missionsStatus.size());
     return missions;
 }

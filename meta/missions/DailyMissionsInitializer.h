@@ -17,7 +17,7 @@
 //    "lastPlayedDay": "globals/DailyMissionsLastPlayedDay"}
 //
 // Mission ids without a tracker are dropped from the day's list (the later ones move up a slot),
-// and so are those beyond the number of status slots. Main thread only.
+// and so are an id repeated in the day and those beyond the number of status slots. Main thread only.
 
 #include <chrono>
 #include <functional>

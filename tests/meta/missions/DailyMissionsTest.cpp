@@ -194,10 +194,10 @@ TEST_F(DailyMissionsTest, ADayOfSevenPlansUsesThePlanAtTheDayModuloSeven) {
     EXPECT_EQ(missions->GetCurrentMissions()[0].Value, 4);  // the fourth plan
 }
 
-TEST_F(DailyMissionsTest, UnsupportedIdsAreDroppedAndTheLaterOnesMoveUpASlot) {
+TEST_F(DailyMissionsTest, UnsupportedAndRepeatedIdsAreDroppedAndTheLaterOnesMoveUpASlot) {
     Start(R"({"StartingDate": 1767247200, "Missions_Easy": [{"Mission_1": {"Id": "Watch_Brains", "Value": 1},
-              "Mission_2": {"Id": "Complete_Level", "Value": 1}}]})");
-    EXPECT_EQ(Ids(), std::vector<std::string>{"Complete_Level"});
+              "Mission_2": {"Id": "Complete_Level", "Value": 1}, "Mission_3": {"Id": "Complete_Level", "Value": 5}}]})");
+    EXPECT_EQ(Ids(), std::vector<std::string>{"Complete_Level"}) << "an id without a tracker and a repeated id are dropped";
     WinLevels(1);
     EXPECT_EQ(SlotStatus(0), Status::ReadyToClaim);
 }
