@@ -38,7 +38,8 @@ std::set<std::string> WiredIds() {
         {"mergeEquipmentSystem", "MK_Merge"}, {"useEquipmentSystem", "MK_Equipment"},
         {"knightAliveSystem", "MK_Survive"}};
     std::set<std::string> ids;
-    for (const auto& [field, value] : ReadJson(kAssets / "systems/DailyMissionsInitializer.json").items())
+    const nlohmann::json initializer = ReadJson(kAssets / "systems/DailyMissionsInitializer.json");
+    for (const auto& [field, value] : initializer.items())
         if (idOfField.contains(field) && value.is_string()) ids.insert(idOfField.at(field));
     return ids;
 }
@@ -47,7 +48,8 @@ TEST(ShippedDailyMissions, EveryDayOfEveryDifficultyHasThreeTrackedAndNamedMissi
     const nlohmann::json defaults = ReadJson(kAssets / "remote_config_defaults.json");
     const DailyMissionsConfig config = DailyMissionsConfig::Parse(defaults.at("DailyMissions").dump());
     std::set<std::string> texts;
-    for (const auto& row : ReadJson(kAssets / "tables/Localization.json").at("items")) texts.insert(row.at("key").get<std::string>());
+    const nlohmann::json localization = ReadJson(kAssets / "tables/Localization.json");
+    for (const auto& row : localization.at("items")) texts.insert(row.at("key").get<std::string>());
     const std::set<std::string> wired = WiredIds();
     for (const auto* plans : {&config.Missions_Easy, &config.Missions_Medium, &config.Missions_Hard}) {
         ASSERT_TRUE(plans->has_value());

@@ -33,10 +33,10 @@ using Views::DailyMissionsTaskView;
 using Views::DailyMissionsTimeLeftView;
 using Views::DailyMissionsView;
 
-constexpr float kFrame = 1.0f / 60.0f;        // seconds
-constexpr double kNoon = 1767268800;          // 2026-01-01 12:00 UTC, day 0 of the schedule
+constexpr float kMissionsFrame = 1.0f / 60.0f;        // seconds
+constexpr double kMissionsNoon = 1767268800;          // 2026-01-01 12:00 UTC, day 0 of the schedule
 
-std::shared_ptr<ECS::Code::Currencies::HardCurrencyDropDefinition> Reward(std::string key, std::int32_t amount) {
+std::shared_ptr<ECS::Code::Currencies::HardCurrencyDropDefinition> MissionReward(std::string key, std::int32_t amount) {
     auto definition = std::make_shared<ECS::Code::Currencies::HardCurrencyDropDefinition>();
     definition->hardCurrencyKey = std::move(key);
     definition->amount = amount;
@@ -46,7 +46,7 @@ std::shared_ptr<ECS::Code::Currencies::HardCurrencyDropDefinition> Reward(std::s
 class DailyMissionsScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ECS::Code::DateTimeUtils::SetServerTimeSource([] { return kNoon * 1000.0; });
+        ECS::Code::DateTimeUtils::SetServerTimeSource([] { return kMissionsNoon * 1000.0; });
         hm::ui::StateProvider::Reset();
         controller.RegisterBuilder(std::make_shared<DropBuilders::HardCurrencyDropBuilder>());
         for (int i = 0; i < 3; ++i) {
@@ -93,7 +93,7 @@ protected:
     }
     void TearDown() override {
         app.Dispose();
-        ui.Frame(kFrame);
+        ui.Frame(kMissionsFrame);
         hm::ui::StateProvider::Reset();
         ECS::Code::DateTimeUtils::SetServerTimeSource({});
     }
@@ -102,12 +102,12 @@ protected:
         auto popup = std::make_shared<DailyMissionsWidget>();
         popup->OnClose = [this] { ++closes; };
         ui.Panel().RunApp(popup, app.Lifetime());
-        ui.Frame(kFrame);
-        ui.Frame(kFrame);
+        ui.Frame(kMissionsFrame);
+        ui.Frame(kMissionsFrame);
     }
     void WinLevel() {
         static_cast<BaseGlobalEvent<ECS::Code::LevelMap::LevelCompletedEventArgs>&>(levelCompleted).Publish({});
-        completeLevel.OnUpdate(kFrame);
+        completeLevel.OnUpdate(kMissionsFrame);
         levelCompleted.OnFrameEnd();
     }
     // The rows shown, in list order.
@@ -144,9 +144,9 @@ protected:
     Skerrow::Globals::GlobalVariableString abVariant{{.name = "AbVariant", .customKey = ""}};
     ECS::Code::testing::GemsKit gemsKit{gems, abVariant, {{"Key_Wood_Chest", &woodKeys}}};
     Velloran::DropSystem::DropController controller;
-    std::shared_ptr<ECS::Code::Currencies::HardCurrencyDropDefinition> brainsKey = Reward("Gems", 5), bloodKey = Reward("Gems", 10),
-                                                                       bonesKey = Reward("Key_Wood_Chest", 1),
-                                                                       streakChest = Reward("Gems", 30);
+    std::shared_ptr<ECS::Code::Currencies::HardCurrencyDropDefinition> brainsKey = MissionReward("Gems", 5), bloodKey = MissionReward("Gems", 10),
+                                                                       bonesKey = MissionReward("Key_Wood_Chest", 1),
+                                                                       streakChest = MissionReward("Gems", 30);
     std::unique_ptr<DailyMissionsInitializer> missions;
     DailyMissionsTaskState::Setup rowSetup;
     std::vector<std::vector<Velloran::DropSystem::Drop>> shown;
@@ -189,7 +189,7 @@ TEST_F(DailyMissionsScreenTest, AClaimPaysTheRowsRewardOnceAndSaves) {
     EXPECT_EQ(gems.Value(), 30);
     EXPECT_EQ(saves, 0);
     WinLevel();
-    ui.Frame(kFrame);  // the row renders again when its screen does; a claim renders it at once
+    ui.Frame(kMissionsFrame);  // the row renders again when its screen does; a claim renders it at once
     const_cast<DailyMissionsTaskState*>(Rows()[0])->BuildDrop();
     ASSERT_TRUE(ClaimIn("Complete_Level"));
     EXPECT_EQ(gems.Value(), 35);
@@ -218,7 +218,7 @@ TEST_F(DailyMissionsScreenTest, TheClaimThatCompletesTheSeventhDayShowsTheStreak
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_EQ(shown[0].size(), 1u);
     EXPECT_EQ(shown[0][0].IntAmount(), 30);
-    ui.Frame(kFrame);
+    ui.Frame(kMissionsFrame);
     const auto checks = screen.FindView(DailyMissionsStreakView::kTemplateName);
     ASSERT_TRUE(checks);
     for (int i = 0; i < 7; ++i) EXPECT_TRUE(checks->Node("check" + std::to_string(i))->isOn) << i;
