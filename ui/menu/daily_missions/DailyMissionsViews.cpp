@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "foundation/styles/ViewStyleSet.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/core/UiFrame.h"
 #include "platform/ui/views/ViewInstance.h"
 #include "ui/app/widgets/ViewStyles.h"
@@ -20,7 +21,7 @@ constexpr const char* kDefaultStyle = "Default";
 // ---- DailyMissionsView ----
 
 DailyMissionsView::DailyMissionsView() = default;
-DailyMissionsView::~DailyMissionsView() = default;
+DailyMissionsView::~DailyMissionsView() { tooltipTween_.Kill(); }
 
 void DailyMissionsView::Awake() {
     for (const char* button : {"closeButton", "backgroundCloseButton"}) {
@@ -30,12 +31,33 @@ void DailyMissionsView::Awake() {
     }
     content_ = &Node("contentPanel", NodeKind::Host);
     tooltip_ = &Node("tooltip");
-    Node("infoButton", NodeKind::Button).OnClick().Subscribe([this] { tooltip_->SetActive(true); });
-    Node("tooltipCloseButton", NodeKind::Button).OnClick().Subscribe([this] { tooltip_->SetActive(false); });
+    Node("infoButton", NodeKind::Button).OnClick().Subscribe([this] {
+        tooltip_->SetActive(true);
+        ScaleTooltip(1.0f, kTooltipShowSeconds, hm::tween::Ease::OutCubic, false);
+    });
+    Node("tooltipCloseButton", NodeKind::Button).OnClick().Subscribe([this] {
+        ScaleTooltip(0.0f, kTooltipHideSeconds, hm::tween::Ease::InCubic, true);
+    });
     styles_ = StylesWithSlot(Root());
 }
 
-void DailyMissionsView::OnActivate() { tooltip_->SetActive(false); }
+void DailyMissionsView::ScaleTooltip(float to, float seconds, hm::tween::Ease ease, bool hideAtEnd) {
+    tooltipTween_.Kill();
+    if (!hideAtEnd) tooltip_->SetScale({0.0f, 0.0f});
+    hm::ui::ViewNode* tooltip = tooltip_;
+    tooltipTween_ = hm::tween::To([tooltip] { return tooltip->Scale().x; },
+                                  [tooltip](const float& scale) { tooltip->SetScale({scale, scale}); }, to, seconds)
+                        .SetEase(ease)
+                        .SetUnscaled();
+    if (hideAtEnd) tooltipTween_.OnComplete([tooltip] { tooltip->SetActive(false); });
+}
+
+void DailyMissionsView::OnActivate() {
+    tooltipTween_.Kill();
+    tooltip_->SetActive(false);
+}
+
+void DailyMissionsView::OnDeactivate() { tooltipTween_.Kill(); }
 
 void DailyMissionsView::Render(Widgets::IDailyMissionsState& state) {
     Show(*content_, state.Content());

@@ -3,8 +3,9 @@
 //
 //   DailyMissionsView ("DailyMissionsView")   host "contentPanel" shows the list; "closeButton"
 //                                             and "backgroundCloseButton" close; "infoButton"
-//                                             shows the panel "tooltip", "tooltipCloseButton"
-//                                             hides it; style slot "style" at "Default"
+//                                             shows the panel "tooltip" (it grows from 0 in
+//                                             0.15 s), "tooltipCloseButton" shrinks and hides it
+//                                             (0.1 s); style slot "style" at "Default"
 //   DailyMissionsTaskView ("DailyMissionsTaskView")
 //                                             texts "missionName", "description", "rewardAmount";
 //                                             slider "progress"; status objects "inProgress",
@@ -29,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tween/Tween.h"
 #include "platform/ui/views/View.h"
 #include "ui/menu/daily_missions/DailyMissionsStates.h"
 
@@ -41,17 +43,22 @@ namespace BWK::Hollowmere::UI::Code::Views {
 class DailyMissionsView final : public hm::ui::ViewOf<Widgets::IDailyMissionsState> {
 public:
     static constexpr const char* kTemplateName = "DailyMissionsView";
+    static constexpr float kTooltipShowSeconds = 0.15f, kTooltipHideSeconds = 0.1f;  // real time
     DailyMissionsView();
     ~DailyMissionsView() override;
 
 protected:
     void Awake() override;
     void OnActivate() override;
+    void OnDeactivate() override;
     void Render(Widgets::IDailyMissionsState& state) override;
 
 private:
+    void ScaleTooltip(float to, float seconds, hm::tween::Ease ease, bool hideAtEnd);
+
     hm::ui::ViewNode* content_ = nullptr;
     hm::ui::ViewNode* tooltip_ = nullptr;
+    hm::tween::Tween tooltipTween_;
     std::unique_ptr<Velloran::StyleComponents::ViewStyleSet> styles_;
 };
 
