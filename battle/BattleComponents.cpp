@@ -32,6 +32,7 @@
 #include "battle/field/spawn/UnitSpawnPointUseSystem.h"
 #include "battle/field/spawn/UnitSpawnPoints.h"
 #include "battle/field/levelmap/ColliderButton.h"
+#include "battle/field/missions/DailyMissionsBattleTrackers.h"
 #include "battle/field/levelmap/LevelMapComponents.h"
 #include "battle/field/levelmap/LevelMapSystem.h"
 #include "battle/field/location/LocationControl.h"
@@ -164,6 +165,7 @@ void RegisterLevelAssets() {
     RegisterScriptableGlobalEvent<Events::UnitSpawnRequestedEvent>("UnitSpawnRequestedEvent");
     RegisterScriptableGlobalEvent<Events::UnitSpawnedEvent>("UnitSpawnedEvent");
     RegisterScriptableGlobalEvent<Events::UnitKilledEvent>("UnitKilledEvent");
+    DailyMissions::RegisterDailyMissionsBattleTrackers();
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Simulation

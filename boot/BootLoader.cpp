@@ -156,6 +156,11 @@ hm::tasks::Task<> BootLoader::Run() {
         step_ = "load scene Logic";
         co_await LoadSceneSingle("Logic");
         if (life.IsDisposed()) co_return;
+        // The daily missions count battle events too, so their installer has a scene of its own
+        // beside the logic scene, whose rules stop at the meta layer.
+        step_ = "load scene DailyMissions";
+        co_await LoadSceneAdditive("DailyMissions");
+        if (life.IsDisposed()) co_return;
         ReportPreload("logic_scene_loaded", timer.ElapsedSeconds());
         co_await hm::tasks::DelayFrames(kSettleFrames, life);
 

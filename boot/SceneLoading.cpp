@@ -10,10 +10,10 @@
 #include "platform/tasks/CompletionSource.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
+namespace {
 
-hm::tasks::Task<> LoadSceneSingle(std::string name) {
-    std::shared_ptr<hm::engine::SceneOperation> operation =
-        hm::engine::Engine::Instance().Scenes().LoadSceneAsync(name, hm::engine::LoadSceneMode::Single);
+hm::tasks::Task<> LoadScene(std::string name, hm::engine::LoadSceneMode mode) {
+    std::shared_ptr<hm::engine::SceneOperation> operation = hm::engine::Engine::Instance().Scenes().LoadSceneAsync(name, mode);
     hm::tasks::CompletionSource<> done;
     hm::core::Connection connection = operation->OnCompleted([done](hm::engine::SceneOperation&) { done.TrySetResult(); });
     co_await done.Task();
@@ -22,5 +22,11 @@ hm::tasks::Task<> LoadSceneSingle(std::string name) {
         throw hm::core::InvalidOperationException("Scene '" + name + "' failed to load: " + operation->ErrorMessage());
     }
 }
+
+}  // namespace
+
+hm::tasks::Task<> LoadSceneSingle(std::string name) { co_await LoadScene(std::move(name), hm::engine::LoadSceneMode::Single); }
+
+hm::tasks::Task<> LoadSceneAdditive(std::string name) { co_await LoadScene(std::move(name), hm::engine::LoadSceneMode::Additive); }
 
 }  // namespace BWK::Hollowmere::Scripts::Legacy

@@ -13,6 +13,7 @@
 #include "meta/economy/HardCurrencyModel.h"
 #include "meta/economy/OfflineRewardDefInitializer.h"
 #include "meta/economy/OfflineRewardSystems.h"
+#include "meta/missions/DailyMissionsRegistration.h"
 #include "meta/models/units/UnitBuffModel.h"
 #include "meta/models/units/UnitGroupsModel.h"
 #include "meta/models/units/UnitsModel.h"
@@ -76,6 +77,7 @@ void RegisterMetaModels() {
     ModuleRegistry::Register<OfflineRewardComputeSystem>("OfflineRewardComputeSystem");
     ModuleRegistry::Register<OfflineRewardSystem>("OfflineRewardSystem");
     RegisterUpgradeTypes();
+    DailyMissions::RegisterDailyMissionsTypes();
     // Events
     RegisterScriptableGlobalEvent<CurrencyAddEvent>("CurrencyAddEvent");
     RegisterScriptableGlobalEvent<LocationLoadedEvent>("LocationLoadedEvent");

@@ -53,6 +53,7 @@
 #include "ui/app/reveals/RevealScreens.h"
 #include "ui/menu/main_menu/MainMenuWidgets.h"
 #include "ui/menu/offline/OfflineRewardWidgets.h"
+#include "ui/menu/daily_missions/DailyMissionsWidgets.h"
 #include "ui/menu/stats/StatsWidgets.h"
 
 namespace BWK::Hollowmere::UI::Code::Widgets {
@@ -277,7 +278,16 @@ void AppFlowState::ShowShop() {
 }
 
 void AppFlowState::ShowDailyMissions() {
-    Push(BuildSlideOverPlaceholder("daily_missions", ModalType::Popup, true, "DailyMissionsWidget", true)).Forget();
+    Push(WithOwnRoute([&](const OwnRoutePtr& own) {
+        return std::make_shared<SlideOverlayRoute>(
+            hm::ui::RouteSettings{"daily_missions", ModalType::Popup},
+            [own](hm::ui::BuildContext&) -> hm::ui::WidgetPtr {
+                auto page = std::make_shared<DailyMissionsWidget>();
+                page->OnClose = PopOwn(own);
+                return BelowHeader(page);
+            },
+            true);
+    })).Forget();
 }
 
 void AppFlowState::ShowLeaderboard() {

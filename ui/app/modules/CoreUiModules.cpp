@@ -50,6 +50,8 @@
 #include "ui/menu/main_menu/MainMenuRegistration.h"
 #include "ui/features/constructions/ConstructionOverlays.h"
 #include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
+#include "ui/menu/daily_missions/DailyMissionsStates.h"
+#include "ui/menu/daily_missions/DailyMissionsViews.h"
 #include "ui/menu/main_menu/MainMenuViews.h"
 #include "ui/menu/offline/OfflineRewardStates.h"
 #include "ui/menu/offline/OfflineRewardViews.h"
@@ -65,6 +67,7 @@ using Skerrow::Globals::GlobalVariableBool;
 using Skerrow::Globals::ScriptableGlobal;
 using Velloran::DropSystem::Module::DropSystemModule;
 using Velloran::Install::ReadReference;
+using Velloran::Install::ReadOptionalReference;
 
 constexpr const char* kNeedsDropEntities = "the battlefield's drop entities";
 
@@ -267,6 +270,10 @@ void MainMenuModule::ReadInputs(hm::engine::AssetReader& reader) {
     required("unitKeyList", in.unitKeyList);
     optional("canAutoSpawnDog", in.canAutoSpawnDog);
     asset("autoSpawnZombiesSystem", in.autoSpawnSystem);
+    if (auto* missions = ReadOptionalReference<ECS::Code::DailyMissions::DailyMissionsInitializer>(reader, "dailyMissions")) {
+        in.dailyMissionsWorking = [missions] { return missions->IsWorking(); };
+        in.dailyMissionsToClaim = [missions] { return missions->IsThereAnythingToClaim(); };
+    }
     mainMenuView_ = ViewName(reader, "mainMenuView");
     headerView_ = ViewName(reader, "headerView");
     zombieTypeView_ = ViewName(reader, "zombieTypeView");
@@ -402,15 +409,43 @@ void StatsMenuModule::Install(Velloran::Install::InstallContext&) {
 }
 
 void DailyMissionsMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
+    using Velloran::DropSystem::ScriptableDropDefinition;
     order_ = reader.Int("order", Velloran::Install::ModuleOrder::NormalPriority);
+    dropSystemModule_ = ReadDropSystem(reader, dependencies_);
+    dailyMissionsView_ = ViewName(reader, "dailyMissionsView");
+    taskView_ = ViewName(reader, "taskView");
+    timeLeftView_ = ViewName(reader, "timeLeftView");
+    streakView_ = ViewName(reader, "streakView");
+    dailyMissions_ = ReadReference<ECS::Code::DailyMissions::DailyMissionsInitializer>(reader, "dailyMissions");
+    hardCurrencies_ = ReadReference<ECS::Code::Currencies::HardCurrenciesModel>(reader, "hardCurrencies");
+    brainsKeyDrop_ = reader.Asset<ScriptableDropDefinition>("brainsKeyDrop");
+    bloodKeyDrop_ = reader.Asset<ScriptableDropDefinition>("bloodKeyDrop");
+    bonesKeyDrop_ = reader.Asset<ScriptableDropDefinition>("bonesKeyDrop");
+    streakDrop_ = reader.Asset<ScriptableDropDefinition>("streakDrop");
 }
 
 void DailyMissionsMenuModule::Install(Velloran::Install::InstallContext&) {
     using namespace Widgets;
-    RegisterPendingScreen<DailyMissionsTaskWidget>();
-    RegisterPendingScreen<DailyMissionsStreakWidget>();
-    RegisterPendingScreen<DailyMissionsTimeLeftWidget>();
-    RegisterPendingScreen<DailyMissionsWidget>();
+    if (!dailyMissions_ || !hardCurrencies_)
+        throw hm::core::InvalidOperationException("DailyMissionsMenuModule '" + Name() + "' needs dailyMissions and hardCurrencies");
+    const ViewReference screen = View<Views::DailyMissionsView>(dailyMissionsView_);
+    const ViewReference row = View<Views::DailyMissionsTaskView>(taskView_);
+    const ViewReference timer = View<Views::DailyMissionsTimeLeftView>(timeLeftView_);
+    const ViewReference streak = View<Views::DailyMissionsStreakView>(streakView_);
+    ECS::Code::DailyMissions::DailyMissionsInitializer* missions = dailyMissions_;
+    const DailyMissionsTaskState::Setup rowSetup{.missions = missions,
+                                                 .hardCurrencies = hardCurrencies_,
+                                                 .dropController = &Controller(dropSystemModule_, Name()),
+                                                 .brainsKeyDrop = brainsKeyDrop_.get(),
+                                                 .bloodKeyDrop = bloodKeyDrop_.get(),
+                                                 .bonesKeyDrop = bonesKeyDrop_.get(),
+                                                 .streakDrop = streakDrop_.get()};
+    StateProvider::Register<DailyMissionsWidget>([screen, missions] { return std::make_unique<DailyMissionsState>(screen, *missions); });
+    StateProvider::Register<DailyMissionsTaskWidget>([row, rowSetup] { return std::make_unique<DailyMissionsTaskState>(row, rowSetup); });
+    StateProvider::Register<DailyMissionsTimeLeftWidget>(
+        [timer, missions] { return std::make_unique<DailyMissionsTimeLeftState>(timer, *missions); });
+    StateProvider::Register<DailyMissionsStreakWidget>(
+        [streak, missions] { return std::make_unique<DailyMissionsStreakState>(streak, *missions); });
 }
 
 void OfflineRewardModule::ReadSettings(hm::engine::AssetReader& reader) {

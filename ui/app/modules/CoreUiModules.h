@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "battle/field/levelmap/LevelMapSystem.h"
+#include "foundation/drops/ScriptableDropDefinition.h"
 #include "foundation/drops/module/DropSystemModule.h"
 #include "foundation/globals/GlobalVariables.h"
 #include "foundation/install/ModuleOrder.h"
@@ -54,6 +55,7 @@
 #include "meta/economy/CurrencyAddEvent.h"
 #include "meta/economy/HardCurrencyModel.h"
 #include "meta/economy/OfflineRewardSystems.h"
+#include "meta/missions/DailyMissionsInitializer.h"
 #include "meta/models/units/UnitsModel.h"
 #include "meta/progression/ZombieCardsModel.h"
 #include "meta/world/LevelMapEvents.h"
@@ -213,6 +215,13 @@ public:
 
 protected:
     void ReadSettings(hm::engine::AssetReader& reader) override;
+
+private:
+    std::string dailyMissionsView_, taskView_, timeLeftView_, streakView_;
+    ECS::Code::DailyMissions::DailyMissionsInitializer* dailyMissions_ = nullptr;
+    ECS::Code::Currencies::HardCurrenciesModel* hardCurrencies_ = nullptr;
+    Velloran::DropSystem::Module::DropSystemModule* dropSystemModule_ = nullptr;
+    std::shared_ptr<const Velloran::DropSystem::ScriptableDropDefinition> brainsKeyDrop_, bloodKeyDrop_, bonesKeyDrop_, streakDrop_;
 };
 
 class OfflineRewardModule final : public PlainUiModule {

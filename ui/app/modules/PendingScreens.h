@@ -72,12 +72,8 @@ using SubscriptionWidget = PendingScreenWidget<"SubscriptionWidget">;
 using RateUsWidget = PendingScreenWidget<"RateUsWidget">;
 using StoreLimitedOfferRevealFlow = PendingScreenWidget<"StoreLimitedOfferRevealFlow">;
 using StoreLimitedOfferRevealWidget = PendingScreenWidget<"StoreLimitedOfferRevealWidget">;
-// ---- SettingsMenuModule, DailyMissionsMenuModule ----
+// ---- SettingsMenuModule ----
 using SettingsWidget = PendingScreenWidget<"SettingsWidget">;
-using DailyMissionsTaskWidget = PendingScreenWidget<"DailyMissionsTaskWidget">;
-using DailyMissionsStreakWidget = PendingScreenWidget<"DailyMissionsStreakWidget">;
-using DailyMissionsTimeLeftWidget = PendingScreenWidget<"DailyMissionsTimeLeftWidget">;
-using DailyMissionsWidget = PendingScreenWidget<"DailyMissionsWidget">;
 // ---- MainMenuModule ----
 using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightStatusWidget">;
 using ForceUpdateFlow = PendingScreenWidget<"ForceUpdateFlow">;

@@ -24,7 +24,7 @@ namespace {
 using ECS::Code::OfflineBank::OfflineRewardDefComponent;
 using Skerrow::Numeric::BigDouble;
 
-constexpr float kFrame = 1.0f / 60.0f;  // seconds
+constexpr float kOfflineFrame = 1.0f / 60.0f;  // seconds
 constexpr const char* kLine = Views::RewardCurrencyView::kTemplateName;
 
 class OfflineRewardScreenTest : public ECS::Code::testing::ConstructionTest {
@@ -77,7 +77,7 @@ protected:
     }
     void TearDown() override {
         app.Dispose();
-        ui.Frame(kFrame);
+        ui.Frame(kOfflineFrame);
         hm::ui::StateProvider::Reset();
         ConstructionTest::TearDown();
     }
@@ -87,7 +87,7 @@ protected:
         auto popup = std::make_shared<OfflineRewardWidget>();
         popup->OnClose = [this] { ++closes; };
         ui.Panel().RunApp(popup, app.Lifetime());
-        ui.Frame(kFrame);
+        ui.Frame(kOfflineFrame);
     }
     // "<currency> <amount text>" of every line shown, top to bottom.
     std::vector<std::string> Lines() const {
@@ -127,10 +127,10 @@ TEST_F(OfflineRewardScreenTest, OnlyTheBanksOfTheCurrentLocationThatHoldARewardA
         hm::reactive::LifetimeController popup;
         auto widget = std::make_shared<OfflineRewardWidget>();
         ui.Panel().RunApp(widget, popup.Lifetime());
-        ui.Frame(kFrame);
+        ui.Frame(kOfflineFrame);
         EXPECT_EQ(Lines(), c.lines) << screen.Dump();
         popup.Dispose();
-        ui.Frame(kFrame);
+        ui.Frame(kOfflineFrame);
     }
 }
 
