@@ -179,8 +179,8 @@ TEST_F(FilterTest, TagsChangeMembershipAtTheRefreshWithoutMovingTheirEntity) {
     for (Entity e : withAC) {
         visited.push_back(e.Get<A>().value);
         entities[2].Remove<C>();
-        entities[3].Add<C>();
-        entities[3].Add<D>();
+        entities[3].Set(C{});
+        entities[3].Set(D{});
     }
     EXPECT_EQ(visited, (std::vector<int>{0, 2}));
     EXPECT_FALSE(entities[2].Has<C>());
@@ -190,7 +190,7 @@ TEST_F(FilterTest, TagsChangeMembershipAtTheRefreshWithoutMovingTheirEntity) {
     std::vector<int> each;
     withAC.ForEach<A, C>([&](Entity e, A& a, C&) {
         each.push_back(a.value);
-        if (a.value == 0) entities[3].Destroy();  // a later member: skipped at once
+        if (e == entities[0]) entities[3].Destroy();  // a later member: skipped at once
     });
     EXPECT_EQ(each, std::vector<int>{0});
 
@@ -213,7 +213,7 @@ TEST_F(FilterTest, AFilterWithATagVisitsByEntityIndexAndSkipsArchetypesItDoesNot
     world.Refresh();
     // Archetype {A, B} was made after {A}: without the tag, 0, 3, 6 ... come after the others.
     Filter& withAC = world.With<A, C>().Build();
-    Filter& withBC = world.With<B, C>().Build();
+    Filter& withBC = world.With<A, B, C>().Build();
     std::vector<int> expected, expectedB;
     for (int i = 0; i < 200; i += 2) expected.push_back(i);
     for (int i = 0; i < 200; i += 6) expectedB.push_back(i);
