@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 #include <string>
 
 #include "platform/core/Exceptions.h"
@@ -110,7 +111,11 @@ void World::DestroyEntity(EntityID id) {
     detail::Archetype* archetype = ArchetypeOf(*record);
     if (archetype && archetype->KillRow(record->row)) compaction_.push_back(archetype);
     *record = Record{};
-    freeIndices_.push_back(id.index);
+    // Kept in descending order: the lowest free slot is reused first, so entities made together
+    // after others were destroyed take ascending indices, and a filter that visits by index
+    // visits them in the order they were made.
+    freeIndices_.insert(std::upper_bound(freeIndices_.begin(), freeIndices_.end(), id.index, std::greater<>()),
+                        id.index);
     --liveCount_;
 }
 

@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kUnits = 400;
 constexpr int kFrames = 600;
-constexpr std::uint64_t kGoldenHash = 0xcb39436d5c3336f5ull;
-constexpr std::uint64_t kTwoThousandGoldenHash = 0x851fdbab6e370bedull;  // the disabled case below
+constexpr std::uint64_t kGoldenHash = 0x9d3732725d2caa18ull;
+constexpr std::uint64_t kTwoThousandGoldenHash = 0x44db23ff8ab7ddacull;  // the disabled case below
 
 struct Outcome {
     std::uint64_t hash = 0;
