@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the world: the entities that had exactly one set of component types at the last
-// filter refresh, with one contiguous column per non-tag type. Rows only move at a refresh;
+// filter refresh, with one contiguous column per type. Tags are kept beside (TagColumn.h) and are
+// no part of the set. Rows only move at a refresh;
 // between refreshes a destroyed or departing entity leaves a dead row (its id set to invalid).
 
 #include <cstddef>

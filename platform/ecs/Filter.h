@@ -11,12 +11,15 @@
 // Membership is what it was at the world's last refresh (before the first system and after each
 // system, or an explicit World::Refresh): adding or removing components inside a system changes
 // what the next system sees, never what the current iteration visits. Entities destroyed since
-// the refresh are skipped at once. Iteration is deterministic: archetype by archetype in the order
-// the world created them, and inside one in the order entities joined it, which leaving entities
-// do not disturb. Changing components of any entity, creating and destroying entities while
-// iterating are safe; a World::Refresh inside an iteration is not.
+// the refresh are skipped at once. Iteration is deterministic. A filter with a tag (an empty
+// component) among its "with" types visits its members by entity index. Any other filter goes
+// archetype by archetype in the order the world created them, and inside one in the order entities
+// joined it, which leaving entities do not disturb; tags are no part of an archetype, so adding
+// or removing one never changes that order. Changing components of any entity, creating and
+// destroying entities while iterating are safe; a World::Refresh inside an iteration is not.
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <tuple>
 #include <type_traits>
@@ -25,6 +28,7 @@
 #include "platform/ecs/Archetype.h"
 #include "platform/ecs/ComponentType.h"
 #include "platform/ecs/Entity.h"
+#include "platform/ecs/TagColumn.h"
 
 namespace hm::ecs {
 
@@ -65,14 +69,19 @@ public:
         using difference_type = std::ptrdiff_t;
 
         Iterator() = default;
-        Iterator(const Filter* filter, size_t archetype, size_t row)
-            : filter_(filter), archetype_(archetype), row_(row) {
-            SkipDead();
+        // At `position` (an archetype of the filter, or an entity index for a filter by index).
+        Iterator(const Filter* filter, size_t position, size_t row, const detail::TagColumn* driver)
+            : filter_(filter), driver_(driver), position_(position), row_(row) {
+            Settle();
         }
-        Entity operator*() const { return Entity(filter_->world_, filter_->archetypes_[archetype_]->IdAt(row_)); }
+        Entity operator*() const { return Entity(filter_->world_, at_->IdAt(atRow_)); }
         Iterator& operator++() {
-            ++row_;
-            SkipDead();
+            if (driver_) {
+                ++position_;
+            } else {
+                ++row_;
+            }
+            Settle();
             return *this;
         }
         Iterator operator++(int) {
@@ -81,28 +90,19 @@ public:
             return before;
         }
         friend bool operator==(const Iterator& a, const Iterator& b) {
-            return a.archetype_ == b.archetype_ && a.row_ == b.row_;
+            return a.position_ == b.position_ && a.row_ == b.row_;
         }
 
     private:
-        void SkipDead() {
-            const auto& archetypes = filter_->archetypes_;
-            while (archetype_ < archetypes.size()) {
-                const detail::Archetype* archetype = archetypes[archetype_];
-                if (row_ < archetype->RowCount()) {
-                    if (!archetype->IdAt(row_).IsInvalid()) return;
-                    ++row_;
-                } else {
-                    ++archetype_;
-                    row_ = 0;
-                }
-            }
-            row_ = 0;
-        }
+        // Moves to the first member at or after the position.
+        void Settle();
 
         const Filter* filter_ = nullptr;
-        size_t archetype_ = 0;
+        const detail::TagColumn* driver_ = nullptr;  // by index: the rarest "with" tag's members
+        size_t position_ = 0;
         size_t row_ = 0;
+        const detail::Archetype* at_ = nullptr;
+        size_t atRow_ = 0;
     };
 
     Filter(World* world, std::vector<ComponentTypeId> with, std::vector<ComponentTypeId> without);
@@ -110,11 +110,11 @@ public:
     Filter& operator=(const Filter&) = delete;
 
     World& GetWorld() const { return *world_; }
-    Iterator begin() const { return Iterator(this, 0, 0); }
-    Iterator end() const { return Iterator(this, archetypes_.size(), 0); }
+    Iterator begin() const;
+    Iterator end() const;
 
     bool IsEmpty() const;
-    // Live members; walks the archetypes.
+    // Live members; walks the archetypes (the members, when a tag is among the conditions).
     size_t Count() const;
     // The first entity: the first live row of the first non-empty archetype; null when empty.
     Entity First() const;
@@ -140,8 +140,27 @@ public:
 
 private:
     friend class World;
-    void AddArchetype(detail::Archetype* archetype) { archetypes_.push_back(archetype); }
+    static constexpr size_t kEnd = SIZE_MAX;
+
+    void AddArchetype(detail::Archetype* archetype);
     void RequireWith(ComponentTypeId type) const;
+    bool Covers(const detail::Archetype& archetype) const {
+        return archetype.Order() < covered_.size() && covered_[archetype.Order()] != 0;
+    }
+    // The tag conditions, as the last refresh left the entity at `index`.
+    bool Admits(uint32_t index) const {
+        for (const detail::TagColumn* tag : tagWith_) {
+            if (!tag->Seen(index)) return false;
+        }
+        for (const detail::TagColumn* tag : tagWithout_) {
+            if (tag->Seen(index)) return false;
+        }
+        return true;
+    }
+    // A filter by index: the "with" tag with the fewest members, or null when one has none.
+    const detail::TagColumn* Driver() const;
+    template <class... Ts, class F>
+    void ForEachByIndex(F&& fn) const;
 
     template <class T>
     T* ColumnBase(detail::Archetype& archetype) const {
@@ -165,27 +184,16 @@ private:
     World* world_;
     std::vector<ComponentTypeId> with_;
     std::vector<ComponentTypeId> without_;
+    std::vector<ComponentTypeId> archetypeWith_;  // the conditions an archetype answers: no tags
+    std::vector<ComponentTypeId> archetypeWithout_;
+    std::vector<const detail::TagColumn*> tagWith_;
+    std::vector<const detail::TagColumn*> tagWithout_;
     std::vector<detail::Archetype*> archetypes_;  // ascending creation order
+    std::vector<uint8_t> covered_;                // by archetype order: one of archetypes_
 };
 
-template <class... Ts, class F>
-void Filter::ForEach(F&& fn) const {
-    (RequireWith(ComponentId<Ts>()), ...);
-    for (detail::Archetype* archetype : archetypes_) {
-        const size_t rows = archetype->RowCount();
-        if (rows == archetype->DeadCount()) continue;
-        std::tuple<Ts*...> bases{ColumnBase<Ts>(*archetype)...};
-        const EntityID* ids = archetype->Ids();
-        for (size_t row = 0; row < rows; ++row) {
-            // Rows die only when fn destroys entities; the common case has none and no branch.
-            if (archetype->DeadCount() != 0 && ids[row].IsInvalid()) continue;
-            if constexpr (std::is_invocable_v<F&, Entity, Ts&...>) {
-                fn(Entity(world_, ids[row]), ValueAt<Ts>(std::get<Ts*>(bases), row)...);
-            } else {
-                fn(ValueAt<Ts>(std::get<Ts*>(bases), row)...);
-            }
-        }
-    }
-}
+// Filter::ForEach reads the world's entity table: defined in World.h, included here.
 
 }  // namespace hm::ecs
+
+#include "platform/ecs/World.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 #include <string>
 
 #include "platform/core/Exceptions.h"
@@ -103,10 +104,18 @@ void World::DestroyEntity(EntityID id) {
     Record* record = LiveRecord(id);
     if (!record) return;
     FreeEntries(*record);
+    const auto index = static_cast<uint32_t>(id.index);
+    for (detail::TagColumn* column : tagList_) {
+        if (column->Set(index, false)) tagChanges_.push_back(TagChange{column, index});
+    }
     detail::Archetype* archetype = ArchetypeOf(*record);
     if (archetype && archetype->KillRow(record->row)) compaction_.push_back(archetype);
     *record = Record{};
-    freeIndices_.push_back(id.index);
+    // Kept in descending order: the lowest free slot is reused first, so entities made together
+    // after others were destroyed take ascending indices, and a filter that visits by index
+    // visits them in the order they were made.
+    freeIndices_.insert(std::upper_bound(freeIndices_.begin(), freeIndices_.end(), id.index, std::greater<>()),
+                        id.index);
     --liveCount_;
 }
 
@@ -143,8 +152,27 @@ void World::ThrowAbsent(EntityID id, ComponentTypeId type) {
 
 // ---- Components ----
 
+detail::TagColumn& World::TagColumnFor(ComponentTypeId type) {
+    if (type < tagColumns_.size() && tagColumns_[type]) [[likely]] return *tagColumns_[type];
+    if (type >= tagColumns_.size()) tagColumns_.resize(type + 1);
+    tagColumns_[type] = std::make_unique<detail::TagColumn>();
+    tagList_.push_back(tagColumns_[type].get());
+    return *tagColumns_[type];
+}
 
+void World::AddTag(EntityID id, ComponentTypeId type) {
+    RequireLive(id);
+    const auto index = static_cast<uint32_t>(id.index);
+    detail::TagColumn& column = TagColumnFor(type);
+    if (!column.Set(index, true)) ThrowPresent(id, type);
+    tagChanges_.push_back(TagChange{&column, index});
+}
 
+void World::RemoveTag(EntityID id, ComponentTypeId type) {
+    if (!LiveRecord(id) || type >= tagColumns_.size() || !tagColumns_[type]) return;
+    const auto index = static_cast<uint32_t>(id.index);
+    if (tagColumns_[type]->Set(index, false)) tagChanges_.push_back(TagChange{tagColumns_[type].get(), index});
+}
 
 void* World::FindComponent(EntityID id, ComponentTypeId type) {
     Record* record = LiveRecord(id);
@@ -240,6 +268,8 @@ void World::Refresh() {
         Place(id, record);
     }
     dirty_.clear();
+    for (const TagChange& change : tagChanges_) change.column->Commit(change.index);
+    tagChanges_.clear();
     for (const Slot& slot : deferredReleases_) pools_[slot.type]->Release(slot.slot);
     deferredReleases_.clear();
     for (detail::Archetype* archetype : compaction_) {

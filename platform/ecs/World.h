@@ -10,6 +10,8 @@
 //   e.Destroy();  // at once: its id stops resolving, its slot is reused under a new generation
 // Component changes take effect at once for Has/Get/Set; only filter membership waits for the
 // next refresh (see Filter.h). References returned by Get stay valid until that refresh.
+// Tags (empty components: states, markers) are a bit per entity beside the archetypes, so a unit
+// changing state moves no storage and allocates nothing.
 //
 // Job results: rows written by worker jobs carry the entity's EntityID and are copied back with
 // TryGet<T>(id), which returns null when the entity has gone or lost the component, so a late
@@ -33,6 +35,7 @@
 #include "platform/ecs/EntityID.h"
 #include "platform/ecs/Filter.h"
 #include "platform/ecs/SystemsGroup.h"
+#include "platform/ecs/TagColumn.h"
 
 namespace hm::ecs {
 
@@ -73,11 +76,19 @@ public:
     T* TryGet(EntityID id);
     template <class T>
     bool Has(EntityID id) const {
-        return HasComponent(id, ComponentId<T>());
+        if constexpr (kIsTag<T>) {
+            return HasTag(id, ComponentId<T>());
+        } else {
+            return HasComponent(id, ComponentId<T>());
+        }
     }
     template <class T>
     void Remove(EntityID id) {
-        RemoveComponent(id, ComponentId<T>());
+        if constexpr (kIsTag<T>) {
+            RemoveTag(id, ComponentId<T>());
+        } else {
+            RemoveComponent(id, ComponentId<T>());
+        }
     }
 
     // ---- Filters ----
@@ -110,10 +121,22 @@ public:
 
     // Internal (Filter, FilterBuilder).
     Filter& FindOrCreateFilter(std::vector<ComponentTypeId> with, std::vector<ComponentTypeId> without);
+    detail::TagColumn& TagColumnFor(ComponentTypeId type);
+    // Where the entity at `index` stood at the last refresh; null for a free slot or an entity
+    // created since.
+    const detail::Archetype* PlacedArchetype(uint32_t index, uint32_t& row) const {
+        if (index >= records_.size()) return nullptr;
+        const Record& record = records_[index];
+        if (record.unique == 0 || record.archetype == kNoArchetype) return nullptr;
+        row = record.row;
+        return archetypes_[record.archetype].get();
+    }
+    detail::Archetype* PlacedArchetype(uint32_t index, uint32_t& row) {
+        return const_cast<detail::Archetype*>(std::as_const(*this).PlacedArchetype(index, row));
+    }
 
 private:
     static constexpr int32_t kRemoved = -1;  // pending entry: the committed value is removed
-    static constexpr int32_t kTag = -2;      // pending entry: a tag was added
 
     static constexpr uint32_t kNoArchetype = UINT32_MAX;
 
@@ -127,12 +150,16 @@ private:
     };
     struct PendingEntry {
         ComponentTypeId type = 0;
-        int32_t slot = kRemoved;  // pool slot of an added value, kTag or kRemoved
+        int32_t slot = kRemoved;  // pool slot of an added value, or kRemoved
         int32_t next = -1;
     };
     struct Slot {
         ComponentTypeId type;
         int32_t slot;
+    };
+    struct TagChange {
+        detail::TagColumn* column;
+        uint32_t index;
     };
     struct Group {
         int order;
@@ -199,6 +226,13 @@ private:
         if (!record) ThrowDead(id);
         if (HasIn(*record, type)) ThrowPresent(id, type);
     }
+    bool HasTag(EntityID id, ComponentTypeId type) const {
+        const Record* record = LiveRecord(id);
+        return record && type < tagColumns_.size() && tagColumns_[type] &&
+               tagColumns_[type]->Has(static_cast<uint32_t>(id.index));
+    }
+    void AddTag(EntityID id, ComponentTypeId type);
+    void RemoveTag(EntityID id, ComponentTypeId type);
     void CommitAdd(EntityID id, ComponentTypeId type, int32_t slot);
     void RemoveComponent(EntityID id, ComponentTypeId type);
     detail::ComponentPool& CreatePool(ComponentTypeId type);
@@ -243,6 +277,10 @@ private:
     std::vector<Slot> deferredReleases_;  // pool values to destroy at the next refresh
     std::vector<detail::Archetype*> compaction_;
 
+    std::vector<std::unique_ptr<detail::TagColumn>> tagColumns_;  // by type id
+    std::vector<detail::TagColumn*> tagList_;                      // the columns made, in order
+    std::vector<TagChange> tagChanges_;                            // to commit at the refresh
+
     std::vector<Group> groups_;  // ascending order, stable
     std::vector<Group> addedGroups_;
     SystemsGroup* eventsGroup_ = nullptr;
@@ -254,11 +292,11 @@ private:
 template <class T, class... Args>
 T& World::Add(EntityID id, Args&&... args) {
     const ComponentTypeId type = ComponentId<T>();
-    RequireAbsent(id, type);
     if constexpr (kIsTag<T>) {
-        CommitAdd(id, type, kTag);
+        AddTag(id, type);
         return TagInstance<T>();
     } else {
+        RequireAbsent(id, type);
         detail::ComponentPool& pool = Pool(type);
         const int32_t slot = pool.Allocate();
         T* value;
@@ -292,7 +330,7 @@ T& World::Get(EntityID id) {
     const ComponentTypeId type = ComponentId<T>();
     if constexpr (kIsTag<T>) {
         RequireLive(id);
-        if (!HasComponent(id, type)) ThrowAbsent(id, type);
+        if (!HasTag(id, type)) ThrowAbsent(id, type);
         return TagInstance<T>();
     } else {
         if (T* value = FastFind<T>(id)) return *value;
@@ -304,10 +342,60 @@ template <class T>
 T* World::TryGet(EntityID id) {
     const ComponentTypeId type = ComponentId<T>();
     if constexpr (kIsTag<T>) {
-        return HasComponent(id, type) ? &TagInstance<T>() : nullptr;
+        return HasTag(id, type) ? &TagInstance<T>() : nullptr;
     } else {
         if (T* value = FastFind<T>(id)) return value;
         return std::launder(static_cast<T*>(FindComponent(id, type)));
+    }
+}
+
+// ---- Filter templates ----
+
+template <class... Ts, class F>
+void Filter::ForEach(F&& fn) const {
+    (RequireWith(ComponentId<Ts>()), ...);
+    if (!tagWith_.empty()) {
+        ForEachByIndex<Ts...>(std::forward<F>(fn));
+        return;
+    }
+    const bool tagged = !tagWithout_.empty();
+    for (detail::Archetype* archetype : archetypes_) {
+        const size_t rows = archetype->RowCount();
+        if (rows == archetype->DeadCount()) continue;
+        std::tuple<Ts*...> bases{ColumnBase<Ts>(*archetype)...};
+        const EntityID* ids = archetype->Ids();
+        for (size_t row = 0; row < rows; ++row) {
+            // Rows die only when fn destroys entities; the common case has none and no branch.
+            if (archetype->DeadCount() != 0 && ids[row].IsInvalid()) continue;
+            if (tagged && !Admits(static_cast<uint32_t>(ids[row].index))) continue;
+            if constexpr (std::is_invocable_v<F&, Entity, Ts&...>) {
+                fn(Entity(world_, ids[row]), ValueAt<Ts>(std::get<Ts*>(bases), row)...);
+            } else {
+                fn(ValueAt<Ts>(std::get<Ts*>(bases), row)...);
+            }
+        }
+    }
+}
+
+template <class... Ts, class F>
+void Filter::ForEachByIndex(F&& fn) const {
+    const detail::TagColumn* driver = Driver();
+    if (!driver) return;
+    detail::Archetype* last = nullptr;
+    std::tuple<Ts*...> bases{};
+    for (uint32_t index = driver->NextSeen(0); index != detail::TagColumn::kNone; index = driver->NextSeen(index + 1)) {
+        uint32_t row = 0;
+        detail::Archetype* archetype = world_->PlacedArchetype(index, row);
+        if (!archetype || !Covers(*archetype) || !Admits(index)) continue;
+        if (archetype != last) {
+            bases = std::tuple<Ts*...>{ColumnBase<Ts>(*archetype)...};
+            last = archetype;
+        }
+        if constexpr (std::is_invocable_v<F&, Entity, Ts&...>) {
+            fn(Entity(world_, archetype->IdAt(row)), ValueAt<Ts>(std::get<Ts*>(bases), row)...);
+        } else {
+            fn(ValueAt<Ts>(std::get<Ts*>(bases), row)...);
+        }
     }
 }
 

@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kUnits = 400;
 constexpr int kFrames = 600;
-constexpr std::uint64_t kGoldenHash = 0xcc5d42641bc1e9e7ull;
-constexpr std::uint64_t kTwoThousandGoldenHash = 0x9027f192b0a135e2ull;  // the disabled case below
+constexpr std::uint64_t kGoldenHash = 0x9d3732725d2caa18ull;
+constexpr std::uint64_t kTwoThousandGoldenHash = 0x44db23ff8ab7ddacull;  // the disabled case below
 
 struct Outcome {
     std::uint64_t hash = 0;

@@ -21,6 +21,7 @@
 #include "tests/battle/support/BuffFrame.h"
 #include "tests/battle/support/CombatFrame.h"
 #include "tests/battle/support/FieldFrame.h"
+#include "tests/battle/support/ScaleBattle.h"
 
 namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 namespace {
@@ -180,6 +181,28 @@ TEST(FieldSteadyFrame, ABurstOfKillsWithPopUpsAndPilesAllocatesNothing) {
 
     frame.Settle();
     EXPECT_EQ(frame.StandingLabels(), 0u);
+}
+
+// The whole fighting frame at scale (tests/battle/support/ScaleBattle.h) on eight worker threads:
+// the fronts have met, so every frame has attacks, shots, damage, buffs and units changing state.
+// Every unit is given health for a long fight, so nobody falls while frames are counted.
+// Disabled until it holds: such a frame still allocates a few times (an archetype of state and
+// event components whose crowd outgrows its storage, the scene objects' update lists as status
+// bars switch on and off, damage particles, buffs added); run it by hand with
+//   build/<preset>/tests/hm_battle_tests --gtest_also_run_disabled_tests --gtest_filter='*AtScale*'
+TEST(UnitsSteadyFrame, DISABLED_AFightingBattleFrameAtScaleAllocatesNothing) {
+    hm::jobs::ScopedThreadCount threads(8);
+    ScaleBattle battle({.units = 2000, .health = 1.0e6f});
+    battle.Step(400);  // the fronts met, every state and buff seen, buffers at their steady size
+
+    const long long attacks = battle.Attacks(), damages = battle.Damages();
+    const long long before = hm::test::Allocations();
+    battle.Step(60);
+    const long long allocations = hm::test::Allocations() - before;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(battle.Attacks() - attacks, 60) << "the battle is on";
+    EXPECT_GT(battle.Damages() - damages, 60);
+    EXPECT_GE(battle.Zombies() + battle.Humans(), 2000u) << "nobody fell (risen zombies come on top)";
 }
 
 }  // namespace

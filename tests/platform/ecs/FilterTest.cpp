@@ -145,6 +145,86 @@ TEST_F(FilterTest, ForEachGivesComponentsAndEntitiesOfLiveMembers) {
     EXPECT_THROW(withAB.ForEach<C>([](C&) {}), core::InvalidOperationException);
 }
 
+// Tags (empty components) are bits beside the archetypes: they obey the same refresh rule, never
+// move their entity, and a filter with a "with" tag visits its members by entity index.
+TEST_F(FilterTest, TagsChangeMembershipAtTheRefreshWithoutMovingTheirEntity) {
+    struct D {};
+    Filter& withA = world.With<A>().Build();
+    Filter& withC = world.With<C>().Build();
+    Filter& withAC = world.With<A, C>().Build();
+    Filter& withANotC = world.With<A>().Without<C>().Build();
+    Filter& withCD = world.With<C, D>().Build();
+    std::vector<Entity> entities;
+    for (int i = 0; i < 4; ++i) entities.push_back(Make(i));
+    Entity tagOnly = world.CreateEntity();
+    tagOnly.Add<C>();
+    world.Refresh();
+    EXPECT_EQ(withC.Count(), 1u);
+    EXPECT_EQ(withC.First(), tagOnly) << "an entity of tags only is a member";
+    EXPECT_TRUE(withAC.IsEmpty());
+
+    entities[2].Add<C>();
+    entities[0].Add<C>();
+    EXPECT_TRUE(entities[2].Has<C>()) << "at once for Has";
+    EXPECT_TRUE(withAC.IsEmpty()) << "filters wait for the refresh";
+    EXPECT_THROW(entities[0].Add<C>(), core::InvalidOperationException);
+    world.Refresh();
+    EXPECT_EQ(Values(withA), (std::vector<int>{0, 1, 2, 3})) << "tags leave the order as it was";
+    EXPECT_EQ(Values(withAC), (std::vector<int>{0, 2}));
+    EXPECT_EQ(Values(withANotC), (std::vector<int>{1, 3}));
+    EXPECT_EQ(withC.Count(), 3u);
+
+    // Inside an iteration: removals and additions show after the refresh only.
+    std::vector<int> visited;
+    for (Entity e : withAC) {
+        visited.push_back(e.Get<A>().value);
+        entities[2].Remove<C>();
+        entities[3].Set(C{});
+        entities[3].Set(D{});
+    }
+    EXPECT_EQ(visited, (std::vector<int>{0, 2}));
+    EXPECT_FALSE(entities[2].Has<C>());
+    world.Refresh();
+    EXPECT_EQ(Values(withAC), (std::vector<int>{0, 3}));
+    EXPECT_EQ(Values(withCD), std::vector<int>{3});
+    std::vector<int> each;
+    withAC.ForEach<A, C>([&](Entity e, A& a, C&) {
+        each.push_back(a.value);
+        if (e == entities[0]) entities[3].Destroy();  // a later member: skipped at once
+    });
+    EXPECT_EQ(each, std::vector<int>{0});
+
+    // A destroyed entity's slot comes back without its tags; its members leave at once.
+    entities[0].Destroy();
+    EXPECT_EQ(withC.Count(), 1u);
+    Entity reused = world.CreateEntity();
+    reused.Add<A>(A{7});
+    EXPECT_FALSE(reused.Has<C>());
+    world.Refresh();
+    EXPECT_EQ(reused.ID().index, entities[0].ID().index) << "the freed slot, so the bits are the same";
+    EXPECT_TRUE(withAC.IsEmpty());
+    EXPECT_EQ(Values(withANotC), (std::vector<int>{1, 2, 7}));
+    EXPECT_EQ(withCD.Count(), 0u);
+}
+
+TEST_F(FilterTest, AFilterWithATagVisitsByEntityIndexAndSkipsArchetypesItDoesNotCover) {
+    std::vector<Entity> entities;
+    for (int i = 0; i < 200; ++i) entities.push_back(Make(i, i % 3 == 0, i % 2 == 0));
+    world.Refresh();
+    // Archetype {A, B} was made after {A}: without the tag, 0, 3, 6 ... come after the others.
+    Filter& withAC = world.With<A, C>().Build();
+    Filter& withBC = world.With<A, B, C>().Build();
+    std::vector<int> expected, expectedB;
+    for (int i = 0; i < 200; i += 2) expected.push_back(i);
+    for (int i = 0; i < 200; i += 6) expectedB.push_back(i);
+    EXPECT_EQ(Values(withAC), expected);
+    EXPECT_EQ(Values(withBC), expectedB);
+    std::vector<int> each;
+    withBC.ForEach<A, B>([&](A& a, B& b) { each.push_back(a.value + b.value); });
+    ASSERT_EQ(each.size(), expectedB.size());
+    for (size_t i = 0; i < each.size(); ++i) EXPECT_EQ(each[i], 2 * expectedB[i]);
+}
+
 // Random operations against a plain model: after every refresh each filter must hold exactly the
 // live entities that match, in an order that never changes for entities that stay put.
 TEST_F(FilterTest, MatchesAPlainModelUnderRandomChanges) {
