@@ -74,8 +74,7 @@ using StoreLimitedOfferRevealFlow = PendingScreenWidget<"StoreLimitedOfferReveal
 using StoreLimitedOfferRevealWidget = PendingScreenWidget<"StoreLimitedOfferRevealWidget">;
 using BoostParameterWidget = PendingScreenWidget<"BoostParameterWidget">;
 using UpgradeBoostParameterWidget = PendingScreenWidget<"UpgradeBoostParameterWidget">;
-// ---- SettingsMenuModule, DailyMissionsMenuModule ----
-using SettingsWidget = PendingScreenWidget<"SettingsWidget">;
+// ---- DailyMissionsMenuModule ----
 using DailyMissionsTaskWidget = PendingScreenWidget<"DailyMissionsTaskWidget">;
 using DailyMissionsStreakWidget = PendingScreenWidget<"DailyMissionsStreakWidget">;
 using DailyMissionsTimeLeftWidget = PendingScreenWidget<"DailyMissionsTimeLeftWidget">;
