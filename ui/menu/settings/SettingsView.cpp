@@ -61,6 +61,8 @@ void SettingsView::Awake() {
     });
     Node("contactSupportButton").SetActive(Quenmark::SDK::Age13OrAboveConsent().Value());
 
+    preferencesTabSelected_ = FindNode("preferencesTabSelected");
+    privacyTabSelected_ = FindNode("privacyTabSelected");
     preferencesTab_ = &Node("preferencesTab");
     privacyTab_ = &Node("privacyTab");
     leaveLevelGroup_ = &Node("leaveLevelGroup");
@@ -80,6 +82,8 @@ void SettingsView::Render(ISettingsState& state) {
     privacyTab_->SetActive(privacy);
     preferencesTabButton_->SetInteractable(!preferences);
     privacyTabButton_->SetInteractable(!privacy);
+    if (preferencesTabSelected_) preferencesTabSelected_->SetActive(preferences);
+    if (privacyTabSelected_) privacyTabSelected_->SetActive(privacy);
     music_.Show(state.MusicEnabled());
     sound_.Show(state.SoundEnabled());
     vibration_.Show(state.VibrationEnabled());

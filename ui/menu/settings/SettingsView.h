@@ -11,7 +11,8 @@
 //
 // The contact-support button shows only when the player was 13 or older (the publisher's age
 // consent) when the view was made; a later change of that consent does not move it. The active
-// tab's button is not interactable.
+// tab's button is not interactable; the optional objects "preferencesTabSelected" and
+// "privacyTabSelected" mark the active tab.
 
 #include <memory>
 
@@ -49,6 +50,8 @@ private:
     hm::ui::ViewNode* privacyTab_ = nullptr;
     hm::ui::ViewNode* preferencesTabButton_ = nullptr;
     hm::ui::ViewNode* privacyTabButton_ = nullptr;
+    hm::ui::ViewNode* preferencesTabSelected_ = nullptr;  // optional
+    hm::ui::ViewNode* privacyTabSelected_ = nullptr;      // optional
     hm::ui::ViewNode* leaveLevelGroup_ = nullptr;
     Switch music_, sound_, vibration_, personalizedAds_;
     std::unique_ptr<Velloran::StyleComponents::ViewStyleSet> styles_;
