@@ -75,6 +75,15 @@ hm::tasks::Task<bool> SettingsState::PushAlert(const char* style) {
     return NavigatorExtensions::PushOkAlert(navigator, style, /*closeable=*/true, std::nullopt, /*overlay=*/true);
 }
 
+// The popup may be gone when the alert ends: then the answer counts as no, and the caller must
+// not touch the state.
+hm::tasks::Task<bool> SettingsState::Confirm(const char* style) {
+    const hm::reactive::Lifetime life = Lifetime();
+    hm::tasks::Task<bool> answer = PushAlert(style);
+    const bool accepted = co_await answer;
+    co_return accepted && !life.IsDisposed();
+}
+
 hm::tasks::Task<> SettingsState::ToggleAdPersonalized() {
     if (PersonalizedAds()) {
         SetPersonalizedAds(false);
@@ -82,11 +91,8 @@ hm::tasks::Task<> SettingsState::ToggleAdPersonalized() {
         co_return;
     }
     Click("ad_personalized_enable");
-    // The popup may be gone when the alert ends: nothing of it is touched then.
-    const hm::reactive::Lifetime life = Lifetime();
-    hm::tasks::Task<bool> answer = PushAlert(kAcceptAlert);
-    const bool accepted = co_await answer;
-    if (!accepted || life.IsDisposed()) co_return;
+    hm::tasks::Task<bool> accepted = Confirm(kAcceptAlert);
+    if (!co_await accepted) co_return;
     SetPersonalizedAds(true);
     Click("ad_personalized_confirm");
 }
@@ -133,10 +139,8 @@ void SettingsState::ShowPrivacyPolicy() {
 
 hm::tasks::Task<> SettingsState::ShowDoNotSellMyInfo() {
     Click("do_not_sell_my_data");
-    const hm::reactive::Lifetime life = Lifetime();
-    hm::tasks::Task<bool> answer = PushAlert(kDoNotSellAlert);
-    const bool confirmed = co_await answer;
-    if (!confirmed || life.IsDisposed()) co_return;
+    hm::tasks::Task<bool> confirmed = Confirm(kDoNotSellAlert);
+    if (!co_await confirmed) co_return;
     SetPersonalizedAds(false);
     Click("do_not_sell_my_data_confirm");
     OpenUrl(setup_.privacyRightsUrl);

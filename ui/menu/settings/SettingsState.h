@@ -89,6 +89,7 @@ private:
     static bool Read(Skerrow::Globals::GlobalVariableBool* flag) { return flag == nullptr || flag->Value(); }
     static void Toggle(Skerrow::Globals::GlobalVariableBool* flag);
     hm::tasks::Task<bool> PushAlert(const char* style);
+    hm::tasks::Task<bool> Confirm(const char* style);
     void OpenUrl(const std::string& url) const;
 
     Setup setup_;
