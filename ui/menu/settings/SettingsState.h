@@ -44,9 +44,9 @@ public:
         Skerrow::Globals::GlobalVariableBool* musicEnabled = nullptr;    // a missing switch reads on
         Skerrow::Globals::GlobalVariableBool* soundEnabled = nullptr;    // and ignores toggles
         Skerrow::Globals::GlobalVariableBool* vibrationEnabled = nullptr;
-        std::string termsOfServiceUrl;  // the publisher's pages
-        std::string privacyPolicyUrl;
-        std::string privacyRightsUrl;  // the developer's do-not-sell page
+        std::string termsOfServiceUrl{};  // the publisher's pages
+        std::string privacyPolicyUrl{};
+        std::string privacyRightsUrl{};  // the developer's do-not-sell page
         std::function<void(const std::string&)> openUrl{};  // empty: the running engine's browser
         std::function<void()> restorePurchases{};            // empty: the root flow's
         std::function<void()> confirmAbandonLevel{};         // empty: the root flow's
