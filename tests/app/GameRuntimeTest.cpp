@@ -83,7 +83,8 @@ TEST_F(Runtime, PausingWritesTheGameToDiskAtOnce) {
     EXPECT_TRUE(std::filesystem::exists(dir / "savedgames" / "autosave.savedgame")) << "and committed to the cloud stand-in";
 }
 
-// A popup card with a button, in the middle of an otherwise empty screen.
+// A popup card with a button and, under it, a toast that lets touches through, in the middle of an
+// otherwise empty screen.
 class Card final : public ui::StatefulWidget {
 public:
     std::unique_ptr<ui::State> CreateState() override;
@@ -103,7 +104,9 @@ std::unique_ptr<ui::State> Card::CreateState() {
     static const ui::ViewTemplatePtr view = ui::ViewTemplate::Parse(
         "Card", R"({"root": {"type": "panel", "name": "screen", "align": "center", "crossAlign": "center",
                     "children": [{"type": "panel", "name": "card", "size": [600, 400], "color": "#202830FF",
-                                  "children": [{"type": "button", "name": "ok", "size": [300, 100], "text": "OK"}]}]}})");
+                                  "children": [{"type": "button", "name": "ok", "size": [300, 100], "text": "OK"}]},
+                                 {"type": "panel", "name": "toast", "size": [600, 100], "color": "#2A1416E8",
+                                  "blocksInput": false}]}})");
     return std::make_unique<CardState>(ui::ViewReference::Of<CardView>(view));
 }
 
@@ -122,9 +125,11 @@ TEST_F(Runtime, HeadlessAFingerOverAScreenIsOverTheUi) {
         bool overUi;
     };
     const Case cases[] = {
-        {"the middle of the card", {w / 2, h / 2}, true},
-        {"the button in the card's top-left corner", {w / 2 - 146, h / 2 + 95}, true},
-        {"the empty screen below the card", {w / 2, h * 0.1f}, false},
+        // The canvas is twice the screen; the card spans y 710-1110 of it, the toast 1110-1210.
+        {"the middle of the card", {w / 2, h / 2 - 25}, true},
+        {"the button in the card's top-left corner", {w / 2 - 146, h / 2 + 121}, true},
+        {"the toast under the card, which lets touches through", {w / 2, h / 2 - 100}, false},
+        {"the empty screen below", {w / 2, h * 0.1f}, false},
         {"the corner", {2, 2}, false},
     };
     for (const Case& c : cases) {

@@ -94,10 +94,12 @@ public:
         switch (node.Kind()) {
             case NodeKind::Panel:
             case NodeKind::Host:
-                if (const auto& color = node.GetColor(); color && color->a > 0 && context.takesInput) Hit(node.layoutRect);
+                if (const auto& color = node.GetColor(); color && color->a > 0 && context.takesInput && node.Def().blocksInput)
+                    Hit(node.layoutRect);
                 break;
             case NodeKind::Image:
-                if (node.GetColor().value_or(Color::Rgba(1, 1, 1, 1)).a > 0 && context.takesInput) Hit(node.layoutRect);
+                if (node.GetColor().value_or(Color::Rgba(1, 1, 1, 1)).a > 0 && context.takesInput && node.Def().blocksInput)
+                    Hit(node.layoutRect);
                 break;
             case NodeKind::Text: break;
             case NodeKind::Button:
