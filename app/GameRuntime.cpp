@@ -12,6 +12,7 @@
 #include "platform/reactive/Runtime.h"
 #include "platform/tasks/Scheduler.h"
 #include "platform/tween/TweenRunner.h"
+#include "platform/ui/layout/CanvasScale.h"
 
 namespace hm::app {
 
@@ -34,6 +35,7 @@ GameRuntime::GameRuntime(engine::Engine& engine, const std::filesystem::path& da
 
 GameRuntime::~GameRuntime() {
     connections_.clear();
+    engine_.GetInput().SetPointerOverUiQuery(nullptr);  // it asks the screens of this runtime
     tasks::Scheduler::ResetForTests();
     tween::TweenRunner::Default().ResetForTests();
     ecs::World::ClearCreationHooks();
@@ -70,6 +72,19 @@ void GameRuntime::Wire() {
             uiRenderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }));
         engine_.GetInput().SetPointerOverUiQuery([this](int, glm::vec2) { return drawing_->IsPointerOverUi(); });
+    } else {
+        // Nothing is drawn, so nothing tracks the pointer: the touch's own position is looked up
+        // in the laid-out screens, on the canvas the screen's size gives.
+        hitTest_ = std::make_unique<ui::RecordingBackend>(ui_);
+        engine_.GetInput().SetPointerOverUiQuery([this](int, glm::vec2 position) {
+            const engine::Screen& screen = engine_.GetScreen();
+            const float width = static_cast<float>(screen.Width()), height = static_cast<float>(screen.Height());
+            const float scale = ui::CanvasScale(width, height);
+            if (scale <= 0) return false;
+            hitTest_->SetCanvas(ui::Size{width / scale, height / scale});
+            // Screen pixels count from the lower-left corner, the canvas from the top-left.
+            return hitTest_->IsOverUi(ui::Vec2{position.x / scale, (height - position.y) / scale});
+        });
     }
 
     // A phone may kill a paused app without another frame: write the game now, not in a second.

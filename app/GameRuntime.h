@@ -4,7 +4,8 @@
 // global events and variable callbacks last, in late update), fixed steps, the reactive
 // recompute between the UI's update and late update, then the UI render. It also gives the
 // saved-game store its games service and preferences, and writes the game at once when the
-// application pauses, loses focus or quits.
+// application pauses, loses focus or quits. Headless, a touch is over the UI where the laid-out
+// screens have something that takes input under it, as the drawing backend would say.
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/sdk/GamesService.h"
 #include "platform/ui/backends/ImGuiBackend.h"
+#include "platform/ui/backends/RecordingBackend.h"
 #include "platform/ui/core/UiRuntime.h"
 
 namespace hm::app {
@@ -45,6 +47,7 @@ private:
     Brindlewick::Modules::SaveGame::EnginePlayerPrefs prefs_;
     ui::UiRuntime ui_;
     std::unique_ptr<ui::ImGuiBackend> drawing_;
+    std::unique_ptr<ui::RecordingBackend> hitTest_;  // headless: what is over the UI
     std::vector<core::Connection> connections_;
     double uiRenderSeconds_ = 0.0;
 };

@@ -277,7 +277,7 @@ public:
             case NodeKind::Host:
                 if (const auto& color = node.GetColor(); color && color->a > 0) {
                     draw_.AddRectFilled(Min(r, scale_), Max(r, scale_), ToU32(*color, alpha), rounding);
-                    if (context.takesInput) Add(ImGuiBackend::Target::Kind::Blocker, r);
+                    if (context.takesInput && def.blocksInput) Add(ImGuiBackend::Target::Kind::Blocker, r);
                 }
                 break;
             case NodeKind::Image: {
@@ -291,7 +291,7 @@ public:
                 } else if (tint.a > 0) {
                     draw_.AddRectFilled(Min(filled, scale_), Max(filled, scale_), ToU32(tint, alpha));
                 }
-                if (tint.a > 0 && context.takesInput) Add(ImGuiBackend::Target::Kind::Blocker, r);
+                if (tint.a > 0 && context.takesInput && def.blocksInput) Add(ImGuiBackend::Target::Kind::Blocker, r);
                 break;
             }
             case NodeKind::Text:

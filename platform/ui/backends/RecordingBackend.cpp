@@ -1,5 +1,6 @@
 #include "platform/ui/backends/RecordingBackend.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "platform/core/Exceptions.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/core/Element.h"
 #include "platform/ui/core/UiRuntime.h"
 #include "platform/ui/layout/Dialogs.h"
+#include "platform/ui/layout/Grid.h"
 #include "platform/ui/text/RichText.h"
 #include "platform/ui/views/ViewInstance.h"
 
@@ -63,6 +65,66 @@ public:
 
 private:
     std::vector<size_t> open_;
+};
+
+// Finds whether anything that would take a tap covers a point (the drawing backend's targets).
+class Cover final : public DisplayVisitor {
+public:
+    explicit Cover(Vec2 point) : point_(point) {}
+
+    bool EnterLayout(const Element& element, const LayoutWidget& layout, const DisplayContext& context) override {
+        if (!context.shown) return false;
+        const Rect& r = element.layoutRect;
+        if (layout.Clips()) clips_.push_back(Clipped(r));
+        if (context.takesInput) {
+            const auto fill = layout.Fill();
+            const bool scrolls = [&] {
+                const auto* grid = dynamic_cast<const Grid*>(&layout);
+                return grid && grid->Scroller();
+            }();
+            if ((fill && fill->a > 0) || scrolls || dynamic_cast<const DialogLayout*>(&layout)) Hit(r);
+        }
+        return true;
+    }
+    void LeaveLayout(const Element&, const LayoutWidget& layout, const DisplayContext& context) override {
+        if (context.shown && layout.Clips()) clips_.pop_back();
+    }
+    void VisitNode(const ViewNode& node, const DisplayContext& context) override {
+        if (!context.shown) return;
+        switch (node.Kind()) {
+            case NodeKind::Panel:
+            case NodeKind::Host:
+                if (const auto& color = node.GetColor(); color && color->a > 0 && context.takesInput && node.Def().blocksInput)
+                    Hit(node.layoutRect);
+                break;
+            case NodeKind::Image:
+                if (node.GetColor().value_or(Color::Rgba(1, 1, 1, 1)).a > 0 && context.takesInput && node.Def().blocksInput)
+                    Hit(node.layoutRect);
+                break;
+            case NodeKind::Text: break;
+            case NodeKind::Button:
+            case NodeKind::Toggle:
+            case NodeKind::Slider:
+            case NodeKind::InputField: Hit(node.layoutRect); break;  // a dead control still covers
+        }
+    }
+
+    bool covered = false;
+
+private:
+    Rect Clipped(const Rect& r) const {
+        if (clips_.empty()) return r;
+        const Rect& outer = clips_.back();
+        const float left = std::max(outer.x, r.x), top = std::max(outer.y, r.y);
+        const float right = std::min(outer.Right(), r.Right()), bottom = std::min(outer.Bottom(), r.Bottom());
+        return Rect{left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+    }
+    void Hit(const Rect& r) {
+        if (Clipped(r).Contains(point_)) covered = true;
+    }
+
+    Vec2 point_;
+    std::vector<Rect> clips_;
 };
 
 }  // namespace
@@ -173,6 +235,13 @@ std::string RecordingBackend::Dump() const {
         }
     }
     return out.str();
+}
+
+bool RecordingBackend::IsOverUi(Vec2 point) const {
+    Layout();
+    Cover cover(point);
+    WalkDisplay(runtime_, cover);
+    return cover.covered;
 }
 
 }  // namespace hm::ui

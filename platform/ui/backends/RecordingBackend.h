@@ -80,6 +80,14 @@ public:
     // A tap above the topmost dismissible dialog.
     bool TapOutsideDialog();
 
+    // Whether a point of the canvas (layout units, from the top-left corner) is over something
+    // of the UI, as the drawing backend sees it: a control (interactable or not), or, in a route
+    // that takes input, a coloured panel or image, a scroll list or a dialog. A touch there is
+    // the UI's, not the world's. Clipping scroll lists are honoured; punch scales are not.
+    bool IsOverUi(Vec2 point) const;
+    Size Canvas() const { return canvas_; }
+    void SetCanvas(Size canvas) { canvas_ = canvas; }
+
     // Every shown view and node, one per line (for failure messages).
     std::string Dump() const;
 

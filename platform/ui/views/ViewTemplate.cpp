@@ -130,6 +130,7 @@ private:
         node.wholeNumbers = Bool(json, "wholeNumbers", where, false);
         node.isOn = Bool(json, "isOn", where, false);
         node.interactable = Bool(json, "interactable", where, true);
+        node.blocksInput = Bool(json, "blocksInput", where, true);
         node.placeholder = String(json, "placeholder", where, "");
         const float maxLength = Number(json, "maxLength", where, 0);
         if (maxLength < 0 || maxLength > 100000) Fail(where, "\"maxLength\" must be between 0 and 100000");
@@ -240,9 +241,9 @@ private:
             if (kCommonKeys.contains(key)) continue;
             bool known = false;
             switch (kind) {
-                case NodeKind::Panel: known = kPanelKeys.contains(key); break;
+                case NodeKind::Panel: known = kPanelKeys.contains(key) || key == "blocksInput"; break;
                 case NodeKind::Text: known = kTextKeys.contains(key); break;
-                case NodeKind::Image: known = key == "sprite" || key == "fillAmount"; break;
+                case NodeKind::Image: known = key == "sprite" || key == "fillAmount" || key == "blocksInput"; break;
                 case NodeKind::Slider:
                     known = key == "min" || key == "max" || key == "value" || key == "wholeNumbers" || key == "interactable";
                     break;

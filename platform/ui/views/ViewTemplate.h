@@ -16,6 +16,8 @@
 //   text, button, toggle, input: text, fontSize, textColor, textAlign ("left", "center", "right"),
 //            localize (the filled text is a localization key)
 //   image:   sprite, fillAmount (0..1)
+//   panel, image: blocksInput (default true: a coloured one keeps touches from what is below;
+//            false for feedback drawn over the world, such as a toast)
 //   slider:  min, max, value, wholeNumbers
 //   toggle:  isOn          input: placeholder, maxLength          button, slider, toggle, input: interactable
 //   variables: { "name": "default", ... } makes the node a variable context for the texts below it
@@ -90,6 +92,7 @@ struct TemplateNode {
     bool wholeNumbers = false;
     bool isOn = false;
     bool interactable = true;
+    bool blocksInput = true;  // panels and images
     std::string placeholder;
     int maxLength = 0;  // 0 = unlimited
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "battle/field/constructions/ConstructionSpawnSystems.h"
+#include "foundation/globals/GlobalsSaveControl.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/tasks/Scheduler.h"
@@ -19,6 +20,7 @@ namespace BWK::Hollowmere::UI::Code::Widgets {
 namespace {
 
 constexpr const char* kTag = "AppFlowState";
+constexpr const char* kUnknownFailure = "an exception of unknown type";
 
 template <class T>
 T& Require(T* value, const char* field) {
@@ -93,6 +95,9 @@ hm::tasks::Task<> AppFlowState::Run() {
     } catch (const std::exception& error) {
         failed = true;
         failure = error.what();
+    } catch (...) {
+        failed = true;
+        failure = kUnknownFailure;
     }
     while (true) {
         if (failed) {
@@ -111,6 +116,9 @@ hm::tasks::Task<> AppFlowState::Run() {
         } catch (const std::exception& error) {
             failed = true;
             failure = error.what();
+        } catch (...) {
+            failed = true;
+            failure = kUnknownFailure;
         }
     }
 }
@@ -191,6 +199,7 @@ hm::tasks::Task<> AppFlowState::LevelLoop() {
         hm::tasks::Task<std::any> back = Push(BuildBackToCityRoute());
         co_await back;
         willAbandonLevel_ = false;
+        RequireCityBack("back_to_city_flow");
     } else {
         if (setup_.needToShowRateUs && setup_.needToShowRateUs->Value()) {
             hm::tasks::Task<std::any> rated = ShowRateUs();
@@ -200,7 +209,14 @@ hm::tasks::Task<> AppFlowState::LevelLoop() {
         co_await hm::tasks::Delay(kCompletionDelay, Lifetime());
         hm::tasks::Task<std::any> completed = Push(BuildLevelCompletedRoute());
         co_await completed;
+        RequireCityBack("level_completed_flow");
     }
+}
+
+// A flow that ends a level logs its own failure and closes; the battle must not outlive it.
+void AppFlowState::RequireCityBack(const char* route) const {
+    if (setup_.levelRunning->Value())
+        throw hm::core::InvalidOperationException(std::string("'") + route + "' ended with the level still running");
 }
 
 // After a failed step: every screen above the main menu closed, the city back when a level was
@@ -219,6 +235,8 @@ hm::tasks::Task<> AppFlowState::Recover() {
             hm::core::Log::Error(kTag, std::string("The city could not be loaded after a failed step: ") + error.what());
             failed = true;
         }
+        // What the level gave before the failure is kept, as a level's normal end keeps it.
+        Skerrow::Globals::GlobalsSaveControl::Save();
     }
     // A failure that repeats at once must not spin the frame.
     if (failed) co_await hm::tasks::Yield(Lifetime());

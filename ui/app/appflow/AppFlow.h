@@ -18,6 +18,8 @@
 // A failure in a step is logged ("Main loop step failed: <what>") and the loop recovers instead
 // of ending: it closes every screen above the main menu, loads the city when a level was loaded
 // and goes on from step 6, so later levels still end. Cancellation (the state disposed) ends it.
+// The flows that end a level log and swallow their own failures: one that ends with the level
+// still running (`levelRunning` set) counts as a failed step, so the city comes back.
 //
 // Screens reach the state with `AppFlowState::Of(context)` and start everything through its
 // operations (routes as in the table of AppFlowRoutes.cpp). A route whose screen is not built yet
@@ -157,6 +159,8 @@ private:
     hm::tasks::Task<> Start();
     hm::tasks::Task<> LevelLoop();
     hm::tasks::Task<> Recover();
+    // Throws when the ending flow behind `route` left the level running.
+    void RequireCityBack(const char* route) const;
     hm::tasks::Task<std::any> Push(hm::ui::RoutePtr route);
     int ScreenCount() const;
 

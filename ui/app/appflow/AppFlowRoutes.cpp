@@ -17,7 +17,7 @@
 //   "store_purchases_restore", "subscription", "mega_knight_revive_flow",
 //   "unit_drop", "event_drop"          popup        fade 0.2 / 0.2
 //   "stats", "settings", "display_name_input"
-//                                      popup        fade 0.1 / 0.1
+//                                      popup        fade 0.1 / 0.1           StatsWidget, SettingsWidget
 //   "location_drop_window"             full screen  fade 0.2 / 0.2           LocationDropWindowWidget(drop)
 //   "shop", "construction_upgrade"     popup        slide-over, transparent, below the header, in a dismissible
 //                                                   dialog 760 / 860 high   ShopWidget, ConstructionUpgradeWidget(key)
@@ -54,6 +54,7 @@
 #include "ui/menu/main_menu/MainMenuWidgets.h"
 #include "ui/menu/offline/OfflineRewardWidgets.h"
 #include "ui/menu/daily_missions/DailyMissionsWidgets.h"
+#include "ui/menu/settings/SettingsWidget.h"
 #include "ui/menu/stats/StatsWidgets.h"
 
 namespace BWK::Hollowmere::UI::Code::Widgets {
@@ -156,7 +157,13 @@ void AppFlowState::TryShowStartLevel(std::string locationKey) {
 void AppFlowState::StartLevel(std::string locationKey) { Push(BuildStartLevelRoute(std::move(locationKey))).Forget(); }
 
 void AppFlowState::ConfirmAbandonLevel() {
-    const std::function<void()> leave = [this] { LeaveLevel(); };
+    // The screen the confirmation was opened from (the settings popup) closes once the level is
+    // left, so the loop finds only the main menu and goes back to the city.
+    const std::weak_ptr<hm::ui::Route> opener = ScreenCount() > 1 ? FlowNavigator()->TopRoute() : nullptr;
+    const std::function<void()> leave = [this, opener] {
+        LeaveLevel();
+        if (const hm::ui::RoutePtr route = opener.lock(); route && FlowNavigator()) FlowNavigator()->Pop(route);
+    };
     Push(OwnFlowFadeRoute<ConfirmAbandonLevelFlow>({"confirm_abandon_level", ModalType::Popup}, kFlowFade, kFlowFade, leave)).Forget();
 }
 
@@ -221,7 +228,11 @@ void AppFlowState::ShowStats() {
 }
 
 void AppFlowState::ShowSettings() {
-    Push(BuildPlaceholderRoute("settings", ModalType::Popup, kSmallFade, kSmallFade, "SettingsWidget")).Forget();
+    Push(OwnFadeRoute({"settings", ModalType::Popup}, kSmallFade, kSmallFade, [](const OwnRoutePtr& own) {
+        auto page = std::make_shared<SettingsWidget>();
+        page->OnClose = PopOwn(own);
+        return page;
+    })).Forget();
 }
 
 void AppFlowState::ShowStore() {

@@ -54,6 +54,10 @@ hm::tasks::Task<> FlowStateBase::RunFlow() {
     } catch (const std::exception& error) {
         hm::core::Log::Error("Flow '" + name + "' execution failed");
         hm::core::Log::Exception(error);
+    } catch (...) {
+        // Whatever was thrown, the flow must still complete: its route would never close.
+        hm::core::Log::Error("Flow '" + name + "' execution failed");
+        hm::core::Log::Error("an exception of unknown type");
     }
     // A copy: the callback usually pops this flow's route, and may take the widget with it.
     const std::function<void()> onComplete = FlowWidget().OnComplete;

@@ -4,7 +4,8 @@
 // everything the flow pushes goes on top of it. Once mounted it waits (a frame at a time) until
 // that navigator exists, awaits `Run()` and then invokes the widget's `OnComplete` exactly once:
 //   - `Run` ended by a cancellation: logged (info) "Flow '<State>' is cancelled";
-//   - any other failure: logged (error) "Flow '<State>' execution failed", then the failure;
+//   - any other failure: logged (error) "Flow '<State>' execution failed", then the failure
+//     (a value that is no std::exception: "an exception of unknown type");
 //   neither is passed on. A failure thrown by `OnComplete` itself goes to the task library's
 //   unobserved-failure hook.
 // <State> is the state's own type name without its namespace ("StartLevelFlowState").

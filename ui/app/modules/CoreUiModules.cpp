@@ -35,6 +35,10 @@
 #include "ui/app/location/DropMenuModule.h"
 #include "ui/app/location/LocationModule.h"
 #include "ui/app/modules/PendingScreens.h"
+#include "ui/menu/consent/PublisherLinks.h"
+#include "ui/menu/settings/SettingsState.h"
+#include "ui/menu/settings/SettingsView.h"
+#include "foundation/presentation/MusicSwitcher.h"
 #include "ui/app/modules/UiViewTemplates.h"
 #include "ui/app/overlay/OverlayState.h"
 #include "ui/app/overlay/OverlayView.h"
@@ -384,9 +388,38 @@ void SettingsMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
     musicEnabled_ = optionalFlag("musicEnabled");
     soundEnabled_ = optionalFlag("soundEnabled");
     vibrationEnabled_ = optionalFlag("vibrationEnabled");
+    levelRunning_ = optionalFlag("levelRunning");
+    settingsView_ = reader.String("settingsView", "");
+    if (reader.Has("publisherLinks")) {
+        const auto links = reader.Asset<Widgets::Consent::PublisherLinks>("publisherLinks");
+        termsOfServiceUrl_ = links->TermsOfService();
+        privacyPolicyUrl_ = links->PrivacyPolicy();
+    }
+    privacyRightsUrl_ = reader.String("privacyRightsPage", "");
 }
 
-void SettingsMenuModule::Install(Velloran::Install::InstallContext&) { Widgets::RegisterPendingScreen<Widgets::SettingsWidget>(); }
+SettingsMenuModule::~SettingsMenuModule() {
+    // The flag goes with the module's assets: the music player must not read it afterwards.
+    if (musicSourceInstalled_) Scripts::MusicSwitcher::SetMusicEnabledSource(nullptr);
+}
+
+void SettingsMenuModule::Install(Velloran::Install::InstallContext&) {
+    using namespace Widgets;
+    if (GlobalVariableBool* music = musicEnabled_) {
+        Scripts::MusicSwitcher::SetMusicEnabledSource([music] { return music->Value(); });
+        musicSourceInstalled_ = true;
+    }
+    if (settingsView_.empty()) throw hm::core::InvalidOperationException("SettingsMenuModule '" + Name() + "' needs settingsView");
+    const ViewReference view = View<Views::SettingsView>(settingsView_);
+    const SettingsState::Setup setup{.isLevelRunning = levelRunning_,
+                                     .musicEnabled = musicEnabled_,
+                                     .soundEnabled = soundEnabled_,
+                                     .vibrationEnabled = vibrationEnabled_,
+                                     .termsOfServiceUrl = termsOfServiceUrl_,
+                                     .privacyPolicyUrl = privacyPolicyUrl_,
+                                     .privacyRightsUrl = privacyRightsUrl_};
+    StateProvider::Register<SettingsWidget>([view, setup] { return std::make_unique<SettingsState>(view, setup); });
+}
 
 // ---- StatsMenuModule, DailyMissionsMenuModule, OfflineRewardModule ----
 

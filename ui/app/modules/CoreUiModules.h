@@ -178,8 +178,14 @@ private:
     std::string hardCurrencyView_;
 };
 
+// Fields: "settingsView" (template), "levelRunning", "musicEnabled", "soundEnabled",
+// "vibrationEnabled" (global bools), "publisherLinks" (the terms and privacy pages),
+// "privacyRightsPage" (the do-not-sell page's address); Install fails without "settingsView".
+// Installed, its music flag is what the music player follows (MusicSwitcher).
 class SettingsMenuModule final : public UiModule<Velloran::Install::SingletonScriptableModule<SettingsMenuModule>> {
 public:
+    ~SettingsMenuModule() override;
+
     // The settings' switches; null when the asset names none.
     Skerrow::Globals::GlobalVariableBool* MusicEnabled() const { return musicEnabled_; }
     Skerrow::Globals::GlobalVariableBool* SoundEnabled() const { return soundEnabled_; }
@@ -191,9 +197,13 @@ protected:
     void ReadSettings(hm::engine::AssetReader& reader) override;
 
 private:
+    std::string settingsView_;
+    Skerrow::Globals::GlobalVariableBool* levelRunning_ = nullptr;
     Skerrow::Globals::GlobalVariableBool* musicEnabled_ = nullptr;
     Skerrow::Globals::GlobalVariableBool* soundEnabled_ = nullptr;
     Skerrow::Globals::GlobalVariableBool* vibrationEnabled_ = nullptr;
+    std::string termsOfServiceUrl_, privacyPolicyUrl_, privacyRightsUrl_;
+    bool musicSourceInstalled_ = false;
 };
 
 class StatsMenuModule final : public PlainUiModule {

@@ -72,8 +72,6 @@ using SubscriptionWidget = PendingScreenWidget<"SubscriptionWidget">;
 using RateUsWidget = PendingScreenWidget<"RateUsWidget">;
 using StoreLimitedOfferRevealFlow = PendingScreenWidget<"StoreLimitedOfferRevealFlow">;
 using StoreLimitedOfferRevealWidget = PendingScreenWidget<"StoreLimitedOfferRevealWidget">;
-// ---- SettingsMenuModule ----
-using SettingsWidget = PendingScreenWidget<"SettingsWidget">;
 // ---- MainMenuModule ----
 using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightStatusWidget">;
 using ForceUpdateFlow = PendingScreenWidget<"ForceUpdateFlow">;

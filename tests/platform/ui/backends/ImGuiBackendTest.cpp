@@ -8,6 +8,7 @@
 
 #include "platform/reactive/Atom.h"
 #include "platform/reactive/Runtime.h"
+#include "platform/ui/backends/RecordingBackend.h"
 #include "platform/ui/core/Element.h"
 #include "platform/ui/core/StateProvider.h"
 #include "platform/ui/core/UiRuntime.h"
@@ -117,6 +118,25 @@ TEST_F(ImGuiBackendTest, DrawsTheViewsAndAClickReachesTheButton) {
     DrawFrame();
     EXPECT_EQ(count.UntrackedValue(), 1);
     EXPECT_FALSE(backend.IsPointerOverUi());
+}
+
+// Headless runs ask the recording backend what the mouse path asks this one: both must agree.
+TEST_F(ImGuiBackendTest, TheRecordingBackendFindsTheUiWhereThePointerFindsIt) {
+    ui.Panel().RunApp(std::make_shared<Counter>(count), app.Lifetime());
+    DrawFrame();
+    RecordingBackend recording(ui, Size{540 / backend.Scale(), 960 / backend.Scale()});
+    const ImVec2 button = Centre("increment");
+    const ImVec2 text = Centre("value");
+    const ImVec2 points[] = {button, text, ImVec2(text.x, text.y + 30), ImVec2(5, 5), ImVec2(530, 950), ImVec2(button.x, 700)};
+    for (const ImVec2& p : points) {
+        SCOPED_TRACE(::testing::Message() << "at " << p.x << ", " << p.y);
+        ImGui::GetIO().MousePos = p;
+        DrawFrame();
+        EXPECT_EQ(recording.IsOverUi(Vec2{p.x / backend.Scale(), p.y / backend.Scale()}), backend.IsPointerOverUi());
+    }
+    EXPECT_TRUE(recording.IsOverUi(Vec2{button.x / backend.Scale(), button.y / backend.Scale()}));
+    EXPECT_FALSE(recording.IsOverUi(Vec2{5 / backend.Scale(), 5 / backend.Scale()}) &&
+                 recording.IsOverUi(Vec2{530 / backend.Scale(), 950 / backend.Scale()}));
 }
 
 TEST_F(ImGuiBackendTest, AScaledNodeIsDrawnAndHitScaledAboutItsCentreAndTheLayoutResizesANode) {

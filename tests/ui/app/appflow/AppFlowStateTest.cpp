@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,10 @@
 #include "ui/app/modules/PendingScreens.h"
 #include "ui/app/modules/UiViewTemplates.h"
 #include "ui/menu/main_menu/MainMenuWidgets.h"
+#include "ui/menu/settings/SettingsState.h"
+#include "ui/menu/settings/SettingsView.h"
+#include "platform/engine/prefs/Preferences.h"
+#include "publisher/SDK.h"
 
 namespace BWK::Hollowmere::UI::Code::Widgets {
 namespace {
@@ -26,18 +31,32 @@ using Skerrow::Globals::GlobalVariableBool;
 using Skerrow::Globals::GlobalVariableInt;
 using Skerrow::Globals::GlobalVariableListString;
 
-// A flow (the level start, the level endings) as a stand-in that stays until it is popped.
+// How a stand-in flow fails, a frame after it starts.
+enum class Failure { None, Standard, Other };
+
+// A flow (the level start, the level endings) as a stand-in that stays until it is popped, or
+// fails as `*failure` says when it starts.
 template <class TFlow>
 class FlowStandIn final : public FlowState<TFlow> {
+public:
+    explicit FlowStandIn(const Failure* failure) : failure_(failure) {}
+
 protected:
     hm::tasks::Task<> Run() override {
+        const Failure failure = failure_ ? *failure_ : Failure::None;
+        co_await hm::tasks::Yield(this->Lifetime());
+        if (failure == Failure::Standard) throw std::runtime_error("the chest table is broken");
+        if (failure == Failure::Other) throw 42;  // NOLINT: a value that is no std::exception, on purpose
         const auto never = [] { return false; };
         co_await hm::tasks::WaitUntil(never, this->Lifetime());
     }
+
+private:
+    const Failure* failure_;
 };
 template <class TFlow>
-void RegisterStandIn() {
-    hm::ui::StateProvider::Register<TFlow>([] { return std::make_unique<FlowStandIn<TFlow>>(); });
+void RegisterStandIn(const Failure* failure = nullptr) {
+    hm::ui::StateProvider::Register<TFlow>([failure] { return std::make_unique<FlowStandIn<TFlow>>(failure); });
 }
 
 // The root flow mounted in place of the fixture's navigator, over level flags of the test's own;
@@ -49,10 +68,15 @@ protected:
         UiViewTemplates::Set(&views);
         RegisterPendingScreen<MainMenuWidget>("MainMenuWidget");
         RegisterStandIn<StartLevelFlow>();
-        RegisterStandIn<LevelCompletionFlow>();
+        RegisterStandIn<LevelCompletionFlow>(&endingFailure);
         RegisterStandIn<LevelFailTimeOverFlow>();
-        RegisterStandIn<BackToCityFlow>();
+        RegisterStandIn<BackToCityFlow>(&endingFailure);
         hm::ui::StateProvider::Register<ConfirmAbandonLevelFlow>([] { return std::make_unique<ConfirmAbandonLevelFlowState>(); });
+        Quenmark::SDK::UsePreferencesForTests(&sdkPrefs);
+        const auto settingsView = hm::ui::ViewReference::Of<Views::SettingsView>(views.Get(Views::SettingsView::kTemplateName));
+        const SettingsState::Setup settings{.isLevelRunning = &levelRunning};
+        hm::ui::StateProvider::Register<SettingsWidget>(
+            [settingsView, settings] { return std::make_unique<SettingsState>(settingsView, settings); });
         const auto bossView = hm::ui::ViewReference::Of<Views::BossRevealView>(views.Get("BossRevealView"));
         hm::ui::StateProvider::Register<BossRevealWidget>([bossView] { return std::make_unique<BossRevealState>(bossView, nullptr); });
         const auto unitView = hm::ui::ViewReference::Of<Views::UnitRevealView>(views.Get("UnitRevealView"));
@@ -86,6 +110,9 @@ protected:
     }
     void TearDown() override {
         flowLife.Dispose();
+        ui.Frame(Testing::kFrame);
+        Quenmark::SDK::ResetForTests();
+        Quenmark::SDK::UsePreferencesForTests(nullptr);
         UiViewTemplates::Set(nullptr);
         FlowFixture::TearDown();
     }
@@ -136,7 +163,9 @@ protected:
     int framingFrames = 0;
     std::vector<std::string> framings;  // the top route (or "running") at each framing
     int failReveal = 0;  // the call of the offers' reveal that throws; 0: none
+    Failure endingFailure = Failure::None;  // of the completion and back-to-city stand-ins
     int citiesLoaded = 0;
+    hm::engine::Preferences sdkPrefs{hm::engine::Preferences::kInMemory};  // the settings' consents
     hm::ui::GlobalKey<AppFlowState> flowKey{"appFlow"};
     hm::reactive::LifetimeController flowLife;
 };
@@ -296,6 +325,33 @@ TEST_F(AppFlowStateTest, TheRevealsCloseThemselvesAndNoBossIsRevealedToARunningL
     EXPECT_TRUE(levelRunning.Value());
 }
 
+// The settings popup's leave button: the confirmation's OK closes it too, and the way back to
+// the city follows; outside a level the button is not there.
+TEST_F(AppFlowStateTest, LeavingALevelFromTheSettingsClosesThemAndGoesBackToTheCity) {
+    Flow().ShowSettings();
+    Frames(20);
+    ASSERT_EQ(Top(), "settings");
+    EXPECT_FALSE(screen.Click("leaveButton"));
+    Flow().FlowNavigator()->Pop();
+    Frames(20);
+
+    StartLevel();
+    ASSERT_TRUE(levelRunning.Value());
+    Flow().ShowSettings();
+    Frames(20);
+    ASSERT_TRUE(screen.Click("leaveButton")) << screen.Dump();
+    Frames(20);
+    ASSERT_EQ(Top(), "confirm_abandon_level");
+    ASSERT_TRUE(screen.Click("okButton")) << screen.Dump();
+    Frames(30);
+    EXPECT_TRUE(Flow().WillAbandonLevel());
+    EXPECT_EQ(Routes(), (std::vector<std::string>{"main_menu", "back_to_city_flow"}));
+    LeaveAndPop();
+    EXPECT_FALSE(Flow().WillAbandonLevel());
+    EXPECT_EQ(Routes(), std::vector<std::string>{"main_menu"});
+    EXPECT_TRUE(ErrorMessages().empty()) << ::testing::PrintToString(ErrorMessages());
+}
+
 TEST_F(AppFlowStateTest, StartsALevelOnlyFromTheMainMenu) {
     Flow().ShowSettings();
     Frames(2);
@@ -316,7 +372,7 @@ TEST_F(AppFlowStateTest, AFailedStepIsLoggedAndTheLoopGoesOn) {
     levelCompleted.SetValue(true);
     RunFor(0.6);
     ASSERT_EQ(Top(), "level_completed_flow");
-    PopTop();
+    LeaveAndPop();
     EXPECT_EQ(ErrorMessages(), std::vector<std::string>{"[AppFlowState] Main loop step failed: the offers are broken"});
     EXPECT_EQ(citiesLoaded, 1);
     EXPECT_EQ(Routes(), std::vector<std::string>{"main_menu"});
@@ -327,6 +383,55 @@ TEST_F(AppFlowStateTest, AFailedStepIsLoggedAndTheLoopGoesOn) {
     levelCompleted.SetValue(true);
     RunFor(0.6);
     EXPECT_EQ(Top(), "level_completed_flow");
+}
+
+// A flow that ends the level logs its failure and closes; the loop must not stay in the battle.
+TEST_F(AppFlowStateTest, AnEndingFlowThatFailsBringsTheCityBack) {
+    struct Case {
+        const char* name;
+        bool abandon;
+        Failure failure;
+        std::string logged;  // the loop's error
+    };
+    const std::vector<Case> cases{
+        {"completion, std::exception", false, Failure::Standard,
+         "[AppFlowState] Main loop step failed: 'level_completed_flow' ended with the level still running"},
+        {"completion, any other value", false, Failure::Other,
+         "[AppFlowState] Main loop step failed: 'level_completed_flow' ended with the level still running"},
+        {"way back to the city", true, Failure::Standard,
+         "[AppFlowState] Main loop step failed: 'back_to_city_flow' ended with the level still running"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Sink().Clear();
+        const int cities = citiesLoaded;
+        endingFailure = c.failure;
+        StartLevel();
+        ASSERT_TRUE(levelRunning.Value());
+        if (c.abandon) {
+            Flow().ConfirmAbandonLevel();
+            Frames(2);
+            Flow().LeaveLevel();
+        } else {
+            levelCompleted.SetValue(true);
+        }
+        RunFor(1.0);
+        EXPECT_EQ(Routes(), std::vector<std::string>{"main_menu"});
+        EXPECT_EQ(citiesLoaded, cities + 1);
+        EXPECT_FALSE(levelRunning.Value());
+        const std::vector<std::string> errors = ErrorMessages();
+        EXPECT_NE(std::find(errors.begin(), errors.end(), c.logged), errors.end()) << ::testing::PrintToString(errors);
+
+        // The next level runs and ends as usual.
+        endingFailure = Failure::None;
+        StartLevel();
+        EXPECT_TRUE(levelRunning.Value());
+        levelCompleted.SetValue(true);
+        RunFor(0.6);
+        ASSERT_EQ(Top(), "level_completed_flow");
+        LeaveAndPop();
+        EXPECT_EQ(Routes(), std::vector<std::string>{"main_menu"});
+    }
 }
 
 TEST_F(AppFlowStateTest, ShowStoreAndScrollToCompletesEvenWhenTheStoreNeverOpens) {

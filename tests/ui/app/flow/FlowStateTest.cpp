@@ -147,6 +147,21 @@ TEST_F(FlowStateTest, AFailedOrCancelledRunIsLoggedWithItsTypeNameAndCompletesOn
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
 }
 
+Task<> ThrowsSomethingElse(ScriptedFlowState& flow) {
+    co_await hm::tasks::Yield(flow.Lifetime());
+    throw std::string("not an exception type");  // NOLINT: a value that is no std::exception, on purpose
+}
+
+// Whatever a run throws, the flow completes (its route would otherwise never close).
+TEST_F(FlowStateTest, ARunThatThrowsANonStandardValueIsLoggedAndCompletesOnce) {
+    PushFlow("odd_flow", ThrowsSomethingElse);
+    RunFor(0.5);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Root().RouteNames(), (std::vector<std::string>{"home"}));
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "Flow 'ScriptedFlowState' execution failed"));
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "an exception of unknown type"));
+}
+
 Task<> StoreUnreachable() {
     co_await hm::tasks::DelayRealtime(0.4);
     throw std::runtime_error("Store unreachable");
