@@ -16,14 +16,13 @@
 #include <string>
 
 #include "foundation/drops/module/DropSystemModule.h"
-#include "foundation/install/SingletonScriptableModule.h"
 #include "ui/app/modules/UiModule.h"
 #include "ui/features/champion/MegaKnightInventoryModel.h"
 #include "ui/features/champion/MegaKnightViews.h"
 
 namespace BWK::Hollowmere::UI::Code::Modules {
 
-class MegaKnightMenuModule final : public UiModule<Velloran::Install::SingletonScriptableModule<MegaKnightMenuModule>> {
+class MegaKnightMenuModule final : public PlainUiModule {
 public:
     void Install(Velloran::Install::InstallContext& context) override;
     MegaKnight::MegaKnightInventoryModel* Model() const { return model_.get(); }
