@@ -6,6 +6,7 @@
 #include "foundation/drops/GlobalVariableListPendingDrop.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
+#include "meta/champion/MegaKnightRegistration.h"
 #include "meta/economy/ConstructionContext.h"
 #include "meta/economy/ConstructionSystems.h"
 #include "meta/economy/ConstructionsModel.h"
@@ -78,6 +79,7 @@ void RegisterMetaModels() {
     ModuleRegistry::Register<OfflineRewardSystem>("OfflineRewardSystem");
     RegisterUpgradeTypes();
     DailyMissions::RegisterDailyMissionsTypes();
+    MegaKnight::RegisterMegaKnightTypes();
     // Events
     RegisterScriptableGlobalEvent<CurrencyAddEvent>("CurrencyAddEvent");
     RegisterScriptableGlobalEvent<LocationLoadedEvent>("LocationLoadedEvent");

@@ -1,5 +1,7 @@
 #include "meta/models/MetaRegistrations.h"
 
+#include "meta/champion/MegaKnightDefComponent.h"
+#include "meta/champion/MegaKnightInventoryItemDefComponent.h"
 #include "meta/progression/Ranks.h"
 #include "meta/progression/ZombieCardsModel.h"
 #include "meta/upgrades/HardUpgradeDefInitializer.h"
@@ -13,6 +15,8 @@ void RegisterProgressionTables(Skerrow::TabrelEditorV2::TabrelTableTypes* types)
     RegisterTable<Upgrades::UpgradeDataTable>("UpgradeDataTable", types);
     RegisterTable<Upgrades::HardUpgradeDataTable>("HardUpgradeDataTable", types);
     RegisterTable<Progression::RanksDataTable>("RanksDataTable", types);
+    RegisterTable<MegaKnight::MegaKnightDataTable>("MegaKnightDataTable", types);
+    RegisterTable<MegaKnight::MegaKnightInventoryDataTable>("MegaKnightInventoryDataTable", types);
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Models

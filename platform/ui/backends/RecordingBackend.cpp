@@ -166,6 +166,20 @@ std::string RecordingBackend::Text(std::string_view templateName, std::string_vi
     return node->text;
 }
 
+namespace {
+// "node", or "ancestor/node": a node of that name with an ancestor of that name (two buttons
+// of one name in one template, such as the main menu's feature buttons).
+bool NameMatches(const ViewNode& node, std::string_view name) {
+    const size_t slash = name.rfind('/');
+    if (slash == std::string_view::npos) return node.Name() == name;
+    if (node.Name() != name.substr(slash + 1)) return false;
+    const std::string_view ancestor = name.substr(0, slash);
+    for (const ViewNode* up = node.Parent(); up != nullptr; up = up->Parent())
+        if (up->Name() == ancestor) return true;
+    return false;
+}
+}  // namespace
+
 ViewNode* RecordingBackend::FindTarget(std::string_view templateName, std::string_view nodeName,
                                        const State* state) const {
     Layout();
@@ -175,7 +189,7 @@ ViewNode* RecordingBackend::FindTarget(std::string_view templateName, std::strin
         const RecordedView& view = recorder.views[it->view];
         if (!templateName.empty() && view.templateName != templateName) continue;
         if (state != nullptr && view.state != state) continue;
-        if (it->node->Name() != nodeName || !it->context.shown || !it->context.takesInput) continue;
+        if (!NameMatches(*it->node, nodeName) || !it->context.shown || !it->context.takesInput) continue;
         if (!it->node->CanReceiveInput()) continue;
         return const_cast<ViewNode*>(it->node);
     }

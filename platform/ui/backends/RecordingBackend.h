@@ -70,6 +70,7 @@ public:
     std::string Text(std::string_view templateName, std::string_view nodeName) const;
 
     // Player actions; false when no node takes them.
+    // `nodeName` may be "ancestor/node" to pick one of several nodes of one name.
     bool Click(std::string_view nodeName);
     bool Click(std::string_view templateName, std::string_view nodeName);
     // The node of the one view whose state is `state`, where a template is shown many times.

@@ -74,8 +74,10 @@ TEST_F(ShippedModels, EveryUnitTheLocationsBoostExists) {
 TEST_F(ShippedModels, TheHordeHasTheBasicZombieAndFourMore) {
     ASSERT_TRUE(units->Has("Zombie"));
     std::vector<std::string> zombies;
-    for (const UnitModel* unit : units->Values())
-        if (unit->Category() == "zombie") zombies.push_back(unit->Key());
+    for (const UnitModel* unit : units->Values()) {
+        // The champion fights on the horde's side but is no zombie the player raises.
+        if (unit->Category() == "zombie" && unit->Behaviour() != "mega_knight") zombies.push_back(unit->Key());
+    }
     EXPECT_GE(zombies.size(), 5u);
     for (const std::string& key : zombies) {
         const UnitModel& zombie = units->Get(key);

@@ -37,7 +37,7 @@ TEST_F(ShippedCards, EveryZombieHasACardAndEveryCardAZombie) {
     ASSERT_TRUE(cards->Has("Zombie")) << "tap-to-spawn falls back to the Zombie card";
     std::set<std::string> cardKeys(cards->Keys().begin(), cards->Keys().end());
     for (const Units::UnitModel* unit : units->Values())
-        EXPECT_EQ(cardKeys.contains(unit->Key()), unit->Category() == "zombie") << unit->Key();
+        EXPECT_EQ(cardKeys.contains(unit->Key()), unit->Behaviour() == "zombie") << unit->Key();
     std::set<ZombieCardRarity> rarities;
     std::set<std::string> savedKeys;
     for (const ZombieCardModel* card : cards->Values()) {

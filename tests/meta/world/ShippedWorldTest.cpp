@@ -33,6 +33,8 @@
 #include "platform/ecs/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessBackend.h"
+#include "meta/champion/MegaKnightInventorySystems.h"
+#include "meta/champion/MegaKnightSystems.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/reactive/Runtime.h"
 #include "tests/meta/models/ShippedModelsKit.h"
@@ -387,6 +389,50 @@ TEST_F(ShippedLogicScene, EnergyRefillsFrameByFrameAcrossSceneLoadsAndALoadedLoc
     Frame();
     Frame();
     EXPECT_EQ(Currencies().Get("Brains").Amount(), BigDouble(3));
+    EXPECT_EQ(Errors(), 0u);
+}
+
+// The champion's rows as the logic scene makes them: a hero for the champion unit, a first set
+// that dresses every slot, and equipment that boosts only while worn.
+TEST_F(ShippedLogicScene, TheChampionIsDressedByItsWornItems) {
+    using namespace MegaKnight;
+    Frame();
+    EXPECT_EQ(Errors(), 0u) << log->Records().back().message;
+    hm::ecs::World& world = hm::ecs::World::Default();
+    auto heroes = Skerrow::LookupExtensions::FilterLookup<MegaKnightDefComponent>(world);
+    const MegaKnightDefComponent hero = heroes.GetData(CoreConstants::MegaKnights::MEGA_KNIGHT);
+    auto& units = Asset<Units::UnitsModel>("models/Units");
+    const Units::UnitModel& knight = units.Get(hero.key);
+    EXPECT_EQ(knight.Behaviour(), kMegaKnightBehaviour);
+    EXPECT_TRUE(hero.rank->AutoSave() && hero.points->AutoSave()) << "rank and points are progress";
+    hero.rank->SetValue(1);
+    EXPECT_GT(hero.GetTotalPoints(), BigDouble::Zero) << "leaving the first rank costs points";
+
+    std::set<MegaKnightItemCategory> firstSet;
+    std::vector<std::string> keys;
+    for (hm::ecs::Entity e : world.With<MegaKnightInventoryItemDefComponent>().Build()) {
+        const auto& row = e.Get<MegaKnightInventoryItemDefComponent>();
+        keys.push_back(row.key);
+        if (row.collection == "Iron") firstSet.insert(row.category);
+        EXPECT_GE(row.maxRank, 2) << row.key << " can be merged";
+    }
+    EXPECT_EQ(firstSet.size(), 6u) << "the first set has a piece for every slot";
+
+    auto& cards = Asset<Skerrow::Globals::ScriptableGlobal<GlobalVariableMegaKnightCards>>("globals/MegaKnightCards").Global();
+    auto& worn = Asset<Skerrow::Globals::ScriptableGlobal<GlobalVariableMegaKnightEquipment>>("globals/MegaKnightEquipment").Global();
+    const float health = knight.Health(), damage = knight.Damage(), speed = knight.Speed();
+    for (const std::string& key : keys) cards.Add(key, 3, 0);
+    Frame();
+    EXPECT_EQ(knight.Damage(), damage) << "owned pieces that are not worn give nothing";
+    EXPECT_EQ(knight.Health(), health);
+    for (const auto& piece : cards.Value())
+        if (piece.cardKey.ends_with("_Iron"))
+            worn.SetCard(Skerrow::LookupExtensions::FilterLookup<MegaKnightInventoryItemDefComponent>(world).GetData(piece.cardKey).category,
+                         piece.cardId);
+    Frame();
+    EXPECT_GT(knight.Damage(), damage);
+    EXPECT_GT(knight.Health(), health);
+    EXPECT_GT(knight.Speed(), speed);
     EXPECT_EQ(Errors(), 0u);
 }
 

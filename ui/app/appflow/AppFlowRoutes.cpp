@@ -48,6 +48,7 @@
 #include "ui/app/navigation/Routes.h"
 #include "ui/app/upgrades/HardUpgradeRoutes.h"
 #include "ui/features/cards/ZombieCardWidgets.h"
+#include "ui/features/champion/MegaKnightWidgets.h"
 #include "ui/features/shop/ShopWidgets.h"
 #include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
 #include "ui/app/reveals/RevealScreens.h"
@@ -318,7 +319,16 @@ void AppFlowState::ShowLeaderboardResults() {
 }
 
 void AppFlowState::ShowMegaKnightInventory() {
-    Push(BuildSlideOverPlaceholder("mega_knight_inventory", ModalType::Fullscreen, false, "MegaKnightInventoryWidget", false)).Forget();
+    Push(WithOwnRoute([&](const OwnRoutePtr& own) {
+        return std::make_shared<SlideOverlayRoute>(
+            hm::ui::RouteSettings{"mega_knight_inventory", ModalType::Fullscreen},
+            [own](hm::ui::BuildContext&) -> hm::ui::WidgetPtr {
+                auto page = std::make_shared<MegaKnightInventoryWidget>();
+                page->OnClose = PopOwn(own);
+                return page;
+            },
+            /*transparent=*/false);
+    })).Forget();
 }
 
 void AppFlowState::ShowMegaKnightRevive() {

@@ -3,6 +3,7 @@
 #include "foundation/install/ModuleRegistry.h"
 #include "ui/app/modules/ConstructionMenuModule.h"
 #include "ui/app/modules/HardShopMenuModule.h"
+#include "ui/app/modules/MegaKnightMenuModule.h"
 #include "ui/app/modules/ShopMenuModule.h"
 #include "ui/app/modules/ZombieCardCollectionModule.h"
 
@@ -13,6 +14,7 @@ void RegisterFeatureMenuModules() {
     Velloran::Install::ModuleRegistry::Register<HardShopMenuModule>("HardShopMenuModule");
     Velloran::Install::ModuleRegistry::Register<ShopMenuModule>("ShopMenuModule");
     Velloran::Install::ModuleRegistry::Register<ZombieCardCollectionModule>("ZombieCardCollectionModule");
+    Velloran::Install::ModuleRegistry::Register<MegaKnightMenuModule>("MegaKnightMenuModule");
 }
 
 }  // namespace BWK::Hollowmere::UI::Code::Modules

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/core/Exceptions.h"
+#include "ui/app/drops/DropItemTypes.h"
 
 namespace BWK::Hollowmere::UI::Code::DropHandlers {
 
@@ -32,6 +33,27 @@ void MegaKnightCardDropHandler::Unpack(std::string_view cardIdentifier, std::str
         throw hm::core::FormatException(what + " is not a decimal integer");
     cardKey = std::string(cardIdentifier.substr(0, separator));
     cardRank = value;
+}
+
+bool MegaKnightCardDropHandler::CanOpenDrop(const Velloran::DropSystem::Drop& drop) {
+    return drop.ItemTypeIs(DropItemTypes::kMegaKnightCard);
+}
+
+void MegaKnightCardDropHandler::CheckDrop(const Velloran::DropSystem::Drop& drop) const {
+    std::string key;
+    std::int32_t rank = 0;
+    Unpack(drop.ItemKey(), key, rank);
+    if (rank < 1) throw hm::core::ArgumentOutOfRangeException("Champion card '" + drop.ItemKey() + "' has rank " + std::to_string(rank));
+    if (hasItem_ && !hasItem_(key)) throw hm::core::KeyNotFoundException("No champion item '" + key + "' for the card '" + drop.ItemKey() + "'");
+}
+
+void MegaKnightCardDropHandler::OpenDrop(const Velloran::DropSystem::Drop& drop, Velloran::DropSystem::DropSourceType,
+                                         const std::string&, const std::optional<std::string>&) {
+    CheckDrop(drop);
+    std::string key;
+    std::int32_t rank = 0;
+    Unpack(drop.ItemKey(), key, rank);
+    cards_->Add(std::move(key), rank, 0);
 }
 
 }  // namespace BWK::Hollowmere::UI::Code::DropHandlers
