@@ -4,6 +4,7 @@
 #include "ui/app/modules/ConstructionMenuModule.h"
 #include "ui/app/modules/HardShopMenuModule.h"
 #include "ui/app/modules/ShopMenuModule.h"
+#include "ui/app/modules/StoreModule.h"
 
 namespace BWK::Hollowmere::UI::Code::Modules {
 
@@ -11,6 +12,7 @@ void RegisterFeatureMenuModules() {
     Velloran::Install::ModuleRegistry::Register<ConstructionMenuModule>("ConstructionMenuModule");
     Velloran::Install::ModuleRegistry::Register<HardShopMenuModule>("HardShopMenuModule");
     Velloran::Install::ModuleRegistry::Register<ShopMenuModule>("ShopMenuModule");
+    Velloran::Install::ModuleRegistry::Register<StoreModule>("StoreModule");
 }
 
 }  // namespace BWK::Hollowmere::UI::Code::Modules
