@@ -95,10 +95,17 @@ void StorePurchaseSyncInitializer::OnAwake() {
     using Brindlewick::Modules::Purchasing::PurchaseResultPtr;
     using Brindlewick::Modules::Purchasing::PurchasingInitializationState;
     storeItems_ = LookupIn(World());
-    if (purchasing_ == nullptr)
-        purchasing_ = &Velloran::Install::SingletonScriptableModule<Brindlewick::Modules::Purchasing::PurchasingModule>::Instance()
-                           .Purchasing();
     connections_.clear();
+    if (purchasing_ == nullptr) {
+        // A game without purchasing (its module failed to install) still runs: nothing is owned.
+        try {
+            purchasing_ =
+                &Velloran::Install::SingletonScriptableModule<Brindlewick::Modules::Purchasing::PurchasingModule>::Instance().Purchasing();
+        } catch (const std::exception& e) {
+            hm::core::Log::Warning("StorePurchaseSyncInitializer", std::string("Store products read as not owned: ") + e.what());
+            return;
+        }
+    }
     connections_.push_back(purchasing_->InitializationSucceed().Connect([this] { Refresh(); }));
     connections_.push_back(purchasing_->PurchaseFinished().Connect([this](const std::string&, const PurchaseResultPtr&) { Refresh(); }));
     connections_.push_back(purchasing_->PurchaseRestored().Connect([this](const std::string&) { Refresh(); }));
@@ -111,6 +118,7 @@ void StorePurchaseSyncInitializer::Dispose() {
 }
 
 void StorePurchaseSyncInitializer::Refresh() {
+    if (purchasing_ == nullptr) return;
     for (const auto& [key, entity] : Started(storeItems_, "StorePurchaseSyncInitializer").KeyToEntity()) {
         StoreItemDefComponent& row = entity.Get<StoreItemDefComponent>();
         if (row.productIds.empty()) continue;

@@ -7,7 +7,8 @@
 //                                row of hideIfPurchased owned or claimed. Written only on change.
 //   StorePurchaseSyncInitializer at start and on every initialization-succeeded, purchase-finished
 //                                and purchase-restored notification of the purchasing facade: a row
-//                                with product ids is currentPurchased while the facade owns any.
+//                                with product ids is currentPurchased while the facade owns any
+//                                (no purchasing module installed: warned, nothing owned).
 //   StoreNotifySystem            every frame: a row's notify := currentEnabled, not an unowned
 //                                subscription, not in a break ending after now, breakCount not 0
 //                                and purchaseCount below it; storeNotify := any row's notify.

@@ -256,8 +256,13 @@ hm::tasks::Task<bool> StoreCurrencyPurchaseFlowState::TryShowVideo(std::string k
 }
 
 hm::tasks::Task<> StoreCurrencyPurchaseFlowState::Purchase(std::string key, std::string category, std::string specialType) {
+    using Type = CurrenciesStorePurchaseAvailabilityType;
+    // The shop refuses (and logs) an item that became locked or unaffordable since Run asked: no
+    // purchase is reported then.
+    const Type now = setup_.purchaseSystem->GetAvailability(key).Type;
+    const bool refused = now == Type::Locked || now == Type::NoEnoughHardCurrency;
     setup_.purchaseSystem->Purchase(key, Velloran::DropSystem::DropUtils::Combine(Widget().Drops));
-    SendStorePurchase(category, key, &specialType);
+    if (!refused) SendStorePurchase(category, key, &specialType);
     hm::tasks::Task<> unlocked = NavigatorExtensions::PushDropUnlockingFlow(FlowNavigator());
     co_await unlocked;
 }

@@ -20,7 +20,7 @@
 //     or, short of gems, the not-enough-gems popup for the price and nothing bought; a locked item
 //     logs "StoreCurrencyPurchaseFlow failed: Locked". A purchase is the system's (it pays, queues
 //     the drop and saves), then "store_purchase" {category {name {special}}} and the drop-unlocking
-//     flow.
+//     flow; an item the system refuses after all (it changed during the advert) is not reported.
 //
 // An unknown key throws the lookup's error; the flow base logs it and closes the flow.
 

@@ -291,11 +291,11 @@ TEST_F(StoreCatalogueTest, BadgesNeedAnOfferedClaimableRowOutOfBreak) {
 
     StoreItemDefComponent quiet = Item("Quiet"), loud = Item("Loud");
     loud.breakCount = 3;
+    loud.breakTimeoutMinutes = 60;
     Start({quiet, loud});
     EXPECT_FALSE(Row("Quiet").notify->Value());
     EXPECT_TRUE(Row("Loud").notify->Value());
     EXPECT_TRUE(storeNotify.Value());
-    loud.breakCount = 3;
     Claim("Loud");
     Claim("Loud");
     Claim("Loud");

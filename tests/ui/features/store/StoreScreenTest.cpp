@@ -39,6 +39,7 @@ void Publish(std::vector<TRow> rows) {
         entity.Set(std::move(row));
     }
     world.CreateEntity().Set(Skerrow::LookupComponent<TRow>{lookup});
+    world.Refresh();  // as the systems groups would between frames
 }
 
 StoreItemDefComponent Offer(std::string key, std::string category, bool enabled = true) {
@@ -161,8 +162,11 @@ TEST_F(StoreScreenTest, AmountsGetAThinSpaceBeforeTheirThousandsAndCountdownsSpl
 // currency card): the headers keyed for scrolling, the gems section brought to the top.
 TEST_F(StoreScreenTest, TheGemsHeaderCanBeScrolledToTheTop) {
     Categories();
-    Publish<StoreItemDefComponent>({Offer("starter", "Offers"), Offer("pass", "Offers"), Offer("deal", "Offers"),
-                                    Offer("gems_pile", "Gems"), Offer("gems_sack", "Gems")});
+    std::vector<StoreItemDefComponent> offers;
+    for (int i = 0; i < 8; ++i) offers.push_back(Offer("offer_" + std::to_string(i), "Offers"));
+    offers.push_back(Offer("gems_pile", "Gems"));
+    offers.push_back(Offer("gems_sack", "Gems"));
+    Publish<StoreItemDefComponent>(std::move(offers));
     Publish<CurrenciesStoreItemDefComponent>({ShopItem("keys", "Currencies")});
     // Gems after the offers, so that it starts below the top.
     for (hm::ecs::Entity entity : hm::ecs::World::Default().With<StoreCategoryDefComponent>().Build())
@@ -188,15 +192,20 @@ TEST_F(StoreScreenTest, TheGemsHeaderCanBeScrolledToTheTop) {
     auto widget = std::make_shared<Widgets::StoreWidget>();
     widget->OnClose = [&closed] { closed = true; };
     Root().Push(hm::ui::PlainRoute({"store"}, [widget](hm::ui::BuildContext&) { return widget; })).Forget();
-    Frames(3);
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        (void)screen.Views();  // lays the screen out
+    }
     ASSERT_NE(store, nullptr);
     ASSERT_NE(store->GemsHeaderKey().CurrentState(), nullptr) << "the gems header is keyed";
     ASSERT_NE(store->CurrenciesKey().CurrentState(), nullptr);
     hm::ui::ScrollGridState* grid = store->ScrollGridKey().CurrentState();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->ScrollOffset(), 0);
+    ASSERT_GT(grid->MaxScrollOffset(), 0) << "the offers fill more than the screen";
     ASSERT_TRUE(grid->ScrollTo(store->GemsHeaderKey(), 0.0f));
-    Frames(2);
+    Frame();
+    (void)screen.Views();
     EXPECT_GT(grid->ScrollOffset(), 0);
     EXPECT_EQ(UiEvents().front(), "navigation store/open");
 
