@@ -3,13 +3,40 @@
 #include <ostream>
 
 namespace hm::app {
+namespace {
+
+// Whether a click on `node` would find it: shown and interactable in a view that takes input.
+bool Clickable(const ui::RecordingBackend& screen, const std::string& node) {
+    for (const ui::RecordedView& view : screen.Views()) {
+        if (!view.takesInput) continue;
+        for (const ui::RecordedNode& candidate : view.nodes)
+            if (candidate.name == node && candidate.shown && candidate.interactable) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 InputPlayer::InputPlayer(const InputScript& script, engine::Input& input, ui::UiRuntime& ui, std::ostream& warnings)
     : script_(script), input_(input), screen_(ui), warnings_(warnings) {}
 
 void InputPlayer::BeforeFrame(long long frame) {
     const auto& actions = script_.Actions();
-    while (next_ < actions.size() && actions[next_].frame <= frame) Play(actions[next_++], frame);
+    while (next_ < actions.size() && actions[next_].frame + held_ <= frame) {
+        const InputAction& action = actions[next_];
+        if (action.kind == InputAction::Kind::Wait && !Clickable(screen_, action.node)) {
+            if (waited_ < action.frames) {
+                ++waited_;
+                ++held_;  // this frame goes by with the rest of the script held
+                return;
+            }
+            warnings_ << "hollowmere: frame " << frame << ": no shown node '" << action.node << "' within "
+                      << action.frames << " frames (" << script_.FileName() << ":" << action.line << "); going on\n";
+        }
+        waited_ = 0;
+        ++next_;
+        if (action.kind != InputAction::Kind::Wait) Play(action, frame);
+    }
 }
 
 void InputPlayer::Play(const InputAction& action, long long frame) {
@@ -48,6 +75,8 @@ void InputPlayer::Play(const InputAction& action, long long frame) {
         case InputAction::Kind::Wheel:
             input_.ScrollMouse({0.0f, action.notches});
             break;
+        case InputAction::Kind::Wait:
+            break;  // BeforeFrame holds the script
     }
 }
 

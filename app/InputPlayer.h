@@ -5,7 +5,7 @@
 // left click at the same point), and so do a drag's press, moves and release; the wheel turns
 // the mouse wheel. A click that
 // finds no such node writes a warning naming the frame and the node to `warnings`, and the run
-// goes on.
+// goes on; so does a wait whose node has not come within its frames.
 //
 //   InputPlayer player(script, engine.GetInput(), runtime.Ui(), std::cerr);
 //   for (long long frame = 1; ...; ++frame) { player.BeforeFrame(frame); engine.RunFrame(); }
@@ -35,6 +35,9 @@ public:
     void BeforeFrame(long long frame);
     // Lines not played yet.
     size_t Pending() const { return script_.Actions().size() - next_; }
+    // The frames the waits have held the script so far: the script's frame N plays before the
+    // app's frame N + Held().
+    long long Held() const { return held_; }
 
 private:
     void Play(const InputAction& action, long long frame);
@@ -44,6 +47,8 @@ private:
     ui::RecordingBackend screen_;
     std::ostream& warnings_;
     size_t next_ = 0;
+    long long held_ = 0;
+    long long waited_ = 0;  // by the wait at next_
 };
 
 }  // namespace hm::app

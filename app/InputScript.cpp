@@ -14,8 +14,11 @@ namespace hm::app {
 namespace {
 
 constexpr const char* kShape =
-    "expected 'frame N: click NODE', 'frame N: tap X Y', 'frame N: drag X1 Y1 X2 Y2 STEPS' or 'frame N: wheel NOTCHES'";
+    "expected 'frame N: click NODE', 'frame N: tap X Y', 'frame N: drag X1 Y1 X2 Y2 STEPS', 'frame N: wheel NOTCHES' "
+    "or 'frame N: wait NODE FRAMES'";
+constexpr const char* kActions = "click, tap, drag, wheel or wait";
 constexpr long long kMaxDragSteps = 100000;
+constexpr long long kMaxWaitFrames = 1000000;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -58,7 +61,7 @@ public:
         if (colon == std::string_view::npos) Fail("expected ':' after the frame number");
 
         const std::vector<std::string_view> tail = Words(text.substr(colon + 1));
-        if (tail.empty()) Fail("expected click, tap, drag or wheel after the ':'");
+        if (tail.empty()) Fail(std::string("expected ") + kActions + " after the ':'");
         const std::vector<std::string_view> args(tail.begin() + 1, tail.end());
         if (tail[0] == "click") {
             if (args.size() != 1) Fail("click takes one node name");
@@ -97,8 +100,17 @@ public:
                 Fail("wheel notches must be a number from -1000 to 1000, not '" + std::string(args[0]) + "'");
             action.kind = InputAction::Kind::Wheel;
             action.notches = static_cast<float>(*notches);
+        } else if (tail[0] == "wait") {
+            if (args.size() != 2) Fail("wait takes a node name and the most frames to wait for it");
+            const std::optional<long long> frames = core::ParseInt64(args[1]);
+            if (!frames || *frames < 1 || *frames > kMaxWaitFrames)
+                Fail("wait frames must be a whole number from 1 to " + std::to_string(kMaxWaitFrames) + ", not '" +
+                     std::string(args[1]) + "'");
+            action.kind = InputAction::Kind::Wait;
+            action.node = std::string(args[0]);
+            action.frames = *frames;
         } else {
-            Fail("unknown action '" + std::string(tail[0]) + "' (click, tap, drag or wheel)");
+            Fail("unknown action '" + std::string(tail[0]) + "' (" + kActions + ")");
         }
         return {action};
     }

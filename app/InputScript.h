@@ -9,16 +9,21 @@
 //                                    in 20 even steps to the second (one a frame) and lifted in
 //                                    the frame after the last step
 //   frame 200: wheel -3              the mouse wheel turned by that many notches (up is positive)
+//   frame 300: wait playButton 600   the script holds here until a node of that name could be
+//                                    clicked, at most 600 frames; every later line moves later
+//                                    by the frames it held (a run whose screens come a little
+//                                    late, as the town's generation in real time makes them)
 //
 // Frame N is the N-th pass of the app's frame loop, counted from 1: the number `--frames` stops
 // at. The lines of frame N play just before that frame runs, so a click acts on the screen as
 // frame N-1 left it, and a tap's finger goes down in frame N's input phase and up in frame N+1's.
-// Lines of one frame play in file order; the frames may come in any order.
+// Lines of one frame play in file order; the frames may come in any order. After a wait that
+// held W frames, a line of frame N plays before frame N + W (the holds add up).
 //
 // Parsing is strict: every line that is not blank, a comment or one of the actions is an
 // error, and so is an unreadable file. Both throw hm::core::FormatException with a message that
 // names the file, the line and what is wrong:
-// "input.txt:3: unknown action 'press' (click, tap, drag or wheel)". A drag becomes its press,
+// "input.txt:3: unknown action 'press' (click, tap, drag, wheel or wait)". A drag becomes its press,
 // moves and release, each an action of its own frame.
 
 #include <filesystem>
@@ -31,14 +36,15 @@
 namespace hm::app {
 
 struct InputAction {
-    enum class Kind { Click, Tap, Press, Move, Release, Wheel };
+    enum class Kind { Click, Tap, Press, Move, Release, Wheel, Wait };
 
     Kind kind = Kind::Click;
     long long frame = 1;       // of the frame loop, from 1
     int line = 0;              // in the file, from 1
-    std::string node{};        // click: the node's name
+    std::string node{};        // click, wait: the node's name
     glm::vec2 position{0.0f};  // tap, press, move: screen pixels
     float notches = 0.0f;      // wheel
+    long long frames = 0;      // wait: the most frames to hold
 };
 
 class InputScript {

@@ -58,6 +58,28 @@ void TMPTimeTextStyle::Apply(hm::ui::ViewNode& target, const std::string& value)
     Velloran::StyleComponents::SetStyleText(target, hm::ui::FillVariables(text, {context}));
 }
 
+std::string TMPTimeTextStyle::FormatDuration(std::int64_t seconds) {
+    constexpr std::int64_t kMinute = 60, kHour = 60 * kMinute, kDay = 24 * kHour;
+    const std::int64_t total = std::max<std::int64_t>(seconds, 0);
+    const auto twoDigits = [](std::int64_t value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+    const Formats& formats = Shared();
+    std::array<std::string, 4> parts{};
+    const std::string* format = &formats.seconds;
+    if (total >= kDay) {
+        format = &formats.daysHours;
+        parts = {"d", std::to_string(total / kDay), "h", std::to_string(total % kDay / kHour)};
+    } else if (total >= kHour) {
+        format = &formats.hoursMinutes;
+        parts = {"h", std::to_string(total / kHour), "m", twoDigits(total % kHour / kMinute)};
+    } else if (total >= kMinute) {
+        format = &formats.minutesSeconds;
+        parts = {"m", std::to_string(total / kMinute), "s", twoDigits(total % kMinute)};
+    } else {
+        parts = {"s", std::to_string(total), "s", std::to_string(total)};
+    }
+    return StringUtils::Replace(*format, parts);
+}
+
 const std::string& TMPTimeTextStyle::FormatDaysHours() { return Shared().daysHours; }
 void TMPTimeTextStyle::SetFormatDaysHours(std::string format) { Shared().daysHours = std::move(format); }
 const std::string& TMPTimeTextStyle::FormatHoursMinutes() { return Shared().hoursMinutes; }

@@ -11,6 +11,7 @@
 // defaults with the localized ones (LoadTimeFormats in data/localization). Main thread only.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,11 @@ public:
     std::string resultVariableName = "time";
 
     void Apply(hm::ui::ViewNode& target, const std::string& value) override;
+
+    // Whole seconds as the shared formats write them, from the largest unit that is not zero:
+    // 30 "30S", 65 "1M 05S", 7800 "2H 10M", 97200 "1D 3H" (a unit after minutes or hours has
+    // two digits). Zero or less reads as "0S".
+    static std::string FormatDuration(std::int64_t seconds);
 
     // The text the context's variable writes; "N/A" when the context has none of that name.
     static std::string GetVariableAsString(const hm::ui::ViewContext& context, std::string_view variableName);

@@ -38,7 +38,8 @@ int TweenRunner::Kill(const void* target, bool complete) {
     // Copy: completing a tween runs callbacks that may start or kill others.
     auto tweens = tweens_;
     for (auto& tween : tweens) {
-        if (!tween->IsActive() || tween->target != target) continue;
+        // A tween that joined a sequence leaves an empty slot until the next update.
+        if (!tween || !tween->IsActive() || tween->target != target) continue;
         if (complete) tween->Complete();
         tween->killed = true;
         ++killed;

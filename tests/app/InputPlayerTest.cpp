@@ -19,9 +19,10 @@ constexpr const char* kButtons = R"({"root": {"type": "panel", "children": [
 
 class ButtonsWidget final : public ui::StatefulWidget {
 public:
-    explicit ButtonsWidget(int& clicks) : clicks(clicks) {}
+    ButtonsWidget(int& clicks, const bool& hiddenShown) : clicks(clicks), hiddenShown(hiddenShown) {}
     std::unique_ptr<ui::State> CreateState() override;
     int& clicks;
+    const bool& hiddenShown;  // the hidden button comes when this turns true
 };
 
 class ButtonsState final : public ui::ViewState<ButtonsWidget> {
@@ -36,6 +37,9 @@ protected:
         Node("hiddenButton", ui::NodeKind::Button).OnClick().Subscribe([this] { ++Current()->Widget().clicks; });
     }
     void Render(ButtonsState&) override {}
+    void Update(const ui::UiFrame&) override {
+        if (Current() != nullptr) Node("hiddenButton").SetActive(Current()->Widget().hiddenShown);
+    }
 };
 
 std::unique_ptr<ui::State> ButtonsWidget::CreateState() {
@@ -51,17 +55,22 @@ struct Frame {
 // One screen with a shown and a hidden button, frames stepped as the app steps them.
 class InputPlayerTest : public ::testing::Test {
 protected:
-    InputPlayerTest() { ui.Panel().RunApp(std::make_shared<ButtonsWidget>(clicks), apps.Lifetime()); }
+    InputPlayerTest() { ui.Panel().RunApp(std::make_shared<ButtonsWidget>(clicks, hiddenShown), apps.Lifetime()); }
     ~InputPlayerTest() override {
         apps.Dispose();
         reactive::ResetForTests();
     }
 
-    std::vector<Frame> Play(const std::string& text, long long frames) {
+    // `showHiddenAt`: the frame before which the hidden button comes (0: never).
+    std::vector<Frame> Play(const std::string& text, long long frames, long long showHiddenAt = 0) {
         const InputScript script = InputScript::Parse(text, "play.txt");
         InputPlayer player(script, input, ui, warnings);
         std::vector<Frame> seen;
         for (long long frame = 1; frame <= frames; ++frame) {
+            if (frame == showHiddenAt) {
+                hiddenShown = true;
+                ui.Frame(1.0f / 60.0f);  // the app's frame that brings it
+            }
             player.BeforeFrame(frame);
             input.BeginFrame();
             ui.Frame(1.0f / 60.0f);
@@ -74,10 +83,13 @@ protected:
             seen.push_back(record);
         }
         EXPECT_EQ(player.Pending(), 0u);
+        held = player.Held();
         return seen;
     }
 
     int clicks = 0;
+    bool hiddenShown = false;
+    long long held = 0;
     engine::Input input;
     ui::UiRuntime ui;
     reactive::LifetimeController apps;
@@ -102,6 +114,30 @@ TEST_F(InputPlayerTest, AClickOnANodeNotShownWarnsAndTheRunGoesOn) {
     EXPECT_EQ(warnings.str(),
               "hollowmere: frame 2: no shown node 'hiddenButton' to click (play.txt:1); going on\n"
               "hollowmere: frame 2: no shown node 'noSuchNode' to click (play.txt:2); going on\n");
+}
+
+// A wait holds the rest of the script, by frames, until its node can be clicked.
+TEST_F(InputPlayerTest, AWaitHoldsTheLinesAfterItUntilItsNodeComes) {
+    const std::vector<Frame> frames = Play(
+        "frame 2: wait hiddenButton 10\nframe 2: click hiddenButton\nframe 3: click okButton\n", 8, 5);
+    const std::vector<int> clicks{0, 0, 0, 0, 1, 2, 2, 2};  // held over frames 2 to 4
+    for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i].clicks, clicks[i]) << "frame " << i + 1;
+    EXPECT_EQ(held, 3);
+    EXPECT_EQ(warnings.str(), "");
+}
+
+TEST_F(InputPlayerTest, AWaitForANodeShownAlreadyHoldsNothing) {
+    const std::vector<Frame> frames = Play("frame 2: wait okButton 10\nframe 2: click okButton\n", 2);
+    EXPECT_EQ(frames[1].clicks, 1);
+    EXPECT_EQ(held, 0);
+}
+
+TEST_F(InputPlayerTest, AWaitWhoseNodeNeverComesWarnsAfterItsFramesAndGoesOn) {
+    const std::vector<Frame> frames = Play("frame 2: wait hiddenButton 3\nframe 2: click okButton\n", 6);
+    EXPECT_EQ(frames[4].clicks, 1) << "held over frames 2 to 4";
+    EXPECT_EQ(frames[3].clicks, 0);
+    EXPECT_EQ(held, 3);
+    EXPECT_EQ(warnings.str(), "hollowmere: frame 5: no shown node 'hiddenButton' within 3 frames (play.txt:1); going on\n");
 }
 
 TEST_F(InputPlayerTest, ATapPressesInItsFrameAndLiftsInTheNext) {

@@ -51,6 +51,16 @@ TEST(InputScript, ReadsEveryKindOfGoodLine) {
     }
 }
 
+TEST(InputScript, AWaitNamesItsNodeAndItsMostFrames) {
+    const InputScript script = InputScript::Parse("frame 8:  wait  playButton 600 ", "play.txt");
+    ASSERT_EQ(script.Actions().size(), 1u);
+    const InputAction& wait = script.Actions().front();
+    EXPECT_EQ(wait.kind, Kind::Wait);
+    EXPECT_EQ(wait.frame, 8);
+    EXPECT_EQ(wait.node, "playButton");
+    EXPECT_EQ(wait.frames, 600);
+}
+
 // A drag is its press, one move a frame in even steps, and the release the frame after.
 TEST(InputScript, ADragBecomesAPressMovesAndARelease) {
     const InputScript script = InputScript::Parse("frame 10: drag 100 200 140 100 4\nframe 12: wheel -2.5", "play.txt");
@@ -80,9 +90,9 @@ TEST(InputScript, BadLinesNameTheFileTheLineAndTheFault) {
         const char* error;
     } cases[] = {
         {"click continueButton", "play.txt:2: expected 'frame N: click NODE', 'frame N: tap X Y', "
-                               "'frame N: drag X1 Y1 X2 Y2 STEPS' or 'frame N: wheel NOTCHES'"},
+                               "'frame N: drag X1 Y1 X2 Y2 STEPS', 'frame N: wheel NOTCHES' or 'frame N: wait NODE FRAMES'"},
         {"Frame 3: click a", "play.txt:2: expected 'frame N: click NODE', 'frame N: tap X Y', "
-                               "'frame N: drag X1 Y1 X2 Y2 STEPS' or 'frame N: wheel NOTCHES'"},
+                               "'frame N: drag X1 Y1 X2 Y2 STEPS', 'frame N: wheel NOTCHES' or 'frame N: wait NODE FRAMES'"},
         {"frame: click a", "play.txt:2: the frame number is missing"},
         {"frame 0: click a", "play.txt:2: the frame must be a whole number from 1, not '0'"},
         {"frame -4: click a", "play.txt:2: the frame must be a whole number from 1, not '-4'"},
@@ -91,9 +101,9 @@ TEST(InputScript, BadLinesNameTheFileTheLineAndTheFault) {
          "play.txt:2: the frame must be a whole number from 1, not '99999999999999999999'"},
         {"frame 3 click a", "play.txt:2: expected ':' right after the frame number"},
         {"frame 3", "play.txt:2: expected ':' after the frame number"},
-        {"frame 3:", "play.txt:2: expected click, tap, drag or wheel after the ':'"},
-        {"frame 3: press a", "play.txt:2: unknown action 'press' (click, tap, drag or wheel)"},
-        {"frame 3: Click a", "play.txt:2: unknown action 'Click' (click, tap, drag or wheel)"},
+        {"frame 3:", "play.txt:2: expected click, tap, drag, wheel or wait after the ':'"},
+        {"frame 3: press a", "play.txt:2: unknown action 'press' (click, tap, drag, wheel or wait)"},
+        {"frame 3: Click a", "play.txt:2: unknown action 'Click' (click, tap, drag, wheel or wait)"},
         {"frame 3: click", "play.txt:2: click takes one node name"},
         {"frame 3: click okButton # the first", "play.txt:2: click takes one node name"},
         {"frame 3: tap 10", "play.txt:2: tap takes two numbers, X and Y (screen pixels)"},
@@ -108,6 +118,12 @@ TEST(InputScript, BadLinesNameTheFileTheLineAndTheFault) {
         {"frame 3: drag 1 2 3 4 2.5", "play.txt:2: drag steps must be a whole number from 1 to 100000, not '2.5'"},
         {"frame 3: wheel", "play.txt:2: wheel takes one number of notches"},
         {"frame 3: wheel inf", "play.txt:2: wheel notches must be a number from -1000 to 1000, not 'inf'"},
+        {"frame 3: wait okButton", "play.txt:2: wait takes a node name and the most frames to wait for it"},
+        {"frame 3: wait 600", "play.txt:2: wait takes a node name and the most frames to wait for it"},
+        {"frame 3: wait okButton 0", "play.txt:2: wait frames must be a whole number from 1 to 1000000, not '0'"},
+        {"frame 3: wait okButton 1e3", "play.txt:2: wait frames must be a whole number from 1 to 1000000, not '1e3'"},
+        {"frame 3: wait okButton 1000001",
+         "play.txt:2: wait frames must be a whole number from 1 to 1000000, not '1000001'"},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseError(std::string("# first line\n") + c.line + "\n"), c.error);
 }

@@ -33,6 +33,7 @@
 #include "ui/app/location/DropMenuModule.h"
 #include "ui/app/location/LocationModule.h"
 #include "ui/app/modules/CoreUiModules.h"
+#include "ui/app/modules/ZombieCardCollectionModule.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
 namespace {
@@ -101,7 +102,8 @@ TEST_F(StartUpWiring, EveryModuleOfTheCompositionRootIsInstalledAndItsSingletons
     ExpectSingletonOfTheRoot<BWK::Hollowmere::UI::Code::LocationModule>(modules);
     ExpectSingletonOfTheRoot<BWK::Hollowmere::UI::Code::DropMenuModule>(modules);
     ExpectSingletonOfTheRoot<BWK::Hollowmere::UI::Code::SettingsMenuModule>(modules);
-    EXPECT_EQ(installer.SingletonModules().size(), 10u) << "a singleton module this test does not know";
+    ExpectSingletonOfTheRoot<BWK::Hollowmere::UI::Code::Modules::ZombieCardCollectionModule>(modules);
+    EXPECT_EQ(installer.SingletonModules().size(), 11u) << "a singleton module this test does not know";
 
     // What the modules' own start did: the notifications found their manager in the boot scene,
     // the drop controller exists, and the back-end login published the player.

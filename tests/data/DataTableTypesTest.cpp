@@ -67,7 +67,7 @@ TEST_F(GameTables, LocalizationHoldsTheTimeFormatsInEnglish) {
     for (const char* key : {"TIME_D_H", "TIME_H_M", "TIME_M_S", "TIME_S"}) {
         EXPECT_FALSE(English(key).empty()) << key;
     }
-    EXPECT_EQ(English("TIME_M_S"), "<m>M <s>S");
+    EXPECT_EQ(English("TIME_M_S"), "<m>m <s>s");
 }
 
 TEST_F(GameTables, EveryNotificationHasItsOwnIdItsChannelAndTexts) {

@@ -52,6 +52,7 @@ TEST(CityAfterFirstLevel, ABuildIsBegunFinishedForGemsAndAnUpgradeBought) {
 
 // The same road as a script of clicks and taps (bench/boot/build_after_first_level.txt), played
 // into the game as `--input` plays it: the Blood Bank built and finished, an upgrade a rank up.
+// The script waits for its screens, so it holds however late the level starts or ends.
 TEST(CityAfterFirstLevel, TheInputScriptBuildsFinishesAndBuys) {
     const hm::app::InputScript script = hm::app::InputScript::Load(std::filesystem::path(HM_ASSETS_DIR).parent_path() /
                                                                    "bench" / "boot" / "build_after_first_level.txt");
@@ -60,23 +61,39 @@ TEST(CityAfterFirstLevel, TheInputScriptBuildsFinishesAndBuys) {
     player.Game().Boot();
     std::ostringstream warnings;
     hm::app::InputPlayer input(script, player.Game().engine->GetInput(), player.Game().runtime->Ui(), warnings);
-    const long long shop = 5300;  // the script's first click on the shop's button
-    std::map<std::string, int> upgrades;
+    // Taken once the level is over, before the script's city steps change them.
+    std::optional<std::map<std::string, int>> upgrades;
     int gems = 0;
-    for (long long frame = 1; frame <= script.Actions().back().frame + 30; ++frame) {
+    long long running = 0, won = 0, left = 0;  // the frames the level ran, was won, was left
+    const long long limit = script.Actions().back().frame + 60 * 60 * 3;  // the script and its waits
+    long long frame = 1, idle = 0;
+    for (; frame <= limit && idle < 30; ++frame) {
         input.BeforeFrame(frame);
-        if (frame == shop) upgrades = player.UpgradeRanks();
-        if (frame == 4800) gems = static_cast<int>(player.Amount("Gems"));  // the tap on the Blood Bank
+        if (input.Pending() == 0) ++idle;
         player.Frame();
+        if (!running && GamePlayer::GlobalFlag("LevelRunning")) running = frame;
+        if (!won && GamePlayer::GlobalFlag("LevelCompleted")) won = frame;
+        if (won && !left && !GamePlayer::GlobalFlag("LevelRunning")) {
+            left = frame;
+            upgrades = player.UpgradeRanks();
+            gems = static_cast<int>(player.Amount("Gems"));
+        }
     }
-    EXPECT_EQ(player.LocationIndex(), 1) << warnings.str();
-    EXPECT_EQ(player.ConstructionRank("Blood_Bank"), 1) << warnings.str();
-    EXPECT_FALSE(player.ConstructionBuilding("Blood_Bank")) << "finished for gems\n" << warnings.str();
-    EXPECT_LT(player.Amount("Gems"), gems);
+    const std::string story = "the level ran at frame " + std::to_string(running) + ", was won at " + std::to_string(won) +
+                              ", was left at " + std::to_string(left) + ", the script ended at " +
+                              std::to_string(frame) + " (held " + std::to_string(input.Held()) + " frames)\n" +
+                              warnings.str();
+    ASSERT_EQ(input.Pending(), 0u) << story;
+    ASSERT_TRUE(upgrades) << story;
+    EXPECT_EQ(player.LocationIndex(), 1) << story;
+    EXPECT_EQ(player.ConstructionRank("Blood_Bank"), 1) << story;
+    EXPECT_FALSE(player.ConstructionBuilding("Blood_Bank")) << "finished for gems\n" << story;
+    EXPECT_LT(player.Amount("Gems"), gems) << story;
     int risen = 0;
-    for (const auto& [name, rank] : player.UpgradeRanks()) risen += rank - upgrades.at(name);
-    EXPECT_EQ(risen, 1) << warnings.str();
-    EXPECT_FALSE(player.Game().screen->Shows("ShopView")) << "closed at the end";
+    for (const auto& [name, rank] : player.UpgradeRanks()) risen += rank - upgrades->at(name);
+    EXPECT_EQ(risen, 1) << story;
+    EXPECT_FALSE(player.Game().screen->Shows("ShopView")) << "closed at the end\n" << story;
+    EXPECT_EQ(warnings.str(), "") << "every wait found its screen, every click its button\n" << story;
 }
 
 }  // namespace

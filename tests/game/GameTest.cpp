@@ -32,12 +32,11 @@ std::string Describe(const LevelReport& level) {
     return text;
 }
 
-// The errors of the run but the chest's card preview, whose card screen is not built yet.
+// The errors of the run.
 std::string Errors(const hm::core::ScopedLogCapture& log) {
     std::string text;
     for (const auto& record : log->Records())
-        if (record.level == LogLevel::Error && record.message.find("ZombieCardWidget") == std::string::npos)
-            text += record.message + "\n";
+        if (record.level == LogLevel::Error) text += record.message + "\n";
     return text;
 }
 

@@ -80,6 +80,7 @@ void CameraMovementSystem::TakeCamera(hm::engine::Camera& camera, const CameraMo
     }
     camera.SetOrthographicSize(std::clamp(camera.OrthographicSize(), settings.sizeMin, settings.sizeMax));
     Place(camera.GetTransform().Position(), settings);
+    startPosition_ = camera.GetTransform().Position();
 }
 
 void CameraMovementSystem::ReadInput(hm::engine::Camera& camera, const CameraMovementComponent& settings) {
@@ -182,7 +183,10 @@ void CameraMovementSystem::Move(const CameraMovementComponent& settings) {
             // The step actually taken: held at a bound, a focus beyond it ends there instead of
             // pressing on for ever, and a drag into the bound leaves no glide.
             lastMoveDelta_ = drivenCamera_->GetTransform().Position() - position;
-            if (state_ == State::MoveToTarget && glm::length(lastMoveDelta_) < kStopStep) state_ = State::None;
+            if (state_ == State::MoveToTarget && glm::length(lastMoveDelta_) < kStopStep) {
+                Place(targetPosition_, settings);  // the ease slows for ever: its last step lands on the target
+                state_ = State::None;
+            }
             break;
         }
         case State::Inertial:
@@ -225,6 +229,12 @@ void CameraMovementSystem::Place(glm::vec3 wanted, const CameraMovementComponent
     placed.x = std::clamp(placed.x, worldBoundMin_.x - f.x * settings.distance, worldBoundMax_.x - f.x * settings.distance);
     placed.z = std::clamp(placed.z, worldBoundMin_.z - f.z * settings.distance, worldBoundMax_.z - f.z * settings.distance);
     transform.SetPosition(placed);
+}
+
+void CameraMovementSystem::ReturnToStartAnimated() {
+    if (drivenCamera_.Get() == nullptr) return;
+    targetPosition_ = startPosition_;
+    state_ = State::MoveToTarget;
 }
 
 void CameraMovementSystem::FocusOnWorldPointAnimated(glm::vec3 worldPoint) {

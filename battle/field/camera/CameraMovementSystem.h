@@ -65,6 +65,9 @@ public:
     void OnUpdate(float deltaTime) override;
 
     void FocusOnWorldPointAnimated(glm::vec3 worldPoint);
+    // Eases the camera back to where it stood when it was taken: the level's own framing of its
+    // town. Nothing before the camera is taken.
+    void ReturnToStartAnimated();
     glm::vec3 CalculateCameraPositionToFocusOnPoint(glm::vec3 worldPoint) const;
     // Where the ray through the middle of the view meets the ground plane; zero when it does not.
     glm::vec3 CalculateFocusedPoint() const;
@@ -73,6 +76,8 @@ public:
     State GetState() const { return state_; }
     // Where the camera glides to while the state is MoveToTarget.
     glm::vec3 TargetPosition() const { return targetPosition_; }
+    // Where the camera stood, placed inside its bounds, when it was taken.
+    glm::vec3 StartPosition() const { return startPosition_; }
     glm::vec3 WorldBoundMin() const { return worldBoundMin_; }
     glm::vec3 WorldBoundMax() const { return worldBoundMax_; }
     glm::vec3 LastMoveDelta() const { return lastMoveDelta_; }
@@ -100,6 +105,7 @@ private:
     hm::engine::Plane plane_ = planeXZ_;
     State state_ = State::None;
     glm::vec3 targetPosition_{0.0f};
+    glm::vec3 startPosition_{0.0f};
     glm::vec2 lastScreenPoint_{0.0f};
     float lastZoomDelta_ = 0.0f;
     glm::vec3 lastMoveDelta_{0.0f};

@@ -76,6 +76,25 @@ TEST_F(TMPTimeTextStyleTest, WithoutContextThePresetIsSetUnchanged) {
     EXPECT_EQ(instance.Root().Text(), "{offer} ends in <time>");
 }
 
+// A span of seconds shows only its leading units, in the shared formats.
+TEST_F(TMPTimeTextStyleTest, ADurationShowsItsTwoLeadingUnits) {
+    struct Case {
+        std::int64_t seconds;
+        const char* expected;
+    };
+    const Case cases[] = {{30, "30s"},       {0, "0s"},          {-5, "0s"},          {59, "59s"},
+                          {60, "1m 00s"},    {65, "1m 05s"},     {3599, "59m 59s"},   {3600, "1h 00m"},
+                          {7800, "2h 10m"},  {86399, "23h 59m"}, {86400, "1d 0h"},    {97200 + 59, "1d 3h"},
+                          {40 * 86400, "40d 0h"}};
+    TMPTimeTextStyle::SetFormatDaysHours("<d>d <h>h");
+    TMPTimeTextStyle::SetFormatHoursMinutes("<h>h <m>m");
+    TMPTimeTextStyle::SetFormatMinutesSeconds("<m>m <s>s");
+    TMPTimeTextStyle::SetFormatSeconds("<s>s");
+    for (const Case& c : cases) EXPECT_EQ(TMPTimeTextStyle::FormatDuration(c.seconds), c.expected) << c.seconds;
+    TMPTimeTextStyle::ResetFormats();
+    EXPECT_EQ(TMPTimeTextStyle::FormatDuration(65), "1M 05S") << "the defaults";
+}
+
 TEST_F(TMPTimeTextStyleTest, TheSharedFormatsServeEveryTimeStyle) {
     TMPTimeTextStyle::SetFormatHoursMinutes("<h>h <m>min");
     TMPTimeTextStyle::SetFormatSeconds("<s> s");

@@ -201,6 +201,8 @@ bool GamePlayer::InCity() const {
     return button && button->shown && view->takesInput && Flag("CityLoaded") && !Flag("LevelRunning");
 }
 
+bool GamePlayer::GlobalFlag(const std::string& name) { return Flag(name); }
+
 // ---- A level ----
 
 LevelReport GamePlayer::PlayLevel(int timeoutFrames) {

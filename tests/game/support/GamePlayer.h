@@ -118,6 +118,8 @@ public:
     // Everything earned and spent since the boot (energy left out).
     const CurrencyFlows& Totals() const { return totals_; }
     long long Frames() const { return frames_; }
+    // A flag among the game's globals ("LevelRunning", "LevelCompleted", "CityLoaded" ...).
+    static bool GlobalFlag(const std::string& name);
 
     // One frame, the amounts followed.
     void Frame();

@@ -77,5 +77,18 @@ TEST_F(SequenceFixture, ATweenJoinsOneSequenceOnly) {
     EXPECT_EQ(TweenRunner::Default().PlayingCount(), 2u) << "the two sequences; the tween plays through the first";
 }
 
+// The tween's slot in the runner is empty until the next update; killing by target meanwhile
+// passes over it and leaves the sequence alone.
+TEST_F(SequenceFixture, KillingByTargetRightAfterATweenJoinsASequenceSkipsItsSlot) {
+    FakeTransform t;
+    Tween other = Move(t, {0, 1, 0}, 1.0f);
+    Sequence sequence = NewSequence();
+    sequence.Append(Move(t, {1, 0, 0}, 1.0f));
+    EXPECT_EQ(TweenRunner::Default().Kill(&t), 1);
+    Update(1.0f);
+    EXPECT_FLOAT_EQ(t.position.x, 1.0f) << "the sequence's tween plays on";
+    EXPECT_FLOAT_EQ(t.position.y, 0.0f) << "the killed tween stopped";
+}
+
 }  // namespace
 }  // namespace hm::tween

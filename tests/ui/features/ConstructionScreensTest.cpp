@@ -321,7 +321,7 @@ TEST_F(ConstructionScreensTest, TheBuildingPanelShowsThePercentDoneAndTheTimeLef
     const auto view = screen.FindView(Views::ConstructionBuildingView::kTemplateName);
     ASSERT_TRUE(view) << screen.Dump();
     EXPECT_EQ(view->Node("buildingPercent")->plainText, "Building... 33%");
-    EXPECT_EQ(view->Node("buildingTime")->plainText, "0d 0h 0m 2s left");
+    EXPECT_EQ(view->Node("buildingTime")->plainText, "2S left") << "the leading unit only";
     EXPECT_NEAR(view->Node("buildingProgressSlider")->value, 1.0f / 3.0f, 1e-6f);
 }
 

@@ -152,7 +152,9 @@ hm::tasks::Task<> AppFlowState::LevelLoop() {
         hm::tasks::Task<std::any> shown = ShowOfflineReward();
         co_await shown;
     }
+    bool revealed = false;
     if (!setup_.levelRevealedBosses->Value().empty() && !setup_.levelRunning->Value()) {
+        revealed = true;
         const hm::ui::RoutePtr reveal = BuildBossRevealRoute(setup_.levelRevealedBosses->Value());
         hm::tasks::Task<std::any> bosses = Push(reveal);
         co_await bosses;
@@ -163,12 +165,17 @@ hm::tasks::Task<> AppFlowState::LevelLoop() {
     const std::vector<std::string> units = setup_.levelRevealedUnits->Value();
     for (const std::string& unit : units) {
         if (!revealedUnits_.insert(unit).second) continue;
+        revealed = true;
         const hm::ui::RoutePtr reveal = BuildUnitRevealRoute(unit);
         hm::tasks::Task<std::any> shown = Push(reveal);
         co_await shown;
         co_await hm::tasks::Yield(Lifetime());
         const std::function<bool()> faded = FadedOut(reveal);
         co_await hm::tasks::WaitUntil(faded, Lifetime());
+    }
+    if (revealed && setup_.frameLevel) {
+        hm::tasks::Task<> framed = setup_.frameLevel(Lifetime());
+        co_await framed;
     }
     setup_.levelRunning->SetValue(true);
     hm::core::Log::Info(kTag, "The level runs");

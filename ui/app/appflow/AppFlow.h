@@ -36,6 +36,7 @@
 
 #include "foundation/drops/GlobalVariableListPendingDrop.h"
 #include "foundation/globals/GlobalVariables.h"
+#include "platform/reactive/Lifetime.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/core/BuildContext.h"
 #include "platform/ui/core/Key.h"
@@ -97,6 +98,9 @@ public:
         ECS::Code::Construction::ConstructionSelectSystem* constructionSelectSystem = nullptr;  // optional
         // Loads the city after a failed step; empty: LocationModule.
         std::function<hm::tasks::Task<>()> backToCity{};
+        // Optional: after the reveals sent the camera to their units, brings it back to the
+        // level's framing of its town before the level runs.
+        std::function<hm::tasks::Task<>(hm::reactive::Lifetime)> frameLevel{};
     };
 
     explicit AppFlowState(Setup setup);

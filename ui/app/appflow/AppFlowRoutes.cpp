@@ -47,6 +47,7 @@
 #include "ui/app/navigation/OwnRoute.h"
 #include "ui/app/navigation/Routes.h"
 #include "ui/app/upgrades/HardUpgradeRoutes.h"
+#include "ui/features/cards/ZombieCardWidgets.h"
 #include "ui/features/shop/ShopWidgets.h"
 #include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
 #include "ui/app/reveals/RevealScreens.h"
@@ -333,7 +334,16 @@ void AppFlowState::ShowSelectHero() {
 }
 
 void AppFlowState::ShowZombieCardCollection() {
-    Push(BuildSlideOverPlaceholder("zombie_card_collection", ModalType::Fullscreen, false, "ZombieCollectionWidget", false)).Forget();
+    Push(WithOwnRoute([&](const OwnRoutePtr& own) {
+        return std::make_shared<SlideOverlayRoute>(
+            hm::ui::RouteSettings{"zombie_card_collection", ModalType::Fullscreen},
+            [own](hm::ui::BuildContext&) -> hm::ui::WidgetPtr {
+                auto page = std::make_shared<ZombieCollectionWidget>();
+                page->OnClose = PopOwn(own);
+                return page;
+            },
+            false);
+    })).Forget();
 }
 
 void AppFlowState::ShowZombieCardUpgrade() {
@@ -341,8 +351,8 @@ void AppFlowState::ShowZombieCardUpgrade() {
         return std::make_shared<SlideRightRoute>(
             hm::ui::RouteSettings{"zombie_card_upgrade", ModalType::Fullscreen},
             [own](hm::ui::BuildContext&) -> hm::ui::WidgetPtr {
-                auto page = std::make_shared<RoutePlaceholderPage>("ZombieCardUpgradeWindowWidget");
-                page->OnContinue = PopOwn(own);
+                auto page = std::make_shared<ZombieCardUpgradeWindowWidget>();
+                page->OnComplete = PopOwn(own);
                 return page;
             },
             kSlideRight, kSlideRight);

@@ -46,6 +46,7 @@
 #include "ui/app/widgets/LinkButtonWidget.h"
 #include "ui/app/widgets/common/PurchaseButtonViews.h"
 #include "ui/features/chests/ChestUnlockingControl.h"
+#include "ui/features/parameters/BoostParameterViews.h"
 #include "ui/menu/main_menu/MainMenuRegistration.h"
 #include "ui/features/constructions/ConstructionOverlays.h"
 #include "ui/features/store/StoreGemPacks.h"
@@ -112,6 +113,8 @@ void GameMainModule::ReadSettings(hm::engine::AssetReader& reader) {
     notEnoughGemsView_ = ViewName(reader, "notEnoughGemsView");
     unitRevealView_ = ViewName(reader, "unitRevealView");
     bossRevealView_ = ViewName(reader, "bossRevealView");
+    boostParameterView_ = reader.String("boostParameterView", "BoostParameterView");
+    upgradeBoostParameterView_ = reader.String("upgradeBoostParameterView", "UpgradeBoostParameterView");
     cameraMovementSystem_ = ReadReference<ECS::Code::Camera::CameraMovementSystem>(reader, "cameraMovementSystem");
     using Skerrow::Globals::GlobalVariableInt;
     using Skerrow::Globals::GlobalVariableListString;
@@ -145,7 +148,9 @@ void GameMainModule::Install(Velloran::Install::InstallContext&) {
     StateProvider::Register<C::FreeButtonWidget>([] { return std::make_unique<C::FreeButtonState>(); });
     StateProvider::Register<C::BreakButtonWidget>([] { return std::make_unique<C::BreakButtonState>(); });
     StateProvider::Register<C::IapButtonWidget>([] { return std::make_unique<C::IapButtonState>(); });
-    const AppFlowState::Setup flow = appFlow_;
+    AppFlowState::Setup flow = appFlow_;
+    ECS::Code::Camera::CameraMovementSystem* levelCamera = cameraMovementSystem_;
+    flow.frameLevel = [levelCamera](hm::reactive::Lifetime lifetime) { return ReturnToLevelFraming(levelCamera, lifetime); };
     StateProvider::Register<AppFlow>([flow] { return std::make_unique<AppFlowState>(flow); });
     const ViewReference alert = View<Views::Alerts::AlertView>(okAlertView_);
     StateProvider::Register<Alerts::AlertWidget>([alert] { return std::make_unique<Alerts::AlertState>(alert); });
@@ -169,8 +174,7 @@ void GameMainModule::Install(Velloran::Install::InstallContext&) {
     RegisterPendingScreen<StoreLimitedOfferRevealWidget>();
     const ViewReference overlay = View<Views::OverlayView>(overlayView_);
     StateProvider::Register<OverlayWidget>([overlay] { return std::make_unique<OverlayState>(overlay); });
-    RegisterPendingScreen<BoostParameterWidget>();
-    RegisterPendingScreen<UpgradeBoostParameterWidget>();
+    Views::RegisterBoostParameterRows(UiViewTemplates::Get(boostParameterView_), UiViewTemplates::Get(upgradeBoostParameterView_));
     const ViewReference window = View<Views::LocationDropWindowView>(locationDropWindowView_);
     StateProvider::Register<LocationDropWindowWidget>([window] { return std::make_unique<LocationDropWindowState>(window); });
 }

@@ -86,6 +86,7 @@ private:
     ECS::Code::Currencies::HardCurrenciesModel* hardCurrencies_ = nullptr;
     std::string okAlertView_, processingView_, overlayView_, locationDropWindowView_, loadingView_;
     std::string unitRevealView_, bossRevealView_, notEnoughGemsView_;
+    std::string boostParameterView_, upgradeBoostParameterView_;
     ECS::Code::Camera::CameraMovementSystem* cameraMovementSystem_ = nullptr;
     Widgets::AppFlowState::Setup appFlow_;
 };

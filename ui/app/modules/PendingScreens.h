@@ -72,8 +72,6 @@ using SubscriptionWidget = PendingScreenWidget<"SubscriptionWidget">;
 using RateUsWidget = PendingScreenWidget<"RateUsWidget">;
 using StoreLimitedOfferRevealFlow = PendingScreenWidget<"StoreLimitedOfferRevealFlow">;
 using StoreLimitedOfferRevealWidget = PendingScreenWidget<"StoreLimitedOfferRevealWidget">;
-using BoostParameterWidget = PendingScreenWidget<"BoostParameterWidget">;
-using UpgradeBoostParameterWidget = PendingScreenWidget<"UpgradeBoostParameterWidget">;
 // ---- SettingsMenuModule, DailyMissionsMenuModule ----
 using SettingsWidget = PendingScreenWidget<"SettingsWidget">;
 using DailyMissionsTaskWidget = PendingScreenWidget<"DailyMissionsTaskWidget">;

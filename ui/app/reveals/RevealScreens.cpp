@@ -43,6 +43,14 @@ void Close(const std::function<void()>& onClose) {
 
 }  // namespace
 
+hm::tasks::Task<> ReturnToLevelFraming(ECS::Code::Camera::CameraMovementSystem* camera, hm::reactive::Lifetime lifetime) {
+    if (!camera) co_return;
+    camera->ReturnToStartAnimated();
+    using State = ECS::Code::Camera::CameraMovementSystem::State;
+    for (int frames = 0; camera->GetState() == State::MoveToTarget && frames < kFramingWaitFrames; ++frames)
+        co_await hm::tasks::Yield(lifetime);
+}
+
 // ---- BossRevealState ----
 
 BossRevealState::BossRevealState(hm::ui::ViewReference view, ECS::Code::Camera::CameraMovementSystem* camera)

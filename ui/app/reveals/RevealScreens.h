@@ -14,6 +14,10 @@
 // closing after 2 s. View "UnitRevealView": "unit_key" = the key itself.
 //
 // Without a matching unit the camera stays where it is; the popup closes all the same.
+//
+// ReturnToLevelFraming: once the reveals are over, the camera eases back to where the level
+// framed its town, so a player starts with the whole town in view; it is done when the camera
+// stands there, or after kFramingWaitFrames frames, whichever comes first.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/reactive/Lifetime.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/core/StateProvider.h"
 #include "platform/ui/core/Widget.h"
@@ -35,6 +40,11 @@ class CameraMovementSystem;
 }
 
 namespace BWK::Hollowmere::UI::Code::Widgets {
+
+inline constexpr int kFramingWaitFrames = 180;
+
+// `camera` may be null: done at once.
+hm::tasks::Task<> ReturnToLevelFraming(ECS::Code::Camera::CameraMovementSystem* camera, hm::reactive::Lifetime lifetime);
 
 class BossRevealWidget final : public hm::ui::StatefulWidget {
 public:

@@ -61,4 +61,13 @@ public:
     std::int32_t Amount = 0;
 };
 
+// The store's preview of a zombie card reward (no icon of its own).
+class ZombieStoreCardWidget final : public RegisteredCardWidget<ZombieStoreCardWidget> {
+public:
+    ZombieStoreCardWidget(std::string zombieCardKey, std::int32_t amount)
+        : ZombieCardKey(std::move(zombieCardKey)), Amount(amount) {}
+    std::string ZombieCardKey;
+    std::int32_t Amount;
+};
+
 }  // namespace BWK::Hollowmere::UI::Code::Widgets

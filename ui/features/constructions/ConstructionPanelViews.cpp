@@ -1,6 +1,7 @@
 #include "ui/features/constructions/ConstructionPanelViews.h"
 
 #include "foundation/numeric/BigString.h"
+#include "ui/app/widgets/common/GemsText.h"
 #include "ui/app/modules/UiViewTemplates.h"
 
 namespace BWK::Hollowmere::UI::Code::Views {
@@ -67,6 +68,7 @@ void ConstructionBuildingView::Awake() {
 void ConstructionBuildingView::Render(Widgets::ConstructionBuildingState& state) {
     const std::int32_t total = state.BuildTimeSeconds(), remaining = state.TimeRemainingSeconds();
     SetVariable("amount", std::to_string(state.Amount()));
+    SetVariable("amount_gems", Widgets::Common::GemsText(state.Amount()));
     SetTime(remaining);
     SetVariable("construction_name", state.ConstructionName());
     SetVariable("build_percent", std::to_string(Widgets::ConstructionBuildingState::BuildPercent(total, remaining)));
@@ -112,6 +114,7 @@ void MaxBuildingView::Awake() {
 
 void MaxBuildingView::Render(Widgets::MaxBuildingState& state) {
     SetVariable("price_gems", std::to_string(state.PriceGems()));
+    SetVariable("price_gems_text", Widgets::Common::GemsText(state.PriceGems()));
     SetVariable("construction_key", state.ConstructionKey());
     ApplyStyle(kDefault);
 }

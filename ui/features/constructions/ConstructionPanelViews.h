@@ -15,12 +15,14 @@
 
 #include <string>
 
+#include "foundation/styles/TMPTimeTextStyle.h"
 #include "ui/features/constructions/ConstructionPanelStates.h"
 #include "ui/menu/main_menu/MainMenuViews.h"
 
 namespace BWK::Hollowmere::UI::Code::Views {
 
-// A part showing a span of whole seconds as "time_d", "time_h", "time_m" and "time_s".
+// A part showing a span of whole seconds as "time" (its leading units: "1m 05s") and as
+// "time_d", "time_h", "time_m" and "time_s".
 template <class TState>
 class TimedPartOf : public PartOf<TState> {
 protected:
@@ -30,6 +32,7 @@ protected:
         this->SetVariable("time_h", std::to_string(parts.hours));
         this->SetVariable("time_m", std::to_string(parts.minutes));
         this->SetVariable("time_s", std::to_string(parts.seconds));
+        this->SetVariable("time", Foundation::Scripts::Styles::TMPTimeTextStyle::FormatDuration(seconds));
     }
 };
 

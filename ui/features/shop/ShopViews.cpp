@@ -1,6 +1,7 @@
 #include "ui/features/shop/ShopViews.h"
 
 #include "foundation/numeric/BigString.h"
+#include "ui/app/widgets/common/GemsText.h"
 #include "ui/app/modules/UiViewTemplates.h"
 
 namespace BWK::Hollowmere::UI::Code::Views {
@@ -53,6 +54,7 @@ void ShopUpgradeView::Render(Widgets::ShopUpgradeState& state) {
     SetVariable("required_level", std::to_string(state.RequiredLevel()));
     ApplyStyle("Default");
     ApplyStyle(state.CurrencyName(), "currencyStyle");
+    ApplyStyle(state.CurrencyName(), "currencyIconStyle");  // until the upgrades have art of their own
     ApplyStyle(state.SecondaryStyle(), "upgradeStyle");
     priceProgress_->SetValue(Widgets::ShopUpgradeState::PriceProgress(soldOut, amount, price));
     rankProgress_->SetFillAmount(Widgets::RankFill(state.Rank(), state.MaxRank()));
@@ -84,6 +86,7 @@ void HardShopUpgradeView::Render(Widgets::HardShopUpgradeState& state) {
     SetVariable("upgrade_name", state.UpgradeName());
     SetVariable("boost_desc", state.BoostDescription());
     SetVariable("price", std::to_string(state.Price()));
+    SetVariable("price_gems", Widgets::Common::GemsText(state.Price()));
     SetVariable("rank", std::to_string(state.Rank()));
     SetVariable("max_rank", std::to_string(state.MaxRank()));
     ApplyStyle(state.CurrencyName());

@@ -5,7 +5,8 @@
 //   ShopUpgradeView      purchaseButton -> Purchase; rankProgressImage, icon, priceProgressSlider;
 //                        roots soldOutRoot, noCurrencyRoot, purchaseRoot, capacityTooLowRoot,
 //                        requiredConstructionPanel, requiredLevelPanel, buttonsPanel; styles "style"
-//                        "Default", "currencyStyle" by currency, "upgradeStyle" by secondary style
+//                        "Default", "currencyStyle" and "currencyIconStyle" by currency, "upgradeStyle" by
+//                        secondary style
 //   HardShopUpgradeView  purchaseButton, noCurrencyButton -> Purchase; rankProgressImage, icon;
 //                        roots soldOutRoot, noCurrencyRoot, purchaseRoot; style by currency
 

@@ -1,5 +1,7 @@
 #include "ui/menu/main_menu/WorldLayers.h"
 
+#include <algorithm>
+
 #include "battle/field/camera/CameraComponent.h"
 #include "battle/field/levelmap/LevelMapSystem.h"
 #include "battle/field/spawn/UnitSpawnPoints.h"
@@ -37,7 +39,13 @@ bool WorldAnchor::Place(hm::ui::ViewNode& root, const hm::ui::Rect& box, glm::ve
     if (camera == nullptr || !camera->GetSceneObject().ActiveInHierarchy()) return false;
     const glm::vec3 v = camera->WorldToViewportPoint(worldPosition + kUpOffset * camera->GetTransform().Up());
     // Viewport rows count from the bottom, layout rows from the top.
-    root.SetOffset({(v.x - 0.5f) * box.width, (0.5f - v.y) * box.height});
+    float x = (v.x - 0.5f) * box.width;
+    // A building at the window's side keeps its whole label on the screen, not half of it.
+    if (v.x >= 0.0f && v.x <= 1.0f && root.Width()) {
+        const float room = std::max(0.0f, (box.width - *root.Width()) * 0.5f);
+        x = std::clamp(x, -room, room);
+    }
+    root.SetOffset({x, (0.5f - v.y) * box.height});
     return true;
 }
 

@@ -36,6 +36,7 @@ class WorldAnchor {
 public:
     static constexpr float kUpOffset = 2.5f;  // world units along the camera's up axis
     // Moves `root` (inside `box`, layout units) over `worldPosition`; false without a camera.
+    // While the point is in view across, the root is kept whole inside the box's width.
     static bool Place(hm::ui::ViewNode& root, const hm::ui::Rect& box, glm::vec3 worldPosition);
 };
 

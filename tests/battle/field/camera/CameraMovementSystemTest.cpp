@@ -210,6 +210,30 @@ TEST_F(CameraMovementTest, TheClampKeepsTheLookAtPointInsideTheBounds) {
     }
 }
 
+// The reveals send the camera to their units; the level then starts from where it was framed,
+// eased back there, the last step landing on it exactly.
+TEST_F(CameraMovementTest, ReturningToTheStartEasesBackToWhereTheCameraWasTaken) {
+    hm::engine::Camera& camera = Rig();
+    CameraMovementSystem& system = Start();
+    system.ReturnToStartAnimated();
+    EXPECT_EQ(system.GetState(), State::None) << "no camera taken yet: nowhere to return to";
+    Step();
+    const glm::vec3 framed = camera.GetTransform().Position();
+    EXPECT_EQ(system.StartPosition(), framed);
+    for (const glm::vec3 unit : {glm::vec3(-15, 0, -12), glm::vec3(60, 0, 60)}) {
+        SCOPED_TRACE(unit.x);
+        system.FocusOnWorldPointAnimated(unit);
+        for (int frames = 0; system.GetState() == State::MoveToTarget && frames < 2000; ++frames) Step();
+        ASSERT_GT(glm::distance(camera.GetTransform().Position(), framed), 5.0f);
+        system.ReturnToStartAnimated();
+        Step();
+        EXPECT_EQ(system.GetState(), State::MoveToTarget) << "eased, not a jump";
+        for (int frames = 0; system.GetState() == State::MoveToTarget && frames < 2000; ++frames) Step();
+        ASSERT_EQ(system.GetState(), State::None);
+        EXPECT_NEAR(glm::distance(camera.GetTransform().Position(), framed), 0.0f, 1e-4f);
+    }
+}
+
 TEST_F(CameraMovementTest, AStraightCameraNeverLeavesTheSegmentBetweenTheBounds) {
     hm::engine::Camera& camera = Rig({.isStraightDirection = true});
     CameraMovementSystem& system = Start();

@@ -81,6 +81,7 @@ protected:
             levelCompleted.SetValue(false);
             return hm::tasks::CompletedTask();
         };
+        setup.frameLevel = [this](hm::reactive::Lifetime lifetime) { return FrameLevel(lifetime); };
         hm::ui::StateProvider::Register<AppFlow>([setup] { return std::make_unique<AppFlowState>(setup); });
         ui.Panel().RunApp(hm::ui::Keyed<AppFlow>(flowKey), flowLife.Lifetime());
         Frames(2);
@@ -111,6 +112,11 @@ protected:
         unitWasSpawned.SetValue(true);
         Frames(2);
     }
+    // Stands in for the camera's way back to the town: takes framingFrames frames.
+    hm::tasks::Task<> FrameLevel(hm::reactive::Lifetime lifetime) {
+        framings.push_back(levelRunning.Value() ? "running" : Routes().back());
+        for (int i = 0; i < framingFrames; ++i) co_await hm::tasks::Yield(lifetime);
+    }
     std::vector<std::string> ErrorMessages() const {
         std::vector<std::string> errors;
         for (const auto& record : log->Records())
@@ -129,6 +135,8 @@ protected:
     GlobalVariableBool levelLoaded{{.name = "LevelLoaded", .customKey = ""}};
     GlobalVariableInt humans{{.name = "LevelCurrentHumansCount", .customKey = ""}};
     Velloran::DropSystem::GlobalVariableListPendingDrop pendingDrops{{.name = "PendingDrops", .customKey = ""}};
+    int framingFrames = 0;
+    std::vector<std::string> framings;  // the top route (or "running") at each framing
     int failReveal = 0;  // the call of the offers' reveal that throws; 0: none
     int citiesLoaded = 0;
     hm::ui::GlobalKey<AppFlowState> flowKey{"appFlow"};
@@ -216,6 +224,32 @@ TEST_F(AppFlowStateTest, WaitsForOtherScreensBeforeEndingAndRevealsEachUnitOnceP
     PopTop();
     EXPECT_EQ(Routes(), std::vector<std::string>{"main_menu"});
     EXPECT_TRUE(levelRunning.Value());
+}
+
+// The reveals leave the camera on their units: the level runs only once it is back on the town,
+// and a level with nothing to reveal does not move it.
+TEST_F(AppFlowStateTest, AfterTheRevealsTheCameraReturnsToTheTownBeforeTheLevelRuns) {
+    framingFrames = 10;
+    revealedBosses.SetValue({"Brute"});
+    revealedUnits.SetValue({"A"});
+    StartLevel();
+    PopTop();
+    EXPECT_TRUE(framings.empty()) << "not between two reveals";
+    Flow().FlowNavigator()->Pop();
+    for (int frames = 0; framings.empty() && frames < 60; ++frames) Frame();
+    ASSERT_EQ(framings, std::vector<std::string>{"main_menu"}) << "once, the last reveal gone";
+    Frames(framingFrames - 2);
+    EXPECT_FALSE(levelRunning.Value()) << "the camera is still on its way";
+    Frames(3);
+    EXPECT_TRUE(levelRunning.Value());
+    levelCompleted.SetValue(true);
+    RunFor(0.6);
+    LeaveAndPop();
+
+    revealedBosses.SetValue({});
+    StartLevel();  // A was revealed in this run already
+    EXPECT_TRUE(levelRunning.Value());
+    EXPECT_EQ(framings.size(), 1u);
 }
 
 // A closed reveal fades out for half a second; the next one comes only after it, never over it.

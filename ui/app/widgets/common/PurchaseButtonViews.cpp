@@ -4,6 +4,7 @@
 
 #include "foundation/styles/StyleContext.h"
 #include "foundation/styles/ViewStyleSet.h"
+#include "ui/app/widgets/common/GemsText.h"
 #include "platform/ui/views/ViewNode.h"
 
 namespace BWK::Hollowmere::UI::Code::Views::Common {
@@ -73,6 +74,7 @@ void HardCurrencyButtonView::Render(W::IHardCurrencyButtonState& state) {
     SetVariable("price_currency", state.CurrencyKey());
     SetVariable("price_currency_amount", std::to_string(state.Amount()));
     SetVariable("price", std::to_string(state.Price()));
+    SetVariable("price_gems", W::GemsText(state.Price()));
     ApplyDefaultStyle();
     if (state.Amount() >= state.Price())
         ShowOneOf(Node("availableRoot"), Node("unavailableRoot"));
