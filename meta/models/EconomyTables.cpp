@@ -5,6 +5,7 @@
 #include "meta/economy/HardCurrencyModel.h"
 #include "meta/economy/OfflineRewardDefComponent.h"
 #include "meta/economy/store/CurrenciesStoreDefInitializer.h"
+#include "meta/economy/store/StoreDefInitializers.h"
 
 namespace BWK::Hollowmere::ECS::Code::Models {
 
@@ -16,6 +17,8 @@ void RegisterEconomyTables(Skerrow::TabrelEditorV2::TabrelTableTypes* types) {
     RegisterTable<CurrencyDataTable>("CurrencyDataTable", types);
     RegisterTable<HardCurrencyDataTable>("HardCurrencyDataTable", types);
     RegisterTable<CurrenciesStore::CurrenciesStoreDataTable>("CurrenciesStoreDataTable", types);
+    RegisterTable<Store::StoreDataTable>("StoreDataTable", types);
+    RegisterTable<Store::StoreCategoriesDataTable>("StoreCategoriesDataTable", types);
     RegisterTable<ConstructionDataTable>("ConstructionDataTable", types);
     RegisterTable<OfflineBankDataTable>("OfflineBankDataTable", types);
 }

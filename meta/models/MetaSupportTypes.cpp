@@ -5,6 +5,8 @@
 #include "foundation/install/ModuleRegistry.h"
 #include "meta/economy/store/CurrenciesStoreDefInitializer.h"
 #include "meta/economy/store/CurrenciesStoreNotifySystem.h"
+#include "meta/economy/store/StoreDefInitializers.h"
+#include "meta/economy/store/StoreSystems.h"
 #include "meta/upgrades/HardUpgradeDefInitializer.h"
 #include "meta/upgrades/HardUpgradeSystems.h"
 #include "meta/upgrades/UpgradeDefInitializer.h"
@@ -19,7 +21,7 @@ namespace BWK::Hollowmere::ECS::Code::Models {
 using Skerrow::Globals::RegisterScriptableGlobalEvent;
 using Velloran::Install::ModuleRegistry;
 
-// The currency shop, the level loop's events, the battle- and advert-support systems and the
+// The store's catalogue and the currency shop, the level loop's events, the battle- and advert-support systems and the
 // cheats.
 void RegisterShopAndSupportTypes() {
     using namespace BWK::Hollowmere::ECS::Code::CurrenciesStore;
@@ -27,6 +29,12 @@ void RegisterShopAndSupportTypes() {
     ModuleRegistry::Register<CurrenciesStoreDefInitializer>("CurrenciesStoreDefInitializer");
     ModuleRegistry::Register<CurrenciesStorePurchaseSystem>("CurrenciesStorePurchaseSystem");
     ModuleRegistry::Register<CurrenciesStoreNotifySystem>("CurrenciesStoreNotifySystem");
+    ModuleRegistry::Register<Store::StoreItemDefInitializer>("StoreItemDefInitializer");
+    ModuleRegistry::Register<Store::StoreCategoryDefInitializer>("StoreCategoryDefInitializer");
+    ModuleRegistry::Register<Store::StoreItemDefComputeSystem>("StoreItemDefComputeSystem");
+    ModuleRegistry::Register<Store::StorePurchaseSyncInitializer>("StorePurchaseSyncInitializer");
+    ModuleRegistry::Register<Store::StoreNotifySystem>("StoreNotifySystem");
+    ModuleRegistry::Register<Store::StoreBreakSystem>("StoreBreakSystem");
     RegisterScriptableGlobalEvent<CurrenciesStorePurchasedEvent>("CurrenciesStorePurchasedEvent");
     RegisterScriptableGlobalEvent<AllFreeStoreItemsGrabbedEvent>("AllFreeStoreItemsGrabbedEvent");
     ModuleRegistry::Register<Skerrow::Globals::ScriptableGlobal<Velloran::DropSystem::GlobalVariableListPendingDrop>>(

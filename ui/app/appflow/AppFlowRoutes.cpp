@@ -22,7 +22,7 @@
 //   "shop", "construction_upgrade"     popup        slide-over, transparent, below the header, in a dismissible
 //                                                   dialog 760 / 860 high   ShopWidget, ConstructionUpgradeWidget(key)
 //   "daily_missions"                   popup        slide-over, transparent, below the header
-//   "store"                            popup        slide-over, opaque, below the header (key: StoreKey)
+//   "store"                            popup        slide-over, opaque, below the header (key: StoreKey)   StoreWidget
 //   "leaderboard", "mega_knight_inventory", "zombie_card_collection"  full screen  slide-over, opaque
 //   "select_hero", "zombie_card_upgrade"  full screen  slide-right 0.2 / 0.2
 //
@@ -52,6 +52,8 @@
 #include "ui/features/shop/ShopWidgets.h"
 #include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
 #include "ui/app/reveals/RevealScreens.h"
+#include "ui/app/store/StoreFlows.h"
+#include "ui/features/store/StoreStates.h"
 #include "ui/menu/main_menu/MainMenuWidgets.h"
 #include "ui/menu/offline/OfflineRewardWidgets.h"
 #include "ui/menu/daily_missions/DailyMissionsWidgets.h"
@@ -63,6 +65,8 @@ namespace {
 
 using hm::ui::ModalType;
 constexpr const char* kTag = "AppFlowState";
+constexpr const char* kGemsSection = "Gems";
+constexpr float kStoreScrollDuration = 0.3f;  // seconds of real time
 constexpr float kFlowFade = 0.2f, kSmallFade = 0.1f, kSlideRight = 0.2f, kRevealFade = 0.5f;  // seconds
 
 // A page under the menu header (the slide-over shows the header with it).
@@ -190,12 +194,14 @@ void AppFlowState::ShowAdOffer(std::string, Drop) {
     Push(BuildPlaceholderRoute("ad_offer_flow", ModalType::Popup, kFlowFade, kFlowFade, "AdOfferFlow")).Forget();
 }
 
-hm::tasks::Task<std::any> AppFlowState::InitiatePurchase(std::string, std::vector<Drop>) {
-    return Push(BuildPlaceholderRoute("store_purchase_flow", ModalType::Popup, kFlowFade, kFlowFade, "StorePurchaseFlow"));
+hm::tasks::Task<std::any> AppFlowState::InitiatePurchase(std::string storeItemKey, std::vector<Drop> drops) {
+    return Push(OwnFlowFadeRoute<StorePurchaseFlow>({"store_purchase_flow", ModalType::Popup}, kFlowFade, kFlowFade,
+                                                    std::move(storeItemKey), std::move(drops)));
 }
 
-void AppFlowState::InitiateCurrencyPurchase(std::string, std::vector<Drop>) {
-    Push(BuildPlaceholderRoute("store_currency_purchase_flow", ModalType::Popup, kFlowFade, kFlowFade, "StoreCurrencyPurchaseFlow"))
+void AppFlowState::InitiateCurrencyPurchase(std::string currenciesStoreItemKey, std::vector<Drop> drops) {
+    Push(OwnFlowFadeRoute<StoreCurrencyPurchaseFlow>({"store_currency_purchase_flow", ModalType::Popup}, kFlowFade, kFlowFade,
+                                                     std::move(currenciesStoreItemKey), std::move(drops)))
         .Forget();
 }
 
@@ -242,29 +248,39 @@ void AppFlowState::ShowStore() {
         return std::make_shared<SlideOverlayRoute>(
             hm::ui::RouteSettings{"store", ModalType::Popup},
             [own, key](hm::ui::BuildContext&) -> hm::ui::WidgetPtr {
-                auto page = hm::ui::Keyed<RoutePlaceholderPage>(key, "StoreWidget");
-                page->OnContinue = PopOwn(own);
+                auto page = hm::ui::Keyed<StoreWidget>(key);
+                page->OnClose = PopOwn(own);
                 return BelowHeader(page);
             },
             /*transparent=*/false);
     })).Forget();
 }
 
-// The store never opening must not hang its caller (the not-enough-gems popup waits on it): the
-// wait gives up after kStoreWaitFrames frames. The store screen and its sections come later; until
-// then nothing scrolls.
+// The store never opening must not hang its caller (the not-enough-gems popup waits on it): each
+// wait gives up after kStoreWaitFrames frames. "Gems" scrolls to the gems header, "Currencies" to
+// the currency shop's; a section the store does not show is logged and nothing scrolls.
 hm::tasks::Task<> AppFlowState::ShowStoreAndScrollTo(std::string key) {
     if (storeKey_.CurrentState() == nullptr) ShowStore();
     const hm::ui::GlobalKey<hm::ui::State> store = storeKey_;
+    const auto storeState = [store] { return dynamic_cast<StoreState*>(store.CurrentState()); };
+    const auto section = [storeState, key]() -> hm::ui::State* {
+        StoreState* state = storeState();
+        if (!state) return nullptr;
+        return (key == kGemsSection ? state->GemsHeaderKey() : state->CurrenciesKey()).CurrentState();
+    };
     int frames = 0;
-    while (store.CurrentState() == nullptr) {
+    while (!storeState() || !storeState()->ScrollGridKey().CurrentState() || !section()) {
         if (++frames > kStoreWaitFrames) {
-            hm::core::Log::Warning(kTag, "The store did not open; not scrolling to '" + key + "'");
+            hm::core::Log::Warning(kTag, "The store did not show '" + key + "'; not scrolling to it");
             co_return;
         }
         co_await hm::tasks::Yield(Lifetime());
     }
     co_await hm::tasks::Delay(kStoreScrollDelay, Lifetime());
+    StoreState* state = storeState();
+    if (!state || !state->ScrollGridKey().CurrentState()) co_return;
+    const hm::ui::Key header = key == kGemsSection ? hm::ui::Key(state->GemsHeaderKey()) : hm::ui::Key(state->CurrenciesKey());
+    state->ScrollGridKey().CurrentState()->ScrollTo(header, kStoreScrollDuration);
 }
 
 hm::ui::RoutePtr AppFlowState::BuildSlideOverDialog(std::string name, float height,

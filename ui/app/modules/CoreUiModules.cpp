@@ -53,6 +53,7 @@
 #include "ui/features/parameters/BoostParameterViews.h"
 #include "ui/menu/main_menu/MainMenuRegistration.h"
 #include "ui/features/constructions/ConstructionOverlays.h"
+#include "ui/features/store/StoreGemPacks.h"
 #include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
 #include "ui/menu/daily_missions/DailyMissionsStates.h"
 #include "ui/menu/daily_missions/DailyMissionsViews.h"
@@ -83,15 +84,6 @@ public:
 
 private:
     const ECS::Code::Currencies::HardCurrenciesModel* model_;
-};
-
-// No gem packs on offer yet: the store's catalogue is not built.
-class NoGemPacks final : public Widgets::IGemPackCatalogue {
-public:
-    std::vector<std::string> GemPurchaseKeys() const override { return {}; }
-    Widgets::GemPackRow Find(const std::string& storeItemKey) const override {
-        throw hm::core::KeyNotFoundException("No gem pack '" + storeItemKey + "': the store has none yet");
-    }
 };
 
 DropSystemModule* ReadDropSystem(const hm::engine::AssetReader& reader,
@@ -173,13 +165,11 @@ void GameMainModule::Install(Velloran::Install::InstallContext&) {
     StateProvider::Register<ProcessingWidget>([processing] { return std::make_unique<ProcessingState>(processing); });
     const ViewReference loading = View<Views::LoadingView>(loadingView_);
     StateProvider::Register<LoadingWidget>([loading] { return std::make_unique<LoadingState>(loading); });
-    // Until the store's gem pack catalogue exists the popup offers no pack, but it shows and closes:
-    // a popup that never closed would hold up the flow that asked for it (the paused time-over offer).
     const ViewReference notEnoughGems = View<Views::NotEnoughGemsView>(notEnoughGemsView_);
     const auto balance = std::make_shared<const HardCurrencyBalance>(hardCurrencies);
-    const auto noPacks = std::make_shared<const NoGemPacks>();
+    const auto packs = std::make_shared<const StoreGemPacks>();
     StateProvider::Register<NotEnoughGemsWidget>(
-        [notEnoughGems, balance, noPacks] { return std::make_unique<NotEnoughGemsState>(notEnoughGems, balance, noPacks); });
+        [notEnoughGems, balance, packs] { return std::make_unique<NotEnoughGemsState>(notEnoughGems, balance, packs); });
     ECS::Code::Camera::CameraMovementSystem* camera = cameraMovementSystem_;
     const ViewReference unitReveal = View<Views::UnitRevealView>(unitRevealView_);
     StateProvider::Register<UnitRevealWidget>([unitReveal, camera] { return std::make_unique<UnitRevealState>(unitReveal, camera); });

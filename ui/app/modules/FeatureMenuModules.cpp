@@ -5,6 +5,7 @@
 #include "ui/app/modules/HardShopMenuModule.h"
 #include "ui/app/modules/MegaKnightMenuModule.h"
 #include "ui/app/modules/ShopMenuModule.h"
+#include "ui/app/modules/StoreModule.h"
 #include "ui/app/modules/ZombieCardCollectionModule.h"
 
 namespace BWK::Hollowmere::UI::Code::Modules {
@@ -13,6 +14,7 @@ void RegisterFeatureMenuModules() {
     Velloran::Install::ModuleRegistry::Register<ConstructionMenuModule>("ConstructionMenuModule");
     Velloran::Install::ModuleRegistry::Register<HardShopMenuModule>("HardShopMenuModule");
     Velloran::Install::ModuleRegistry::Register<ShopMenuModule>("ShopMenuModule");
+    Velloran::Install::ModuleRegistry::Register<StoreModule>("StoreModule");
     Velloran::Install::ModuleRegistry::Register<ZombieCardCollectionModule>("ZombieCardCollectionModule");
     Velloran::Install::ModuleRegistry::Register<MegaKnightMenuModule>("MegaKnightMenuModule");
 }

@@ -11,6 +11,7 @@
 #include "platform/tasks/WaitUntil.h"
 #include "tests/ui/app/flow/FlowFixture.h"
 #include "ui/app/appflow/RoutePlaceholder.h"
+#include "ui/features/store/StoreWidgets.h"
 #include "ui/app/levelend/LeaveLevelFlows.h"
 #include "ui/app/levelend/LevelCompletionFlow.h"
 #include "ui/app/levelend/LevelFailTimeOverFlow.h"
@@ -67,6 +68,7 @@ protected:
         FlowFixture::SetUp();
         UiViewTemplates::Set(&views);
         RegisterPendingScreen<MainMenuWidget>("MainMenuWidget");
+        RegisterPendingScreen<StoreWidget>("StoreWidget");  // a store that shows no sections
         RegisterStandIn<StartLevelFlow>();
         RegisterStandIn<LevelCompletionFlow>(&endingFailure);
         RegisterStandIn<LevelFailTimeOverFlow>();
@@ -436,7 +438,7 @@ TEST_F(AppFlowStateTest, AnEndingFlowThatFailsBringsTheCityBack) {
 
 TEST_F(AppFlowStateTest, ShowStoreAndScrollToCompletesEvenWhenTheStoreNeverOpens) {
     hm::tasks::Task<> opened = Flow().ShowStoreAndScrollTo("Gems");
-    RunFor(0.3);
+    Frames(AppFlowState::kStoreWaitFrames + 2);
     EXPECT_TRUE(opened.IsCompleted());
     EXPECT_EQ(Top(), "store");
     PopTop();
