@@ -18,6 +18,7 @@
 #include "battle/units/components/UnitMarkers.h"
 #include "boot/BootLoader.h"
 #include "boot/GameStartUp.h"
+#include "platform/core/Clock.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ecs/World.h"
@@ -117,6 +118,28 @@ int LivingUnits() {
                             world.With<Markers::HumanCategoryMarker>().Without<Markers::UnitDeadMarker>().Build().Count());
 }
 
+// Headless, real time moves a frame's worth a frame, as game time does: what is sliced or timed
+// by real time (the town's generation) then falls on the same frames however busy the machine
+// is, and input scripts hold.
+class FrameRealClock {
+public:
+    explicit FrameRealClock(bool on) : on_(on) {
+        if (on_) core::Clocks::SetReal(&clock_);
+    }
+    ~FrameRealClock() {
+        if (on_) core::Clocks::SetReal(nullptr);
+    }
+    FrameRealClock(const FrameRealClock&) = delete;
+    FrameRealClock& operator=(const FrameRealClock&) = delete;
+    void Advance() {
+        if (on_) clock_.Advance(engine::HeadlessBackend::kDefaultFrameTime);
+    }
+
+private:
+    bool on_;
+    core::ManualClock clock_;
+};
+
 }  // namespace
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
@@ -152,6 +175,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     engineOptions.application.persistentDataPath = dataDir;
     engine::Engine engine(std::move(engineOptions), std::move(chosen.backend));
     const bool headless = chosen.headless;
+    FrameRealClock frameRealClock(headless);
     // The device's local notifications, in place before the first scene loads.
     Brindlewick::Modules::Notifications::Desktop::DesktopNotifications notifications(engine.Loop());
     GameRuntime runtime(engine, dataDir);
@@ -181,6 +205,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             engine.Backend().RequestScreenshot(*options.screenshot);
         engine.RunFrame();
         ++frames;
+        frameRealClock.Advance();
         if (consentNotice) consentNotice->AfterFrame(RunningBootStep(startUp));
         if (frameStats) {
             const Clock::time_point now = Clock::now();

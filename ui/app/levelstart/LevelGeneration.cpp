@@ -59,8 +59,8 @@ hm::tasks::Task<LevelGenerationReport> LevelGeneration::Generate(ECS::Code::Loca
                                                                  std::vector<hm::engine::Ref<hm::engine::SceneObject>> roots,
                                                                  hm::reactive::Lifetime lifetime, LevelGenerationHooks hooks) {
     FillDefaults(hooks);
-    const hm::core::SteadyTimeSource steady;
-    const hm::core::ITimeSource& clock = hooks.clock ? *hooks.clock : steady;
+    // The process's real clock, so a run that steps real time by frames slices by frames too.
+    const hm::core::ITimeSource& clock = hooks.clock ? *hooks.clock : hm::core::Clocks::Real();
     LevelGenerationReport report;
     co_await hm::tasks::Yield(lifetime);
 

@@ -46,7 +46,7 @@ namespace BWK::Hollowmere::UI::Code {
 
 struct LevelGenerationHooks {
     using Control = Scripts::LocationGenerator::LocationControl;
-    const hm::core::ITimeSource* clock = nullptr;                  // null: the steady clock
+    const hm::core::ITimeSource* clock = nullptr;                  // null: Clocks::Real()
     std::function<std::function<bool()>(Control&)> worldSteps{};    // empty: UpdateWorldAsync(false)
     std::function<void(Control&)> bake{};                           // empty: BakeMesh
     std::function<void()> disableInterstitials{};                   // empty: the advertising facade

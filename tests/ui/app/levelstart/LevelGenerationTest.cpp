@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,7 @@ protected:
         hooks.bake = [this, bakeMs](LocationControl&) { clock.Advance(bakeMs / 1000.0); };
     }
     LevelGenerationReport Generate(LocationDefComponent row) {
-        hooks.clock = &clock;
+        hooks.clock = ownClock ? &clock : nullptr;
         hooks.disableInterstitials = [this] { sent.push_back("DisableInterstitialsForever"); };
         hooks.send = [this](const std::string& name, Brindlewick::Modules::Analytics::AnalyticsArgArray) { sent.push_back(name); };
         std::vector<hm::engine::Ref<hm::engine::SceneObject>> roots;
@@ -110,6 +111,7 @@ protected:
     hm::core::ManualClock clock;
     hm::reactive::LifetimeController life;
     LevelGenerationHooks hooks;
+    bool ownClock = true;  // else the process's real clock, which `clock` then stands in for
     std::vector<std::string> sent;
 };
 
@@ -147,26 +149,35 @@ TEST_F(LevelGenerationTest, SlicesTheWorldAndReportsSlowCreation) {
     }
 }
 
+// Without a clock of its own the generation slices by the process's real clock, so a run that
+// steps real time by frames (headless) starts its level on the same frame however busy it is.
 TEST_F(LevelGenerationTest, TheSliceLeavesTheFrameOnceItsBudgetIsUsed) {
-    Town("Ashford");
-    Installer("[Installer]");
-    std::vector<long> framesOfSteps;
-    hooks.worldSteps = [this, &framesOfSteps](LocationControl&) {
-        auto next = std::make_shared<int>(0);
-        return std::function<bool()>([this, &framesOfSteps, next] {
-            if (*next == 30) return false;
-            ++*next;
-            framesOfSteps.push_back(static_cast<long>(engine->GetTime().FrameCount()));
-            clock.Advance(0.001);
-            return true;
-        });
-    };
-    hooks.bake = [](LocationControl&) {};
-    Generate(Row({"Ashford"}));
-    ASSERT_EQ(framesOfSteps.size(), 30u);
-    EXPECT_EQ(framesOfSteps[19], framesOfSteps[0]);      // the first 20 steps share a frame
-    EXPECT_EQ(framesOfSteps[20], framesOfSteps[0] + 1);  // the rest run in the next
-    EXPECT_EQ(framesOfSteps[29], framesOfSteps[20]);
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "its own clock" : "the process's real clock");
+        ClearScene();
+        Town("Ashford");
+        Installer("[Installer]");
+        ownClock = own;
+        std::optional<hm::core::ScopedClocks> processClocks;
+        if (!own) processClocks.emplace(clock);
+        std::vector<long> framesOfSteps;
+        hooks.worldSteps = [this, &framesOfSteps](LocationControl&) {
+            auto next = std::make_shared<int>(0);
+            return std::function<bool()>([this, &framesOfSteps, next] {
+                if (*next == 30) return false;
+                ++*next;
+                framesOfSteps.push_back(static_cast<long>(engine->GetTime().FrameCount()));
+                clock.Advance(0.001);
+                return true;
+            });
+        };
+        hooks.bake = [](LocationControl&) {};
+        Generate(Row({"Ashford"}));
+        ASSERT_EQ(framesOfSteps.size(), 30u);
+        EXPECT_EQ(framesOfSteps[19], framesOfSteps[0]);      // the first 20 steps share a frame
+        EXPECT_EQ(framesOfSteps[20], framesOfSteps[0] + 1);  // the rest run in the next
+        EXPECT_EQ(framesOfSteps[29], framesOfSteps[20]);
+    }
 }
 
 TEST_F(LevelGenerationTest, FindsTheControlRootAndStartsOnlyInstallers) {
