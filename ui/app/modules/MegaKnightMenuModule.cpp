@@ -37,6 +37,7 @@ void MegaKnightMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
     view("selectHeroView", views_.selectHeroView);
     view("heroView", views_.heroView);
     view("cardView", views_.cardView);
+    view("previewCardView", views_.previewCardView);
     view("locationCardView", views_.locationCardView);
     view("lockedSlotView", views_.lockedSlotView);
     view("storeCardView", views_.storeCardView);

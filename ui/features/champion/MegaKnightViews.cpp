@@ -332,8 +332,9 @@ void RegisterMegaKnightScreens(const MegaKnightScreenInputs& in, const MegaKnigh
     }
     const auto card = View<MegaKnightCardView>(views.cardView);
     StateProvider::Register<MegaKnightCardWidget>([card, &model] { return std::make_unique<MegaKnightCardState>(card, model); });
+    const auto preview = View<MegaKnightCardView>(views.previewCardView);
     StateProvider::Register<MegaKnightPreviewCardWidget>(
-        [card, &model] { return std::make_unique<MegaKnightPreviewCardState>(card, model); });
+        [preview, &model] { return std::make_unique<MegaKnightPreviewCardState>(preview, model); });
     const auto location = View<MegaKnightCardView>(views.locationCardView);
     StateProvider::Register<LocationMegaKnightPreviewCardWidget>(
         [location, &model] { return std::make_unique<LocationMegaKnightPreviewCardState>(location, model); });

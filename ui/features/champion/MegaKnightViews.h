@@ -28,6 +28,7 @@
 //                               rank ("0", "1" ...); groups "selectedGroup", "disabledGroup",
 //                               "levelGroup"; marker "notifyMarker"; buttons "selectButton",
 //                               "useButton", "removeButton", "infoButton" (optional); image "icon"
+//   MegaKnightPreviewCardView   the item card view's template without buttons (preview cards)
 //   MegaKnightLockedSlotView    variable "required_rank"; style slot "style"
 //   MegaKnightStoreCardView     variable "count"; style slot "style" by rank
 //
@@ -55,6 +56,7 @@ struct MegaKnightViewNames {
     std::string selectHeroView = "MegaKnightSelectHeroView";
     std::string heroView = "MegaKnightHeroView";
     std::string cardView = "MegaKnightCardView";
+    std::string previewCardView = "MegaKnightPreviewCardView";  // the card view without its buttons
     std::string locationCardView = "MegaKnightCardView";
     std::string lockedSlotView = "MegaKnightLockedSlotView";
     std::string storeCardView = "MegaKnightStoreCardView";
