@@ -121,10 +121,6 @@ BigDouble MegaKnightSelectHeroState::Points() const {
     return hero.points != nullptr ? hero.points->Value() : BigDouble::Zero;
 }
 
-BigDouble MegaKnightSelectHeroState::Stat(float (ECS::Code::Units::UnitModel::*stat)() const) const {
-    return BigDouble(static_cast<double>((in_.units->Get(UnitKey()).*stat)()));
-}
-
 hm::ui::WidgetPtr MegaKnightSelectHeroState::BuildHeroes() {
     const bool locked = Locked();
     ECS::Code::MegaKnight::HeroesTypeSystem* heroes = in_.heroes;

@@ -27,6 +27,7 @@
 #include "meta/champion/MegaKnightSystems.h"
 #include "meta/models/units/UnitsModel.h"
 #include "platform/ui/views/ViewState.h"
+#include "ui/features/champion/MegaKnightStates.h"
 #include "ui/features/champion/MegaKnightWidgets.h"
 
 namespace BWK::Hollowmere::UI::Code::Widgets {
@@ -93,7 +94,8 @@ private:
     hm::ui::ChildState& parameters_;
 };
 
-class MegaKnightSelectHeroState final : public hm::ui::ViewState<MegaKnightSelectHeroWidget> {
+class MegaKnightSelectHeroState final : public hm::ui::ViewState<MegaKnightSelectHeroWidget>,
+                                        public MegaKnightHeroStats<MegaKnightSelectHeroState> {
 public:
     using BigDouble = Skerrow::Numeric::BigDouble;
     static constexpr const char* kPlacement = "mega_knight_select";
@@ -112,13 +114,7 @@ public:
     // Throws hm::core::InvalidOperationException when an input is missing.
     MegaKnightSelectHeroState(hm::ui::ViewReference view, Inputs inputs);
 
-    BigDouble Health() const { return Stat(&ECS::Code::Units::UnitModel::Health); }
-    BigDouble Regen() const { return Stat(&ECS::Code::Units::UnitModel::Regen); }
-    BigDouble Damage() const { return Stat(&ECS::Code::Units::UnitModel::Damage); }
-    BigDouble Speed() const { return Stat(&ECS::Code::Units::UnitModel::Speed); }
-    BigDouble AttackSpeed() const { return Stat(&ECS::Code::Units::UnitModel::AttackSpeed); }
-    BigDouble CritProbability() const { return Stat(&ECS::Code::Units::UnitModel::CritDamageProbability); }
-    BigDouble CritMultiplier() const { return Stat(&ECS::Code::Units::UnitModel::CritDamageMultiplier); }
+    const ECS::Code::Units::UnitModel& HeroUnit() const { return in_.units->Get(UnitKey()); }
     std::int32_t Rank() const;
     std::int32_t UnlockLevel() const { return Hero().requiredLevel; }
     BigDouble Points() const;
@@ -133,7 +129,6 @@ public:
 
 private:
     ECS::Code::MegaKnight::MegaKnightDefComponent Hero() const { return in_.model->GetHeroDef(UnitKey()); }
-    BigDouble Stat(float (ECS::Code::Units::UnitModel::*stat)() const) const;
     hm::ui::WidgetPtr BuildHeroes();
 
     Inputs in_;

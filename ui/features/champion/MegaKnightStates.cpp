@@ -19,6 +19,13 @@ using Skerrow::Numeric::BigDouble;
 namespace {
 constexpr const char* kPlacement = "mega_knight_inv";
 hm::ui::WidgetPtr Placeholder() { return std::make_shared<hm::ui::Empty>(); }
+
+// The navigator above `state`, or null, logged with what it was to show.
+hm::ui::NavigatorState* NavigatorFor(const hm::ui::State& state, const char* what) {
+    hm::ui::NavigatorState* navigator = hm::ui::NavigatorState::Of(state.Context());
+    if (navigator == nullptr) hm::core::Log::Error(state.TypeName() + " has no navigator to show " + what + " on");
+    return navigator;
+}
 }  // namespace
 
 // ---- Inventory ----
@@ -139,10 +146,6 @@ std::array<bool, MegaKnightEquipmentState::kSlots> MegaKnightEquipmentState::Not
     return flags;
 }
 
-BigDouble MegaKnightEquipmentState::Stat(float (ECS::Code::Units::UnitModel::*stat)() const) const {
-    return BigDouble(static_cast<double>((units_.Get(heroKey_.Value()).*stat)()));
-}
-
 std::int32_t MegaKnightEquipmentState::Rank() const { return model_.MegaKnightRank(); }
 BigDouble MegaKnightEquipmentState::Points() const { return model_.HeroDef().points->Value(); }
 BigDouble MegaKnightEquipmentState::TotalPoints() const { return model_.HeroDef().GetTotalPoints(); }
@@ -173,11 +176,8 @@ MegaKnightMergeState::MegaKnightMergeState(hm::ui::ViewReference view, MegaKnigh
 
 void MegaKnightMergeState::Merge() {
     SendClick(kPlacement, "start_merge_process");
-    hm::ui::NavigatorState* navigator = hm::ui::NavigatorState::Of(Context());
-    if (navigator == nullptr) {
-        hm::core::Log::Error(TypeName() + " has no navigator to show the merge result on");
-        return;
-    }
+    hm::ui::NavigatorState* navigator = NavigatorFor(*this, "the merge result");
+    if (navigator == nullptr) return;
     hideItems_.SetValue(true);
     using Popup = MegaKnightMergeProcessWidget;
     const hm::tasks::Task<std::any> shown =
@@ -219,11 +219,8 @@ void MegaKnightCardState::Use() {
 
 void MegaKnightCardState::Info() {
     SendClick(kPlacement, "card_info");
-    hm::ui::NavigatorState* navigator = hm::ui::NavigatorState::Of(Context());
-    if (navigator == nullptr) {
-        hm::core::Log::Error(TypeName() + " has no navigator to show the card on");
-        return;
-    }
+    hm::ui::NavigatorState* navigator = NavigatorFor(*this, "the card");
+    if (navigator == nullptr) return;
     const MegaKnightInventoryModel::Item card = Card();
     navigator->Push(MegaKnightCardInfoWidget::BuildRoute(card.cardKey, card.cardRank, card.cardLevel)).Forget();
 }

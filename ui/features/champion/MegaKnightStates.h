@@ -83,7 +83,28 @@ private:
     MegaKnightInventoryModel& model_;
 };
 
-class MegaKnightEquipmentState final : public hm::ui::ViewState<MegaKnightEquipmentWidget> {
+// A hero unit's stats as the champion screens show them: `TState::HeroUnit()` names the unit.
+template <class TState>
+class MegaKnightHeroStats {
+public:
+    using BigDouble = Skerrow::Numeric::BigDouble;
+    using UnitModel = ECS::Code::Units::UnitModel;
+    BigDouble Health() const { return Stat(&UnitModel::Health); }
+    BigDouble Regen() const { return Stat(&UnitModel::Regen); }
+    BigDouble Damage() const { return Stat(&UnitModel::Damage); }
+    BigDouble Speed() const { return Stat(&UnitModel::Speed); }
+    BigDouble AttackSpeed() const { return Stat(&UnitModel::AttackSpeed); }
+    BigDouble CritProbability() const { return Stat(&UnitModel::CritDamageProbability); }
+    BigDouble CritMultiplier() const { return Stat(&UnitModel::CritDamageMultiplier); }
+
+private:
+    BigDouble Stat(float (UnitModel::*stat)() const) const {
+        return BigDouble(static_cast<double>((static_cast<const TState&>(*this).HeroUnit().*stat)()));
+    }
+};
+
+class MegaKnightEquipmentState final : public hm::ui::ViewState<MegaKnightEquipmentWidget>,
+                                       public MegaKnightHeroStats<MegaKnightEquipmentState> {
 public:
     using BigDouble = Skerrow::Numeric::BigDouble;
     static constexpr std::size_t kSlots = 6;
@@ -96,13 +117,7 @@ public:
     const std::array<hm::ui::ChildState*, kSlots>& Slots() const { return slots_; }
     std::array<bool, kSlots> Notifications() const;
     bool ProgressBarVisible() const { return true; }
-    BigDouble Health() const { return Stat(&ECS::Code::Units::UnitModel::Health); }
-    BigDouble Regen() const { return Stat(&ECS::Code::Units::UnitModel::Regen); }
-    BigDouble Damage() const { return Stat(&ECS::Code::Units::UnitModel::Damage); }
-    BigDouble Speed() const { return Stat(&ECS::Code::Units::UnitModel::Speed); }
-    BigDouble AttackSpeed() const { return Stat(&ECS::Code::Units::UnitModel::AttackSpeed); }
-    BigDouble CritProbability() const { return Stat(&ECS::Code::Units::UnitModel::CritDamageProbability); }
-    BigDouble CritMultiplier() const { return Stat(&ECS::Code::Units::UnitModel::CritDamageMultiplier); }
+    const ECS::Code::Units::UnitModel& HeroUnit() const { return units_.Get(heroKey_.Value()); }
     std::int32_t Rank() const;
     BigDouble Points() const;
     BigDouble TotalPoints() const;
@@ -114,7 +129,6 @@ public:
 
 private:
     hm::ui::WidgetPtr BuildSlot(ECS::Code::MegaKnight::MegaKnightItemCategory category);
-    BigDouble Stat(float (ECS::Code::Units::UnitModel::*stat)() const) const;
 
     const ECS::Code::Units::UnitsModel& units_;
     MegaKnightInventoryModel& model_;

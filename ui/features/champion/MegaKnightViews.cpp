@@ -68,6 +68,20 @@ protected:
         if (styles_->Find(slot) != nullptr) styles_->Get(slot).Apply(style, false);
     }
     void Set(std::string_view key, std::string_view value) { context_->SetVariable(key, value); }
+    // The hero's stats, rank and points (the equipment panel and the hero selection).
+    template <class THero>
+    void SetHeroStats(const THero& state) {
+        Set("health", Short(state.Health()));
+        Set("regen", Short(state.Regen()));
+        Set("damage", Short(state.Damage()));
+        Set("speed", Short(state.Speed()));
+        Set("attack_speed", Short(state.AttackSpeed()));
+        Set("crit_probability", Short(state.CritProbability()));
+        Set("crit_multiplier", Short(state.CritMultiplier()));
+        Set("points", Short(state.Points()));
+        Set("total_points", Short(state.TotalPoints()));
+        Set("rank", std::to_string(state.Rank()));
+    }
     void OnClick(const char* button, void (TState::*action)()) {
         if (hm::ui::ViewNode* node = this->FindNode(button)) {
             node->OnClick().Subscribe([this, action] {
@@ -115,16 +129,7 @@ class MegaKnightEquipmentView final : public StyledView<MegaKnightEquipmentState
     }
     void Render(MegaKnightEquipmentState& state) override {
         SetActive(FindNode("selectHeroButton"), state.CanSelectHero());
-        Set("health", Short(state.Health()));
-        Set("regen", Short(state.Regen()));
-        Set("damage", Short(state.Damage()));
-        Set("speed", Short(state.Speed()));
-        Set("attack_speed", Short(state.AttackSpeed()));
-        Set("crit_probability", Short(state.CritProbability()));
-        Set("crit_multiplier", Short(state.CritMultiplier()));
-        Set("points", Short(state.Points()));
-        Set("total_points", Short(state.TotalPoints()));
-        Set("rank", std::to_string(state.Rank()));
+        SetHeroStats(state);
         Set("hero", state.HeroKey());
         Apply("style", kDefaultStyle);
         if (progress_ != nullptr) {
@@ -214,16 +219,7 @@ class MegaKnightSelectHeroView final : public StyledView<MegaKnightSelectHeroSta
         progress_ = FindNode("rankProgress");
     }
     void Render(MegaKnightSelectHeroState& state) override {
-        Set("health", Short(state.Health()));
-        Set("regen", Short(state.Regen()));
-        Set("damage", Short(state.Damage()));
-        Set("speed", Short(state.Speed()));
-        Set("attack_speed", Short(state.AttackSpeed()));
-        Set("crit_probability", Short(state.CritProbability()));
-        Set("crit_multiplier", Short(state.CritMultiplier()));
-        Set("points", Short(state.Points()));
-        Set("total_points", Short(state.TotalPoints()));
-        Set("rank", std::to_string(state.Rank()));
+        SetHeroStats(state);
         Set("unit_key", state.UnitKey());
         Set("level", std::to_string(state.UnlockLevel()));
         Apply("style", kDefaultStyle);
