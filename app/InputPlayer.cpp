@@ -46,6 +46,11 @@ void InputPlayer::Play(const InputAction& action, long long frame) {
                 warnings_ << "hollowmere: frame " << frame << ": no shown node '" << action.node << "' to click ("
                           << script_.FileName() << ":" << action.line << "); going on\n";
             break;
+        case InputAction::Kind::Type:
+            if (!screen_.SubmitText(action.node, action.text))
+                warnings_ << "hollowmere: frame " << frame << ": no shown input field '" << action.node << "' to type into ("
+                          << script_.FileName() << ":" << action.line << "); going on\n";
+            break;
         case InputAction::Kind::Tap:
             // The input reports a press and a release queued together over two frames. Where
             // there is a mouse (a window) the tap is also its left click, as a real click is.
