@@ -5,15 +5,8 @@
 namespace hm::app {
 namespace {
 
-// Whether a click on `node` would find it: shown and interactable in a view that takes input.
-bool Clickable(const ui::RecordingBackend& screen, const std::string& node) {
-    for (const ui::RecordedView& view : screen.Views()) {
-        if (!view.takesInput) continue;
-        for (const ui::RecordedNode& candidate : view.nodes)
-            if (candidate.name == node && candidate.shown && candidate.interactable) return true;
-    }
-    return false;
-}
+// Whether a click on `node` (a name or an "ancestor/name" path) would find it.
+bool Clickable(const ui::RecordingBackend& screen, const std::string& node) { return screen.CanClick(node); }
 
 }  // namespace
 

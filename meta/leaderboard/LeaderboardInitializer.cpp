@@ -106,6 +106,7 @@ void LeaderboardInitializer::OnServerTimeReady() {
     const std::int64_t cycle = FloorDiv(*day, GetChallengeGrossDuration());
     const auto count = static_cast<std::int64_t>(leaderboardConfig_->Challenges.size());
     CurrentChallengeConfig = leaderboardConfig_->Challenges[static_cast<std::size_t>(PositiveMod(cycle, count))];
+    working_.SetValue(true);
 
     const Trackers& t = setup_.trackers;
     const std::pair<const char*, PostToLeaderboardSystem*> table[] = {
@@ -118,6 +119,8 @@ void LeaderboardInitializer::OnServerTimeReady() {
     for (const auto& [id, tracker] : table)
         if (tracker != nullptr) challengeSystemsMap_.emplace(id, tracker);
 
+    hm::core::Log::Info(kTag, "Challenge '" + CurrentChallengeConfig->Id + "' (day " + std::to_string(GetDaysSinceChallengeStart() + 1) + " of " +
+                                  std::to_string(GetChallengeGrossDuration()) + ") on " + GetLeaderboardName());
     scoreUpdated_.Dispose();
     scoreUpdated_ = setup_.leaderboardScoreUpdatedEvent->Subscribe([this](const auto&) { SyncLeaderboard({}); });
     SyncLeaderboard([this] { SetupCurrentChallenge(); });
@@ -218,13 +221,13 @@ void LeaderboardInitializer::ScheduleRewardsClaim(const std::optional<Leaderboar
         MarkRewardsAsClaimed();  // nothing scored, nothing to win
         return;
     }
-    scheduledToClaimReward_ = true;
     resultPosition_ = entry->position + 1;
+    scheduledToClaimReward_.SetValue(true);
 }
 
 void LeaderboardInitializer::MarkRewardsAsClaimed() {
     setup_.wasChallengeRewardClaimed->SetValue(true);
-    scheduledToClaimReward_ = false;
+    scheduledToClaimReward_.SetValue(false);
     SetupCurrentChallenge();
 }
 

@@ -44,6 +44,7 @@
 #include "meta/leaderboard/PostToLeaderboardSystem.h"
 #include "meta/world/DateTimeUtils.h"
 #include "platform/ecs/System.h"
+#include "platform/reactive/Atom.h"
 #include "platform/sdk/GameBackend.h"
 
 namespace BWK::Hollowmere::ECS::Code::Leaderboard {
@@ -100,8 +101,9 @@ public:
     void OnAwake() override;
 
     // ---- Read by the screens ----
-    bool IsWorking() const { return CurrentChallengeConfig.has_value(); }
-    bool IsThereAnyPendingReward() const { return scheduledToClaimReward_; }
+    // Both are reactive: the main menu's button shows and marks itself when they change.
+    bool IsWorking() const { return working_.Value(); }
+    bool IsThereAnyPendingReward() const { return scheduledToClaimReward_.Value(); }
     std::int32_t GetResultPosition() const { return resultPosition_; }
     TimeSpan GetTimeLeft() const;
     TimeSpan GetTimeSpanUntilNextChallenge() const;
@@ -146,7 +148,8 @@ private:
     PostToLeaderboardSystem* activeTracker_ = nullptr;
     std::optional<LeaderboardConfig> leaderboardConfig_;
     std::uint32_t currentLeaderboardVersion_ = 0;
-    bool scheduledToClaimReward_ = false;
+    hm::reactive::Atom<bool> working_{"LeaderboardInitializer.IsWorking", false};
+    hm::reactive::Atom<bool> scheduledToClaimReward_{"LeaderboardInitializer.scheduledToClaimReward", false};
     std::int32_t resultPosition_ = 0;
     RewardDrops allRewardDrops_;
     std::string rewardDropsTier_;  // the tier allRewardDrops_ was built for; empty: not built

@@ -89,8 +89,9 @@ void LeaderboardView::OnDeactivate() { tooltipTween_.Kill(); }
 void LeaderboardView::ShowPanels() {
     Node("rankingGroup").SetActive(!showRewards_);
     Node("rewardsGroup").SetActive(showRewards_);
-    Node("rewardsButton", NodeKind::Button).SetText(hm::ui::Localization::Localize(showRewards_ ? "Leaderboard_Go_Back" : "Leaderboard_Check_Rewards"));
-    Node("title", NodeKind::Text).SetText(hm::ui::Localization::Localize(showRewards_ ? "Leaderboard_Rewards_Title" : "Leaderboard_Title"));
+    // Both are localized by their nodes.
+    Node("rewardsButton", NodeKind::Button).SetText(showRewards_ ? "Leaderboard_Go_Back" : "Leaderboard_Check_Rewards");
+    Node("title", NodeKind::Text).SetText(showRewards_ ? "Leaderboard_Rewards_Title" : "Leaderboard_Title");
 }
 
 void LeaderboardView::Render(Widgets::ILeaderboardState& state) {
@@ -115,7 +116,7 @@ void LeaderboardView::Update(const hm::ui::UiFrame& frame) {
 void LeaderboardView::RefreshTimer() {
     if (!Current()) return;
     const TimerText timer = FormatTimer(Current()->GetTimeLeft(), Current()->GetTimeSpanUntilNextChallenge());
-    Node("timerLabel", NodeKind::Text).SetText(hm::ui::Localization::Localize(timer.labelKey));
+    Node("timerLabel", NodeKind::Text).SetText(timer.labelKey);  // localized by the node
     Node("timer", NodeKind::Text).SetText(timer.text);
 }
 
