@@ -281,6 +281,7 @@ TEST_F(LeaderboardTest, TheNextVersionFetchesTheFinishedOnesPlaceThenJoins) {
 }
 
 TEST_F(LeaderboardTest, NothingScoredOrTwoVersionsLaterGivesNoReward) {
+    AddRival("Ashwick", 3);  // the statistic exists: each reset starts a new version
     LoginPlayer();
     Start();
     nowSeconds = kStart + 6 * kDay;  // the break, with a score of 0

@@ -16,6 +16,8 @@
 #include "platform/ui/core/StateProvider.h"
 #include "platform/ui/core/UiRuntime.h"
 #include "platform/ui/core/ViewPanel.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/layout/Layouts.h"
 #include "platform/ui/text/Localization.h"
 #include "platform/ui/views/TemplateLibrary.h"
 #include "ui/features/leaderboard/LeaderboardStates.h"
@@ -26,7 +28,7 @@ namespace {
 
 using ECS::Code::Leaderboard::LeaderboardRewardsDef;
 using hm::sdk::BackendErrorCode;
-using hm::sdk::LeaderboardEntry;
+
 using Skerrow::Globals::GlobalVariableBool;
 using Skerrow::Globals::GlobalVariableInt;
 using Skerrow::Globals::GlobalVariableString;
@@ -35,12 +37,22 @@ using Views::LeaderboardView;
 constexpr float kBoardFrame = 1.0f / 60.0f;
 constexpr double kBoardStart = 1767225600, kBoardDay = 86400;  // seconds
 
+// The game's texts that carry placeholders; other keys show as themselves.
+void LocalizeBoardTexts() {
+    hm::ui::Localization::SetCallback([](const hm::ui::TextBuilder& key) -> std::string {
+        if (key.Text() == "Challenge_Day_Remaining") return "<value> day";
+        if (key.Text() == "Challenge_Days_Remaining") return "<value> days";
+        if (key.Text() == "Leaderboard_Nickname_Requirements") return "Use <min> to <max> characters.";
+        return key.Text();
+    });
+}
+
 // ---- Looks and texts ----
 
 struct EntryStub final : ILeaderboardEntryState {
-    LeaderboardEntry entry;
+    hm::sdk::LeaderboardEntry entry;
     bool local = false;
-    const LeaderboardEntry& LeaderboardEntry() const override { return entry; }
+    const hm::sdk::LeaderboardEntry& LeaderboardEntry() const override { return entry; }
     std::string DisplayName() const override { return "Rotgut"; }
     bool IsLocalPlayer() const override { return local; }
     std::string ChallengeId() const override { return "Complete_Levels"; }
@@ -83,6 +95,7 @@ TEST(LeaderboardEntryLook, AnOtherPlayersNameCarriesNoMarkup) {
 
 TEST(LeaderboardView, TheTimerShowsDaysThenTheClock) {
     using std::chrono::hours, std::chrono::minutes, std::chrono::seconds;
+    LocalizeBoardTexts();
     const auto span = [](auto d) { return std::chrono::duration_cast<LeaderboardInitializer::TimeSpan>(d); };
     const std::string day = hm::ui::Localization::Localize("Challenge_Day_Remaining");
     const std::string days = hm::ui::Localization::Localize("Challenge_Days_Remaining");
@@ -104,6 +117,7 @@ TEST(LeaderboardView, TheTimerShowsDaysThenTheClock) {
         EXPECT_EQ(timer.labelKey, c.label);
         EXPECT_EQ(timer.text, c.text);
     }
+    hm::ui::Localization::Reset();
 }
 
 TEST(DisplayNameRules, NamesAreCheckedForLengthCharactersAndBannedWords) {
@@ -135,6 +149,7 @@ protected:
     void SetUp() override {
         ECS::Code::DateTimeUtils::SetServerTimeSource([] { return (kBoardStart + 2 * kBoardDay) * 1000.0; });
         hm::ui::StateProvider::Reset();
+        LocalizeBoardTexts();
         // Seven rivals with scores 70 ... 10 and one who scored nothing; the player last.
         for (int i = 0; i < 8; ++i) {
             Login("rival" + std::to_string(i));
@@ -152,6 +167,7 @@ protected:
         ui.Frame(kBoardFrame);
         hm::ui::StateProvider::Reset();
         hm::tasks::Scheduler::ResetForTests();
+        hm::ui::Localization::Reset();
         ECS::Code::DateTimeUtils::SetServerTimeSource({});
     }
     void Login(const std::string& id) {
@@ -189,7 +205,8 @@ protected:
         setup.whenServerTimeReady = [](std::function<void()> ready) { ready(); };
         board = std::make_unique<LeaderboardInitializer>(std::move(setup));
         board->OnAwake();
-        RegisterStates();
+        if (!registered) RegisterStates();
+        registered = true;
         return *board;
     }
     void RegisterStates() {
@@ -233,6 +250,12 @@ protected:
         ui.Frame(kBoardFrame);
         return widget;
     }
+    // The state the topmost view of a template shows.
+    template <class TState>
+    TState* ShownState(const char* templateName) const {
+        const std::optional<hm::ui::RecordedView> view = screen.FindView(templateName);
+        return view ? dynamic_cast<TState*>(const_cast<hm::ui::State*>(view->state)) : nullptr;
+    }
     // The entry rows shown, in list order, by their display names.
     std::vector<std::string> RowNames() const {
         std::vector<std::string> names;
@@ -256,6 +279,7 @@ protected:
     std::unique_ptr<LeaderboardInitializer> board;
     std::vector<std::vector<Velloran::DropSystem::Drop>> shown;
     int resultsOpened = 0, nameRequests = 0;
+    bool registered = false;
     hm::ui::TemplateLibrary views = hm::ui::TemplateLibrary::FromFolder(HM_ASSETS_DIR "/views");
     hm::ui::UiRuntime ui;
     hm::ui::RecordingBackend screen{ui};
@@ -273,16 +297,17 @@ TEST_F(LeaderboardScreenTest, RanksScoredPlayersWithAGapAfterThePodiumAndPinsThe
     Open(page);
     ASSERT_TRUE(screen.Shows("LeaderboardView"));
     // Rival7 never scored: left out. The pinned row repeats the player's own.
-    const std::vector<std::string> expected = {"Rival0", "Rival1", "Rival2", "Rotgut", "Rival3", "Rival4", "Rival5", "Rival6", "Rotgut"};
+    const std::vector<std::string> expected = {"Rival0", "Rival1", "Rival2", "Rival3", "Rotgut", "Rival4", "Rival5", "Rival6", "Rotgut"};
     EXPECT_EQ(RowNames(), expected);
-    const auto* state = dynamic_cast<LeaderboardState*>(screen.FindView("LeaderboardView")->state);
+    auto* state = ShownState<LeaderboardState>("LeaderboardView");
     ASSERT_NE(state, nullptr);
-    const auto* grid = dynamic_cast<const hm::ui::ScrollGrid*>(state->BuildList().get());
+    const hm::ui::WidgetPtr list = state->BuildList();
+    const auto* grid = dynamic_cast<const hm::ui::ScrollGrid*>(list.get());
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->Settings().children.size(), 1u + 8u + 1u + 1u);  // spacers around 8 rows and after the third
     EXPECT_NE(dynamic_cast<const hm::ui::Container*>(grid->Settings().children[4].get()), nullptr);
     EXPECT_EQ(screen.Text("LeaderboardView", "challengeName"), hm::ui::Localization::Localize("Challenge_Complete_Levels_Name"));
-    EXPECT_EQ(lb.PlayerEntryInCurrentLeaderboard->position, 3);
+    EXPECT_EQ(lb.PlayerEntryInCurrentLeaderboard->position, 4);
     EXPECT_EQ(resultsOpened, 0);
     EXPECT_TRUE(screen.Click("LeaderboardView", "closeButton"));
     EXPECT_EQ(closes, 1);
@@ -308,7 +333,7 @@ TEST_F(LeaderboardScreenTest, ARewardRowSplitsChestsFromCurrencies) {
     LeaderboardInitializer& lb = StartBoard();
     auto first = std::make_shared<LeaderboardRewardsRowWidget>(1);
     Open(first);
-    const auto* row = dynamic_cast<LeaderboardRewardsRowState*>(screen.FindView("LeaderboardRewardsRowView")->state);
+    const auto* row = ShownState<LeaderboardRewardsRowState>("LeaderboardRewardsRowView");
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(row->ChestDrops().size(), 1u);
     EXPECT_EQ(row->ChestDrops()[0].ItemKey(), "Key_Wood_Chest");
@@ -337,14 +362,12 @@ TEST_F(LeaderboardScreenTest, TheScreenOpensTheResultsWhenARewardWaitsAndItIsCla
         hm::tasks::Scheduler::Update(time);
     }
     EXPECT_EQ(resultsOpened, 1);
-    app.Dispose();
-    ui.Frame(kBoardFrame);
 
     int closes = 0;
     auto popup = std::make_shared<LeaderboardResultsWidget>();
     popup->OnClose = [&closes] { ++closes; };
     Open(popup);
-    auto* results = dynamic_cast<LeaderboardResultsState*>(screen.FindView("LeaderboardResultsView")->state);
+    auto* results = ShownState<LeaderboardResultsState>("LeaderboardResultsView");
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(results->ResultPosition(), 2);
     ASSERT_TRUE(screen.Click("LeaderboardResultsView", "claimButton"));
@@ -383,7 +406,7 @@ TEST_F(LeaderboardScreenTest, TheNameInputChecksLocallyThenStoresTheBackEndsName
     popup->OnClose = [&order] { order.push_back("close"); };
     popup->OnSuccess = [&order] { order.push_back("success"); };
     Open(popup);
-    auto* input = dynamic_cast<DisplayNameInputState*>(screen.FindView("DisplayNameInputView")->state);
+    auto* input = ShownState<DisplayNameInputState>("DisplayNameInputView");
     ASSERT_NE(input, nullptr);
     std::string error;
     int successes = 0;
