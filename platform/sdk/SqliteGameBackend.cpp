@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Exceptions.h"
@@ -243,7 +244,26 @@ const std::string& SqliteGameBackend::RequirePlayer() const {
 uint32_t SqliteGameBackend::CurrentVersion(const std::string& statisticName) {
     Statement query(db_, "SELECT version FROM statistics WHERE name = ?");
     query.Bind(1, statisticName);
-    return query.Step() ? static_cast<uint32_t>(query.Int(0)) : 0;
+    const uint32_t stored = query.Step() ? static_cast<uint32_t>(query.Int(0)) : 0;
+    if (!schedule_ || statisticName.rfind(schedule_->namePrefix, 0) != 0) return stored;
+    const double now = schedule_->now ? schedule_->now() : static_cast<double>(core::ToUnixSeconds(core::Clocks::UtcNow()));
+    const double periods = std::floor((now - schedule_->start) / schedule_->period);
+    // Before the start, or a clock that is no number, keeps the stored version.
+    if (!(periods > static_cast<double>(stored))) return stored;
+    const auto due = static_cast<uint32_t>(std::min(periods, 4294967295.0));
+    Statement advance(db_,
+                      "INSERT INTO statistics(name, version) VALUES(?1, ?2)"
+                      " ON CONFLICT(name) DO UPDATE SET version = MAX(version, excluded.version)");
+    advance.Bind(1, statisticName).Bind(2, static_cast<long long>(due));
+    advance.Step();
+    return due;
+}
+
+void SqliteGameBackend::SetVersionSchedule(std::string namePrefix, double startUnixSeconds, double periodSeconds,
+                                           std::function<double()> nowUnixSeconds) {
+    if (!std::isfinite(startUnixSeconds) || !std::isfinite(periodSeconds) || periodSeconds <= 0)
+        throw core::InvalidOperationException("A statistic reset schedule needs a start and a period above 0");
+    schedule_ = VersionSchedule{std::move(namePrefix), startUnixSeconds, periodSeconds, std::move(nowUnixSeconds)};
 }
 
 // -------------------------------------------------------------------------------------------

@@ -56,6 +56,25 @@ void SeedHouseRivals(hm::sdk::SqliteGameBackend& backend, const TextResources& r
     }
 }
 
+// The local back end resets the leaderboard statistics on the challenge schedule of the game's
+// remote-configuration defaults ("Leaderboards"): a new version for every challenge and its break.
+void ScheduleLeaderboardResets(hm::sdk::SqliteGameBackend& backend, const TextResources& resources) {
+    constexpr double kSecondsPerDay = 86400;
+    const std::optional<std::string> text = resources ? resources("remote_config_defaults") : std::nullopt;
+    if (!text) return;
+    try {
+        const nlohmann::json defaults = nlohmann::json::parse(*text);
+        const auto it = defaults.find("Leaderboards");
+        if (it == defaults.end()) return;
+        const nlohmann::json& schedule = it->is_string() ? nlohmann::json::parse(it->get<std::string>()) : *it;
+        const double start = schedule.at("StartingDate").get<double>();
+        const double days = schedule.at("ChallengeDuration").get<double>() + schedule.at("BreakDays").get<double>();
+        backend.SetVersionSchedule("LEADERBOARD_", start, days * kSecondsPerDay);
+    } catch (const std::exception& e) {
+        hm::core::Log::Error("Kestavo", std::string("The leaderboard statistics get no reset schedule: ") + e.what());
+    }
+}
+
 }  // namespace
 
 LocalOutsideServices::LocalOutsideServices(const Setup& setup)
@@ -81,6 +100,7 @@ LocalOutsideServices::LocalOutsideServices(const Setup& setup)
         .resources = TextResourcesFromFolder(setup.assetsDirectory),
     });
     SeedHouseRivals(*backend_, TextResourcesFromFolder(setup.assetsDirectory));
+    ScheduleLeaderboardResets(*backend_, TextResourcesFromFolder(setup.assetsDirectory));
     Kestavo::KestavoAuthentication::Configure({.gamesService = setup.gamesService,
                                                .backend = backend_.get(),
                                                .deviceInfo = &deviceInfo_,

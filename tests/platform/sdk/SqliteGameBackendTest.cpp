@@ -225,6 +225,25 @@ TEST_F(Backend, HouseRivalsJoinEveryVersionOnceAndKeepTheirNames) {
         EXPECT_THROW(backend->SetHouseRivals({bad}), core::InvalidOperationException) << bad.displayName;
 }
 
+TEST_F(Backend, AResetScheduleStartsAVersionPerPeriodAndNeverGoesBack) {
+    double now = 1000;
+    backend->SetVersionSchedule("LEADERBOARD_", 1000, 100, [&now] { return now; });
+    Player("me", "Rotgut", 5);
+    const struct {
+        double now;
+        uint32_t version;
+    } cases[] = {{1099, 0}, {1100, 1}, {1350, 3}, {1200, 3}, {-1e300, 3}};
+    for (const auto& c : cases) {
+        now = c.now;
+        EXPECT_EQ(Top("LEADERBOARD_LOW", 0, 10).version, c.version) << c.now;
+    }
+    EXPECT_EQ(Top("OTHER", 0, 10).version, 0u) << "statistics outside the schedule keep their own";
+    now = 1350;
+    ASSERT_TRUE(Post("LEADERBOARD_LOW", 9, 2u)) << "an update of an older version is refused";
+    EXPECT_FALSE(Post("LEADERBOARD_LOW", 9, 3u));
+    EXPECT_THROW(backend->SetVersionSchedule("X", 0, 0), core::InvalidOperationException);
+}
+
 TEST_F(Backend, TextIsBoundNeverSplicedIntoTheQuery) {
     const std::string hostile = "x'); DROP TABLE players; --";
     Player(hostile, "Robert", std::nullopt);
