@@ -5,15 +5,8 @@
 namespace hm::app {
 namespace {
 
-// Whether a click on `node` would find it: shown and interactable in a view that takes input.
-bool Clickable(const ui::RecordingBackend& screen, const std::string& node) {
-    for (const ui::RecordedView& view : screen.Views()) {
-        if (!view.takesInput) continue;
-        for (const ui::RecordedNode& candidate : view.nodes)
-            if (candidate.name == node && candidate.shown && candidate.interactable) return true;
-    }
-    return false;
-}
+// Whether a click on `node` (a name or an "ancestor/name" path) would find it.
+bool Clickable(const ui::RecordingBackend& screen, const std::string& node) { return screen.CanClick(node); }
 
 }  // namespace
 
@@ -44,6 +37,11 @@ void InputPlayer::Play(const InputAction& action, long long frame) {
         case InputAction::Kind::Click:
             if (!screen_.Click(action.node))
                 warnings_ << "hollowmere: frame " << frame << ": no shown node '" << action.node << "' to click ("
+                          << script_.FileName() << ":" << action.line << "); going on\n";
+            break;
+        case InputAction::Kind::Type:
+            if (!screen_.SubmitText(action.node, action.text))
+                warnings_ << "hollowmere: frame " << frame << ": no shown input field '" << action.node << "' to type into ("
                           << script_.FileName() << ":" << action.line << "); going on\n";
             break;
         case InputAction::Kind::Tap:

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kShape =
     "expected 'frame N: click NODE', 'frame N: tap X Y', 'frame N: drag X1 Y1 X2 Y2 STEPS', 'frame N: wheel NOTCHES' "
     "or 'frame N: wait NODE FRAMES'";
-constexpr const char* kActions = "click, tap, drag, wheel or wait";
+constexpr const char* kActions = "click, tap, drag, wheel, wait or type";
 constexpr long long kMaxDragSteps = 100000;
 constexpr long long kMaxWaitFrames = 1000000;
 
@@ -100,6 +100,11 @@ public:
                 Fail("wheel notches must be a number from -1000 to 1000, not '" + std::string(args[0]) + "'");
             action.kind = InputAction::Kind::Wheel;
             action.notches = static_cast<float>(*notches);
+        } else if (tail[0] == "type") {
+            if (args.size() != 2) Fail("type takes a node name and one word of text");
+            action.kind = InputAction::Kind::Type;
+            action.node = std::string(args[0]);
+            action.text = std::string(args[1]);
         } else if (tail[0] == "wait") {
             if (args.size() != 2) Fail("wait takes a node name and the most frames to wait for it");
             const std::optional<long long> frames = core::ParseInt64(args[1]);

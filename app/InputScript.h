@@ -9,6 +9,8 @@
 //                                    in 20 even steps to the second (one a frame) and lifted in
 //                                    the frame after the last step
 //   frame 200: wheel -3              the mouse wheel turned by that many notches (up is positive)
+//   frame 250: type nameInput Rotgut  submits the text (one word) to the shown input field of
+//                                    that name, as typing it and pressing Enter does
 //   frame 300: wait playButton 600   the script holds here until a node of that name could be
 //                                    clicked, at most 600 frames; every later line moves later
 //                                    by the frames it held (a run whose screens come a little
@@ -23,7 +25,7 @@
 // Parsing is strict: every line that is not blank, a comment or one of the actions is an
 // error, and so is an unreadable file. Both throw hm::core::FormatException with a message that
 // names the file, the line and what is wrong:
-// "input.txt:3: unknown action 'press' (click, tap, drag, wheel or wait)". A drag becomes its press,
+// "input.txt:3: unknown action 'press' (click, tap, drag, wheel, wait or type)". A drag becomes its press,
 // moves and release, each an action of its own frame.
 
 #include <filesystem>
@@ -36,12 +38,13 @@
 namespace hm::app {
 
 struct InputAction {
-    enum class Kind { Click, Tap, Press, Move, Release, Wheel, Wait };
+    enum class Kind { Click, Tap, Press, Move, Release, Wheel, Wait, Type };
 
     Kind kind = Kind::Click;
     long long frame = 1;       // of the frame loop, from 1
     int line = 0;              // in the file, from 1
-    std::string node{};        // click, wait: the node's name
+    std::string node{};        // click, wait, type: the node's name
+    std::string text{};        // type: what is submitted
     glm::vec2 position{0.0f};  // tap, press, move: screen pixels
     float notches = 0.0f;      // wheel
     long long frames = 0;      // wait: the most frames to hold

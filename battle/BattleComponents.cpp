@@ -33,6 +33,7 @@
 #include "battle/field/spawn/UnitSpawnPoints.h"
 #include "battle/field/levelmap/ColliderButton.h"
 #include "battle/field/missions/DailyMissionsBattleTrackers.h"
+#include "battle/field/leaderboard/KillTargetsChallengeSystem.h"
 #include "battle/field/levelmap/LevelMapComponents.h"
 #include "battle/field/levelmap/LevelMapSystem.h"
 #include "battle/field/location/LocationControl.h"
@@ -166,6 +167,7 @@ void RegisterLevelAssets() {
     RegisterScriptableGlobalEvent<Events::UnitSpawnedEvent>("UnitSpawnedEvent");
     RegisterScriptableGlobalEvent<Events::UnitKilledEvent>("UnitKilledEvent");
     DailyMissions::RegisterDailyMissionsBattleTrackers();
+    Leaderboard::RegisterLeaderboardBattleTrackers();
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Simulation

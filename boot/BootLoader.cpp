@@ -161,6 +161,9 @@ hm::tasks::Task<> BootLoader::Run() {
         step_ = "load scene DailyMissions";
         co_await LoadSceneAdditive("DailyMissions");
         if (life.IsDisposed()) co_return;
+        step_ = "load scene Leaderboard";
+        co_await LoadSceneAdditive("Leaderboard");
+        if (life.IsDisposed()) co_return;
         ReportPreload("logic_scene_loaded", timer.ElapsedSeconds());
         co_await hm::tasks::DelayFrames(kSettleFrames, life);
 

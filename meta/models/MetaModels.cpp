@@ -15,6 +15,7 @@
 #include "meta/economy/OfflineRewardDefInitializer.h"
 #include "meta/economy/OfflineRewardSystems.h"
 #include "meta/missions/DailyMissionsRegistration.h"
+#include "meta/leaderboard/LeaderboardRegistration.h"
 #include "meta/models/units/UnitBuffModel.h"
 #include "meta/models/units/UnitGroupsModel.h"
 #include "meta/models/units/UnitsModel.h"
@@ -80,6 +81,7 @@ void RegisterMetaModels() {
     RegisterUpgradeTypes();
     DailyMissions::RegisterDailyMissionsTypes();
     MegaKnight::RegisterMegaKnightTypes();
+    Leaderboard::RegisterLeaderboardTypes();
     // Events
     RegisterScriptableGlobalEvent<CurrencyAddEvent>("CurrencyAddEvent");
     RegisterScriptableGlobalEvent<LocationLoadedEvent>("LocationLoadedEvent");

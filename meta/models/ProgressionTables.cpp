@@ -2,6 +2,7 @@
 
 #include "meta/champion/MegaKnightDefComponent.h"
 #include "meta/champion/MegaKnightInventoryItemDefComponent.h"
+#include "meta/leaderboard/LeaderboardRewardsDef.h"
 #include "meta/progression/Ranks.h"
 #include "meta/progression/ZombieCardsModel.h"
 #include "meta/upgrades/HardUpgradeDefInitializer.h"
@@ -17,6 +18,7 @@ void RegisterProgressionTables(Skerrow::TabrelEditorV2::TabrelTableTypes* types)
     RegisterTable<Progression::RanksDataTable>("RanksDataTable", types);
     RegisterTable<MegaKnight::MegaKnightDataTable>("MegaKnightDataTable", types);
     RegisterTable<MegaKnight::MegaKnightInventoryDataTable>("MegaKnightInventoryDataTable", types);
+    RegisterTable<Leaderboard::LeaderboardRewardsDataTable>("LeaderboardRewardsDataTable", types);
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Models

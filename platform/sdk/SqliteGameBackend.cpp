@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Exceptions.h"
@@ -243,7 +244,26 @@ const std::string& SqliteGameBackend::RequirePlayer() const {
 uint32_t SqliteGameBackend::CurrentVersion(const std::string& statisticName) {
     Statement query(db_, "SELECT version FROM statistics WHERE name = ?");
     query.Bind(1, statisticName);
-    return query.Step() ? static_cast<uint32_t>(query.Int(0)) : 0;
+    const uint32_t stored = query.Step() ? static_cast<uint32_t>(query.Int(0)) : 0;
+    if (!schedule_ || statisticName.rfind(schedule_->namePrefix, 0) != 0) return stored;
+    const double now = schedule_->now ? schedule_->now() : static_cast<double>(core::ToUnixSeconds(core::Clocks::UtcNow()));
+    const double periods = std::floor((now - schedule_->start) / schedule_->period);
+    // Before the start, or a clock that is no number, keeps the stored version.
+    if (!(periods > static_cast<double>(stored))) return stored;
+    const auto due = static_cast<uint32_t>(std::min(periods, 4294967295.0));
+    Statement advance(db_,
+                      "INSERT INTO statistics(name, version) VALUES(?1, ?2)"
+                      " ON CONFLICT(name) DO UPDATE SET version = MAX(version, excluded.version)");
+    advance.Bind(1, statisticName).Bind(2, static_cast<long long>(due));
+    advance.Step();
+    return due;
+}
+
+void SqliteGameBackend::SetVersionSchedule(std::string namePrefix, double startUnixSeconds, double periodSeconds,
+                                           std::function<double()> nowUnixSeconds) {
+    if (!std::isfinite(startUnixSeconds) || !std::isfinite(periodSeconds) || periodSeconds <= 0)
+        throw core::InvalidOperationException("A statistic reset schedule needs a start and a period above 0");
+    schedule_ = VersionSchedule{std::move(namePrefix), startUnixSeconds, periodSeconds, std::move(nowUnixSeconds)};
 }
 
 // -------------------------------------------------------------------------------------------
@@ -407,6 +427,42 @@ void SqliteGameBackend::GetLeaderboard(const std::string& statisticName, int sta
                            std::move(onSuccess), std::move(onError));
 }
 
+void SqliteGameBackend::SetHouseRivals(std::vector<HouseRival> rivals) {
+    if (rivals.size() > static_cast<size_t>(kMaxLeaderboardResults))
+        throw core::InvalidOperationException("At most " + std::to_string(kMaxLeaderboardResults) + " house rivals, not " +
+                                              std::to_string(rivals.size()));
+    for (const HouseRival& rival : rivals) {
+        const auto length = CountCharacters(rival.displayName);
+        if (!length || *length < kMinDisplayName || *length > kMaxDisplayName || rival.value < 0)
+            throw core::InvalidOperationException("House rival '" + rival.displayName + "' needs a name of " +
+                                                  std::to_string(kMinDisplayName) + " to " + std::to_string(kMaxDisplayName) +
+                                                  " characters and a value of 0 or more");
+    }
+    houseRivals_ = std::move(rivals);
+}
+
+void SqliteGameBackend::SeedHouseRivals(const std::string& statisticName, uint32_t version) {
+    if (houseRivals_.empty()) return;
+    const long long v = static_cast<long long>(version);
+    Statement seeded(db_, "SELECT 1 FROM statistic_values WHERE name = ? AND version = ? AND substr(player_id, 1, ?) = ?");
+    seeded.Bind(1, statisticName).Bind(2, v).Bind(3, static_cast<long long>(std::string(kHouseRivalIdPrefix).size()));
+    seeded.Bind(4, std::string(kHouseRivalIdPrefix));
+    if (seeded.Step()) return;
+    for (size_t i = 0; i < houseRivals_.size(); ++i) {
+        const std::string id = kHouseRivalIdPrefix + std::to_string(i + 1);
+        Statement player(db_, "INSERT OR IGNORE INTO players(player_id, display_name, created, custom_id) VALUES(?, ?, 0, NULL)");
+        player.Bind(1, id).Bind(2, houseRivals_[i].displayName);
+        player.Step();
+        Statement exists(db_, "SELECT 1 FROM players WHERE player_id = ?");
+        exists.Bind(1, id);
+        if (!exists.Step()) continue;  // a player took the name first: that rival stays out
+        Statement value(db_,
+                        "INSERT OR IGNORE INTO statistic_values(name, version, player_id, value, updated) VALUES(?, ?, ?, ?, 0)");
+        value.Bind(1, statisticName).Bind(2, v).Bind(3, id).Bind(4, static_cast<long long>(houseRivals_[i].value));
+        value.Step();
+    }
+}
+
 LeaderboardResult SqliteGameBackend::DoGetLeaderboard(const std::string& name, int start, int count,
                                                       std::optional<uint32_t> version) {
     RequireStatisticName(name);
@@ -414,6 +470,7 @@ LeaderboardResult SqliteGameBackend::DoGetLeaderboard(const std::string& name, i
     if (start < 0) throw InvalidParams("StartPosition", "must be 0 or more");
     LeaderboardResult result;
     result.version = version ? *version : CurrentVersion(name);
+    SeedHouseRivals(name, result.version);
     Statement query(db_,
                     "SELECT v.player_id, COALESCE(p.display_name, ''), v.value FROM statistic_values v"
                     " LEFT JOIN players p ON p.player_id = v.player_id WHERE v.name = ? AND v.version = ?"
@@ -440,6 +497,7 @@ LeaderboardResult SqliteGameBackend::DoGetLeaderboardAroundPlayer(const std::str
     RequireCount(count);
     const uint32_t at = version ? *version : CurrentVersion(name);
     const long long v = static_cast<long long>(at);
+    SeedHouseRivals(name, at);
 
     Statement total(db_, "SELECT COUNT(*) FROM statistic_values WHERE name = ? AND version = ?");
     total.Bind(1, name).Bind(2, v);

@@ -13,10 +13,19 @@
 // - Leaderboard counts are 1 to kMaxLeaderboardResults, start positions 0 or more
 //   (InvalidParams otherwise).
 //
+// - A reset schedule (`SetVersionSchedule`) starts a new version of the statistics it names at
+//   fixed times, as a live back end's reset does: the version due now is at least the period
+//   number since the schedule's start; a version never goes back.
+// - House rivals (`SetHouseRivals`): the back end's own players, standing in for the other
+//   players a live back end has. Each version of every statistic that is read gets them with
+//   their values once; their ids start with kHouseRivalIdPrefix and their names are reserved.
+//
 // Answers run inside the call, or, with a queue, are posted to it and run when the main thread
 // drains it, as a remote back end answers in a later frame. Main thread only.
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/sdk/GameBackend.h"
@@ -27,6 +36,12 @@ struct sqlite3;
 namespace hm::sdk {
 
 inline constexpr const char* kBackendFileName = "backend.sqlite";
+inline constexpr const char* kHouseRivalIdPrefix = "house-";
+
+struct HouseRival {
+    std::string displayName{};  // 3 to 25 characters, as a player's
+    int32_t value = 0;          // in every statistic version it is seeded into
+};
 
 class SqliteGameBackend final : public IGameBackend {
 public:
@@ -55,6 +70,15 @@ public:
                                     std::optional<uint32_t> version, BackendCallback<LeaderboardResult> onSuccess,
                                     BackendErrorCallback onError) override;
 
+    // Replaces the house rivals seeded from now on (versions seeded before keep theirs). Throws
+    // InvalidOperationException naming a rival whose name breaks the display-name rules or whose
+    // value is below 0; at most kMaxLeaderboardResults rivals.
+    void SetHouseRivals(std::vector<HouseRival> rivals);
+    // Statistics whose name starts with `namePrefix` reach version n at `startUnixSeconds` + n
+    // periods. `nowUnixSeconds` is the clock (empty: the UTC clock). A period of 0 or less, or a
+    // start that is no number, throws InvalidOperationException.
+    void SetVersionSchedule(std::string namePrefix, double startUnixSeconds, double periodSeconds,
+                            std::function<double()> nowUnixSeconds = {});
     // Begins the next version of a statistic; returns it.
     uint32_t StartNewStatisticVersion(const std::string& statisticName);
     // Empty before the first successful login.
@@ -76,6 +100,15 @@ private:
     uint32_t CurrentVersion(const std::string& statisticName);
     const std::string& RequirePlayer() const;
     void Exec(const char* sql);
+    void SeedHouseRivals(const std::string& statisticName, uint32_t version);
+
+    std::vector<HouseRival> houseRivals_;
+    struct VersionSchedule {
+        std::string namePrefix;
+        double start = 0, period = 0;  // Unix seconds, seconds
+        std::function<double()> now;
+    };
+    std::optional<VersionSchedule> schedule_;
 
     sqlite3* db_ = nullptr;
     MainThreadQueue* answers_;

@@ -41,6 +41,8 @@ void KestavoAuthentication::ResetForTests() {
     OnLoginFail.Clear();
 }
 
+hm::sdk::IGameBackend& KestavoAuthentication::Backend() { return *Require().backend; }
+
 const KestavoAuthentication::Services& KestavoAuthentication::Require() {
     const auto& services = TheState().services;
     if (!services || services->backend == nullptr)

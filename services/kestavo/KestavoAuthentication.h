@@ -65,6 +65,8 @@ public:
     // name global variable is the caller's to update.
     static void UpdateDisplayName(const std::string& displayName, hm::sdk::BackendCallback<std::string> successCallback,
                                   hm::sdk::BackendErrorCallback errorCallback);
+    // The configured back end (the leaderboard's statistics and boards go to the same one).
+    static hm::sdk::IGameBackend& Backend();
 
     // The message a back-end error becomes.
     static std::string ErrorMessage(const hm::sdk::BackendError& error);

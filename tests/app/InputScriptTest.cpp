@@ -51,6 +51,16 @@ TEST(InputScript, ReadsEveryKindOfGoodLine) {
     }
 }
 
+TEST(InputScript, ATypeNamesItsFieldAndItsText) {
+    const InputScript script = InputScript::Parse("frame 8: type nameInput Rotgut", "play.txt");
+    ASSERT_EQ(script.Actions().size(), 1u);
+    EXPECT_EQ(script.Actions().front().kind, Kind::Type);
+    EXPECT_EQ(script.Actions().front().node, "nameInput");
+    EXPECT_EQ(script.Actions().front().text, "Rotgut");
+    EXPECT_EQ(ParseError("\nframe 3: type nameInput"), "play.txt:2: type takes a node name and one word of text");
+    EXPECT_EQ(ParseError("\nframe 3: type nameInput two words"), "play.txt:2: type takes a node name and one word of text");
+}
+
 TEST(InputScript, AWaitNamesItsNodeAndItsMostFrames) {
     const InputScript script = InputScript::Parse("frame 8:  wait  playButton 600 ", "play.txt");
     ASSERT_EQ(script.Actions().size(), 1u);
@@ -101,9 +111,9 @@ TEST(InputScript, BadLinesNameTheFileTheLineAndTheFault) {
          "play.txt:2: the frame must be a whole number from 1, not '99999999999999999999'"},
         {"frame 3 click a", "play.txt:2: expected ':' right after the frame number"},
         {"frame 3", "play.txt:2: expected ':' after the frame number"},
-        {"frame 3:", "play.txt:2: expected click, tap, drag, wheel or wait after the ':'"},
-        {"frame 3: press a", "play.txt:2: unknown action 'press' (click, tap, drag, wheel or wait)"},
-        {"frame 3: Click a", "play.txt:2: unknown action 'Click' (click, tap, drag, wheel or wait)"},
+        {"frame 3:", "play.txt:2: expected click, tap, drag, wheel, wait or type after the ':'"},
+        {"frame 3: press a", "play.txt:2: unknown action 'press' (click, tap, drag, wheel, wait or type)"},
+        {"frame 3: Click a", "play.txt:2: unknown action 'Click' (click, tap, drag, wheel, wait or type)"},
         {"frame 3: click", "play.txt:2: click takes one node name"},
         {"frame 3: click okButton # the first", "play.txt:2: click takes one node name"},
         {"frame 3: tap 10", "play.txt:2: tap takes two numbers, X and Y (screen pixels)"},

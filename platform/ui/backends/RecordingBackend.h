@@ -78,6 +78,8 @@ public:
     bool SetToggle(std::string_view nodeName, bool on);
     bool SetSlider(std::string_view nodeName, float value);
     bool SubmitText(std::string_view nodeName, std::string_view text);
+    // Whether a click on `nodeName` (a path as above) would find a node that takes it.
+    bool CanClick(std::string_view nodeName) const { return FindTarget({}, nodeName) != nullptr; }
     // A tap above the topmost dismissible dialog.
     bool TapOutsideDialog();
 

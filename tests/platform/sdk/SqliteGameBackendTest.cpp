@@ -204,6 +204,46 @@ TEST_F(Backend, ANewStatisticVersionStartsEmptyAndOldVersionsStayReadable) {
     EXPECT_EQ(Top("LEADERBOARD_LOW", 0, 10).leaderboard[0].playerId, player);
 }
 
+TEST_F(Backend, HouseRivalsJoinEveryVersionOnceAndKeepTheirNames) {
+    backend->SetHouseRivals({{"Ashwick", 12}, {"Rotbell", 3}});
+    Player("me", "Rotgut", 7);
+    EXPECT_EQ(Names(Top("LEADERBOARD_LOW", 0, 10)), (std::vector<std::string>{"Ashwick@0=12", "Rotgut@1=7", "Rotbell@2=3"}));
+    EXPECT_EQ(Top("LEADERBOARD_LOW", 0, 10).leaderboard.size(), 3u) << "read again: seeded once";
+    EXPECT_EQ(Top("LEADERBOARD_LOW", 0, 10).leaderboard[0].playerId.rfind(kHouseRivalIdPrefix, 0), 0u);
+    backend->StartNewStatisticVersion("LEADERBOARD_LOW");
+    EXPECT_EQ(Names(Top("LEADERBOARD_LOW", 0, 10)), (std::vector<std::string>{"Ashwick@0=12", "Rotbell@1=3"}));
+    Answer<LeaderboardResult> around;
+    backend->GetLeaderboardAroundPlayer("LEADERBOARD_MID", 5, {}, around.OnValue(), around.OnError());
+    ASSERT_TRUE(around.value);
+    EXPECT_EQ(around.value->leaderboard.size(), 3u) << "the rivals and the player, last with 0";
+    // A player cannot take a rival's name.
+    std::optional<BackendError> taken;
+    backend->UpdateDisplayName("ashwick", nullptr, [&](const BackendError& e) { taken = e; });
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->error, BackendErrorCode::NameNotAvailable);
+    for (const HouseRival& bad : {HouseRival{"ab", 1}, HouseRival{"Fine", -1}, HouseRival{"Tab\tName", 1}})
+        EXPECT_THROW(backend->SetHouseRivals({bad}), core::InvalidOperationException) << bad.displayName;
+}
+
+TEST_F(Backend, AResetScheduleStartsAVersionPerPeriodAndNeverGoesBack) {
+    double now = 1000;
+    backend->SetVersionSchedule("LEADERBOARD_", 1000, 100, [&now] { return now; });
+    Player("me", "Rotgut", 5);
+    const struct {
+        double now;
+        uint32_t version;
+    } cases[] = {{1099, 0}, {1100, 1}, {1350, 3}, {1200, 3}, {-1e300, 3}};
+    for (const auto& c : cases) {
+        now = c.now;
+        EXPECT_EQ(Top("LEADERBOARD_LOW", 0, 10).version, c.version) << c.now;
+    }
+    EXPECT_EQ(Top("OTHER", 0, 10).version, 0u) << "statistics outside the schedule keep their own";
+    now = 1350;
+    ASSERT_TRUE(Post("LEADERBOARD_LOW", 9, 2u)) << "an update of an older version is refused";
+    EXPECT_FALSE(Post("LEADERBOARD_LOW", 9, 3u));
+    EXPECT_THROW(backend->SetVersionSchedule("X", 0, 0), core::InvalidOperationException);
+}
+
 TEST_F(Backend, TextIsBoundNeverSplicedIntoTheQuery) {
     const std::string hostile = "x'); DROP TABLE players; --";
     Player(hostile, "Robert", std::nullopt);

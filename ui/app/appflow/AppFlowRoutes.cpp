@@ -16,14 +16,16 @@
 //   "force_update", "login_alert", "ad_offer_flow", "store_purchase_flow", "store_currency_purchase_flow",
 //   "store_purchases_restore", "subscription", "mega_knight_revive_flow",
 //   "unit_drop", "event_drop"          popup        fade 0.2 / 0.2
-//   "stats", "settings", "display_name_input"
-//                                      popup        fade 0.1 / 0.1           StatsWidget, SettingsWidget
+//   "stats", "settings", "display_name_input", "leaderboard_results"
+//                                      popup        fade 0.1 / 0.1           StatsWidget, SettingsWidget,
+//                                                                            DisplayNameInputWidget, LeaderboardResultsWidget
 //   "location_drop_window"             full screen  fade 0.2 / 0.2           LocationDropWindowWidget(drop)
 //   "shop", "construction_upgrade"     popup        slide-over, transparent, below the header, in a dismissible
 //                                                   dialog 760 / 860 high   ShopWidget, ConstructionUpgradeWidget(key)
 //   "daily_missions"                   popup        slide-over, transparent, below the header
 //   "store"                            popup        slide-over, opaque, below the header (key: StoreKey)   StoreWidget
 //   "leaderboard", "mega_knight_inventory", "zombie_card_collection"  full screen  slide-over, opaque
+//                                      (the leaderboard below the header)
 //   "select_hero", "zombie_card_upgrade"  full screen  slide-right 0.2 / 0.2
 //
 // Screens not built yet show a RoutePlaceholderPage naming them; its Continue pops the route.
@@ -49,6 +51,7 @@
 #include "ui/app/upgrades/HardUpgradeRoutes.h"
 #include "ui/features/cards/ZombieCardWidgets.h"
 #include "ui/features/champion/MegaKnightWidgets.h"
+#include "ui/features/leaderboard/LeaderboardWidgets.h"
 #include "ui/features/shop/ShopWidgets.h"
 #include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
 #include "ui/app/reveals/RevealScreens.h"
@@ -319,11 +322,25 @@ void AppFlowState::ShowDailyMissions() {
 }
 
 void AppFlowState::ShowLeaderboard() {
-    Push(BuildSlideOverPlaceholder("leaderboard", ModalType::Fullscreen, false, "LeaderboardWidget", true)).Forget();
+    Push(WithOwnRoute([&](const OwnRoutePtr& own) {
+        return std::make_shared<SlideOverlayRoute>(
+            hm::ui::RouteSettings{"leaderboard", ModalType::Fullscreen},
+            [own](hm::ui::BuildContext&) -> hm::ui::WidgetPtr {
+                auto page = std::make_shared<LeaderboardWidget>();
+                page->OnClose = PopOwn(own);
+                return BelowHeader(page);
+            },
+            /*transparent=*/false);
+    })).Forget();
 }
 
-void AppFlowState::ShowDisplayNameInput(std::function<void()>) {
-    Push(BuildPlaceholderRoute("display_name_input", ModalType::Popup, kSmallFade, kSmallFade, "DisplayNameInputWidget")).Forget();
+void AppFlowState::ShowDisplayNameInput(std::function<void()> onSuccess) {
+    Push(OwnFadeRoute({"display_name_input", ModalType::Popup}, kSmallFade, kSmallFade, [onSuccess](const OwnRoutePtr& own) {
+        auto page = std::make_shared<DisplayNameInputWidget>();
+        page->OnClose = PopOwn(own);
+        page->OnSuccess = onSuccess;
+        return page;
+    })).Forget();
 }
 
 void AppFlowState::ShowLoginAlert() {
@@ -331,7 +348,11 @@ void AppFlowState::ShowLoginAlert() {
 }
 
 void AppFlowState::ShowLeaderboardResults() {
-    Push(BuildPlaceholderRoute("display_name_input", ModalType::Popup, kSmallFade, kSmallFade, "LeaderboardResultsWidget")).Forget();
+    Push(OwnFadeRoute({"leaderboard_results", ModalType::Popup}, kSmallFade, kSmallFade, [](const OwnRoutePtr& own) {
+        auto page = std::make_shared<LeaderboardResultsWidget>();
+        page->OnClose = PopOwn(own);
+        return page;
+    })).Forget();
 }
 
 void AppFlowState::ShowMegaKnightInventory() {

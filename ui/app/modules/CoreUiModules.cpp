@@ -1,5 +1,7 @@
 #include "ui/app/modules/CoreUiModules.h"
 
+#include "meta/leaderboard/LeaderboardInitializer.h"
+
 #include "battle/field/autospawn/AutoSpawnSystems.h"
 #include "battle/field/camera/CameraMovementSystem.h"
 #include "battle/field/constructions/ConstructionSpawnSystems.h"
@@ -275,6 +277,10 @@ void MainMenuModule::ReadInputs(hm::engine::AssetReader& reader) {
     if (auto* missions = ReadOptionalReference<ECS::Code::DailyMissions::DailyMissionsInitializer>(reader, "dailyMissions")) {
         in.dailyMissionsWorking = [missions] { return missions->IsWorking(); };
         in.dailyMissionsToClaim = [missions] { return missions->IsThereAnythingToClaim(); };
+    }
+    if (auto* leaderboard = ReadOptionalReference<ECS::Code::Leaderboard::LeaderboardInitializer>(reader, "leaderboard")) {
+        in.leaderboardWorking = [leaderboard] { return leaderboard->IsWorking(); };
+        in.leaderboardToClaim = [leaderboard] { return leaderboard->IsThereAnyPendingReward(); };
     }
     mainMenuView_ = ViewName(reader, "mainMenuView");
     headerView_ = ViewName(reader, "headerView");

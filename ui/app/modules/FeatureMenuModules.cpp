@@ -3,6 +3,7 @@
 #include "foundation/install/ModuleRegistry.h"
 #include "ui/app/modules/ConstructionMenuModule.h"
 #include "ui/app/modules/HardShopMenuModule.h"
+#include "ui/app/modules/LeaderboardMenuModule.h"
 #include "ui/app/modules/MegaKnightMenuModule.h"
 #include "ui/app/modules/ShopMenuModule.h"
 #include "ui/app/modules/StoreModule.h"
@@ -17,6 +18,7 @@ void RegisterFeatureMenuModules() {
     Velloran::Install::ModuleRegistry::Register<StoreModule>("StoreModule");
     Velloran::Install::ModuleRegistry::Register<ZombieCardCollectionModule>("ZombieCardCollectionModule");
     Velloran::Install::ModuleRegistry::Register<MegaKnightMenuModule>("MegaKnightMenuModule");
+    Velloran::Install::ModuleRegistry::Register<LeaderboardMenuModule>("LeaderboardMenuModule");
 }
 
 }  // namespace BWK::Hollowmere::UI::Code::Modules
