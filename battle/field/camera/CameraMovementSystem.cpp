@@ -115,22 +115,36 @@ void CameraMovementSystem::ReadInput(hm::engine::Camera& camera, const CameraMov
     } else if (state_ == State::Zoom) {
         state_ = State::None;
     }
-    if (move == FingerState::Down)
+    if (move == FingerState::Down) {
         StartSwipe(movePoint);
-    else if (move == FingerState::Pressed)
+    } else if (move == FingerState::Pressed) {
         ContinueSwipe(movePoint);
-    else if (state_ == State::Swipe)
-        state_ = State::Inertial;
+    } else {
+        heldDuringGlide_ = false;
+        if (state_ == State::Swipe) state_ = State::Inertial;
+    }
 }
 
 void CameraMovementSystem::StartSwipe(glm::vec3 screenPoint) {
+    lastScreenPoint_ = glm::vec2(screenPoint);
+    // A tap (a zombie raised) must not stop a glide to a target, such as the return to the
+    // level's framing after the reveals: the glide yields only once the finger drags.
+    if (state_ == State::MoveToTarget) {
+        heldDuringGlide_ = true;
+        return;
+    }
     state_ = State::Swipe;
     targetPosition_ = drivenCamera_->GetTransform().Position();
-    lastScreenPoint_ = glm::vec2(screenPoint);
     ContinueSwipe(screenPoint);
 }
 
 void CameraMovementSystem::ContinueSwipe(glm::vec3 screenPoint) {
+    if (heldDuringGlide_) {
+        if (glm::distance(glm::vec2(screenPoint), lastScreenPoint_) <= kTapSlopPixels) return;
+        heldDuringGlide_ = false;
+        state_ = State::Swipe;
+        targetPosition_ = drivenCamera_->GetTransform().Position();
+    }
     if (state_ != State::Swipe || GetInput().TouchCount() > 1) return;
     const glm::vec3 before = OnPlane(glm::vec3(lastScreenPoint_, 0.0f));
     const glm::vec3 now = OnPlane(screenPoint);

@@ -49,6 +49,7 @@ public:
     static constexpr float kRotateYawPerView = -10.0f;   // degrees per viewport width of drag
     static constexpr const char* kScrollWheelAxis = "Mouse ScrollWheel";
     static constexpr int kRotateMouseButton = 1;  // the right button
+    static constexpr float kTapSlopPixels = 8.0f;  // a finger held during a glide drags beyond it
 
     struct Setup {
         const CameraStateSystem* cameraStateSystem = nullptr;          // optional
@@ -110,6 +111,7 @@ private:
     float lastZoomDelta_ = 0.0f;
     glm::vec3 lastMoveDelta_{0.0f};
     glm::vec3 lastRotatePoint_{0.0f};
+    bool heldDuringGlide_ = false;  // a finger went down while gliding to a target and has not dragged
     glm::vec3 worldBoundMin_{0.0f};
     glm::vec3 worldBoundMax_{0.0f};
     hm::engine::Ref<hm::engine::Camera> drivenCamera_{};

@@ -234,6 +234,45 @@ TEST_F(CameraMovementTest, ReturningToTheStartEasesBackToWhereTheCameraWasTaken)
     }
 }
 
+// Raising zombies is tapping: taps while the camera eases back to the level's framing must not
+// leave it stranded half-way; a drag still takes the camera over.
+TEST_F(CameraMovementTest, TapsDuringAReturnLetItFinishButADragTakesOver) {
+    hm::engine::Camera& camera = Rig();
+    CameraMovementSystem& system = Start();
+    Step();
+    const glm::vec3 framed = camera.GetTransform().Position();
+    const auto awayAndBack = [&] {
+        system.FocusOnWorldPointAnimated({-15, 0, -12});
+        for (int frames = 0; system.GetState() == State::MoveToTarget && frames < 2000; ++frames) Step();
+        system.ReturnToStartAnimated();
+        Step();
+    };
+    awayAndBack();
+    for (int tap = 0; tap < 3; ++tap) {
+        input.PressFinger(0, Pixels({0.3f + 0.2f * static_cast<float>(tap), 0.6f}));
+        Step();
+        input.MoveFinger(0, Pixels({0.3f + 0.2f * static_cast<float>(tap), 0.6f}) + glm::vec2(2.0f, 0.0f));  // a shaky finger
+        Step();
+        input.ReleaseFinger(0);
+        Step();
+        EXPECT_EQ(system.GetState(), State::MoveToTarget) << "tap " << tap;
+    }
+    for (int frames = 0; system.GetState() == State::MoveToTarget && frames < 2000; ++frames) Step();
+    EXPECT_NEAR(glm::distance(camera.GetTransform().Position(), framed), 0.0f, 1e-4f);
+
+    awayAndBack();
+    input.PressFinger(0, Pixels({0.5f, 0.5f}));
+    Step();
+    input.MoveFinger(0, Pixels({0.4f, 0.5f}));
+    Step();
+    EXPECT_EQ(system.GetState(), State::Swipe) << "the drag took over";
+    const glm::vec3 dragged = system.TargetPosition();
+    input.ReleaseFinger(0);
+    for (int frames = 0; system.GetState() != State::None && frames < 2000; ++frames) Step();
+    EXPECT_GT(glm::distance(camera.GetTransform().Position(), framed), 1.0f) << "left where the drag took it";
+    EXPECT_GT(glm::distance(dragged, framed), 1.0f);
+}
+
 TEST_F(CameraMovementTest, AStraightCameraNeverLeavesTheSegmentBetweenTheBounds) {
     hm::engine::Camera& camera = Rig({.isStraightDirection = true});
     CameraMovementSystem& system = Start();
