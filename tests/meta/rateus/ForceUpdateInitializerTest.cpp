@@ -50,7 +50,7 @@ TEST(ForceUpdateInitializer, OnlyARequiredVersionAboveTheAppsForcesTheUpdateAndG
         SCOPED_TRACE(std::string("required '") + c.required + "', app '" + c.app + "'");
         hm::core::ScopedLogCapture log;
         EXPECT_EQ(Deciding(c.required, c.app).ShouldPerformForceUpdate(), c.update);
-        EXPECT_EQ(log->ContainsFragment("is no version; no update is forced"), c.logged);
+        EXPECT_EQ(log->ContainsFragment("; no update is forced"), c.logged);
     }
 }
 
