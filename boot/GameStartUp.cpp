@@ -34,6 +34,9 @@
 #include "publisher/ads/provider/QmSdkAdvertisingProvider.h"
 #include "publisher/core/native/NativeAlertDialog.h"
 #include "publisher/purchasing/PublisherPurchasingModules.h"
+#include "publisher/support/HalveryAdapter.h"
+#include "foundation/savegame/SavedDataEraser.h"
+#include "platform/sdk/SupportDesk.h"
 #include "services/ServiceModules.h"
 #include "services/advertising/AdvertisingModules.h"
 #include "services/advertising/PlatformAdNetwork.h"
@@ -132,6 +135,7 @@ GameStartUp::GameStartUp(Setup setup)
     store_ = std::make_unique<hm::sdk::LocalInAppStore>(setup_.dataDirectory / "store_purchases.json", *confirmDialog_,
                                                         StoreSettings(setup_.assetsDirectory / "tables" / "Products.json"));
     Brindlewick::Modules::Purchasing::PlatformInAppStore::Configure(store_.get());
+    WireSupportDesk(overlays);
 
     hm::engine::ComponentRegistry& components = setup_.engine->Components();
     BWK::Foundation::RegisterFoundationComponents(components);
@@ -196,12 +200,37 @@ GameStartUp::~GameStartUp() {
     Brindlewick::Modules::Purchasing::PlatformInAppStore::Reset();
     publisher_->SetAnalyticsRecord(nullptr);
     outside_.reset();
+    deskClosed_ = {};
+    Quenmark::Halvery::HalveryAdapter::ResetForTests();  // its desk stands on the UI's overlays
     Quenmark::SDK::ResetForTests();  // the consents read the engine's preferences
     // The ad mediator went with the kit; the network goes after it.
     Brindlewick::Modules::Advertising::PlatformAdNetwork::Reset();
     adNetwork_.reset();
     // No advert is left to close it: their coroutines went with the scheduler.
     Brindlewick::Modules::Advertising::Providers::DummyAdvertisingProvider::SetScreenOverlay(nullptr);
+}
+
+// The support desk is a local stand-in on the overlays; its requests stay in the data folder. Its
+// delete-my-data controls are on: confirming erases the saved game first, and once it is erased
+// closing the desk quits, since nothing of the run may be saved any more.
+void GameStartUp::WireSupportDesk(hm::ui::ViewPanel& overlays) {
+    using Quenmark::Halvery::HalveryAdapter;
+    const hm::ui::ViewTemplatePtr view = views_.Get(hm::sdk::SupportDesk::kTemplateName);
+    const hm::sdk::LocalSupportDeskTransport transport(setup_.dataDirectory / "support_requests.jsonl");
+    hm::ui::ViewPanel* panel = &overlays;
+    HalveryAdapter::SetReference([panel, view, transport] { return std::make_unique<hm::sdk::SupportDesk>(*panel, view, transport); });
+    HalveryAdapter::SetAddDeleteUserDataUi(true);
+    const auto erased = std::make_shared<bool>(false);
+    HalveryAdapter::SetDataEraser([erased](std::function<void(const std::string&)> done) {
+        Brindlewick::Modules::SaveGame::SavedDataEraser::DeleteSavedData([erased, done](const std::string& error) {
+            if (error.empty()) *erased = true;
+            done(error);
+        });
+    });
+    hm::engine::Engine* engine = setup_.engine;
+    deskClosed_ = HalveryAdapter::OnUiDisabled().Connect([erased, engine] {
+        if (*erased) engine->GetApplication().Quit();
+    });
 }
 
 void GameStartUp::LoadBootScene() { setup_.engine->Scenes().LoadSceneAsync(kBootScene); }

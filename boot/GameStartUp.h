@@ -37,6 +37,7 @@
 #include "platform/sdk/LocalAdNetwork.h"
 #include "platform/sdk/LocalInAppStore.h"
 #include "platform/ui/core/UiRuntime.h"
+#include "platform/core/Signal.h"
 #include "platform/ui/views/TemplateLibrary.h"
 #include "publisher/core/PublisherHost.h"
 #include "services/outside/LocalOutsideServices.h"
@@ -82,11 +83,13 @@ private:
         Skerrow::TabrelEditorV2::TabrelTableAsset<BWK::Foundation::Scripts::Styles::LocalizationDataTable>;
 
     void HandViewsToPreloaders();
+    void WireSupportDesk(hm::ui::ViewPanel& overlays);
 
     Setup setup_;
     std::unique_ptr<hm::engine::Assets> gameAssets_;  // when the engine reads another folder
     hm::ui::TemplateLibrary views_;
     std::unique_ptr<BWK::Hollowmere::UI::Code::Widgets::PurchaseConfirmDialog> confirmDialog_;
+    hm::core::Connection deskClosed_;  // quits once the desk closes after the data was erased
     std::unique_ptr<BWK::Hollowmere::UI::Code::Widgets::DummyAdvertOverlay> advertOverlay_;
     std::unique_ptr<hm::sdk::LocalAdNetwork> adNetwork_;
     std::unique_ptr<Quenmark::PublisherHost> publisher_;

@@ -32,6 +32,8 @@ void WriteAll() {
 hm::tasks::Task<> DelayedSave(hm::reactive::Lifetime lifetime) {
     co_await hm::tasks::Delay(GlobalsSaveControl::kSaveDelaySeconds, lifetime);
     S().busy = false;
+    // The saved game may have been erased meanwhile: the run's progress must not come back.
+    if (!GameSaver::ReadyToSave()) co_return;
     WriteAll();
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/savegame/PlayServicesSaveGame.h"
 #include "foundation/savegame/PlayerPrefsSaveGame.h"
 #include "foundation/savegame/SaveGameUtils.h"
+#include "foundation/savegame/SavedDataEraser.h"
 
 namespace Brindlewick::Modules::SaveGame {
 namespace {
@@ -104,7 +105,25 @@ void GameSaver::SetString(const std::string& key, const std::string& value) { Ga
 bool GameSaver::HasKey(const std::string& key) { return Gateway().HasKey(key); }
 std::string GameSaver::GetString(const std::string& key) { return Gateway().GetString(key); }
 void GameSaver::DeleteKey(const std::string& key) { Gateway().DeleteKey(key); }
-void GameSaver::DeleteSavedData() { Gateway().ResetData(); }
+void GameSaver::DeleteSavedData() {
+    // Quitting saves: the erase must stick, and a failed one must not end the game unasked.
+    SavedDataEraser::DeleteSavedData([](const std::string& error) {
+        if (!error.empty()) return hm::core::Log::Error("GameSaver", "The saved game was not erased: " + error);
+        if (S().dependencies.quit) S().dependencies.quit();
+    });
+}
+
+void SavedDataEraser::DeleteSavedData(std::function<void(const std::string& error)> done) {
+    const auto finish = [done = std::move(done)](const std::string& error) {
+        if (error.empty()) S().readyToSave = false;
+        if (done) done(error);
+    };
+    ISaveGameGateway& gateway = GameSaver::Gateway();
+    if (auto* cloud = dynamic_cast<PlayServicesSaveGame*>(&gateway)) return cloud->EraseAll(finish);
+    if (auto* local = dynamic_cast<PlayerPrefsSaveGame*>(&gateway)) return local->EraseAll(finish);
+    gateway.ResetData();
+    finish("");
+}
 
 void GameSaver::Poll() {
     if (S().gateway) S().gateway->Poll();

@@ -197,6 +197,38 @@ void PlayServicesSaveGame::DeleteKey(const std::string& key) {
     prefs_.DeleteKey(key);
 }
 
+void PlayServicesSaveGame::EraseAll(std::function<void(const std::string& error)> done) {
+    ++attempt_;  // a load or save still waiting must not bring the erased set back
+    const auto finish = [done](const std::string& error) {
+        if (done) done(error);
+    };
+    service_.OpenWithAutomaticConflictResolution(
+        SAVED_GAME_FILENAME, [this, finish](SavedGameRequestStatus status, const hm::sdk::SavedGameMetadata& game) {
+            if (status != SavedGameRequestStatus::Success)
+                return finish("the saved game could not be opened (" + std::string(hm::sdk::ToString(status)) + ")");
+            service_.Delete(game);
+            // The service tells nothing of a deletion that failed: what is left is read back.
+            service_.OpenWithAutomaticConflictResolution(
+                SAVED_GAME_FILENAME, [this, finish](SavedGameRequestStatus reopened, const hm::sdk::SavedGameMetadata& again) {
+                    if (reopened != SavedGameRequestStatus::Success)
+                        return finish("the saved game could not be checked (" + std::string(hm::sdk::ToString(reopened)) + ")");
+                    service_.ReadBinaryData(again, [this, finish](SavedGameRequestStatus read, const std::vector<std::uint8_t>& bytes) {
+                        if (read != SavedGameRequestStatus::Success || !bytes.empty())
+                            return finish("the saved game could not be deleted");
+                        savedData_.Clear();
+                        std::string error;
+                        try {
+                            prefs_.DeleteAll();
+                            prefs_.Save();
+                        } catch (const std::exception& failure) {
+                            error = std::string("the local copy could not be erased: ") + failure.what();
+                        }
+                        finish(error);
+                    });
+                });
+        });
+}
+
 void PlayServicesSaveGame::ResetData() {
     savedData_.Clear();
     prefs_.DeleteAll();

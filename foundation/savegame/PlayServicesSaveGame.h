@@ -40,6 +40,10 @@ public:
     std::string GetString(const std::string& key) override;
     void DeleteKey(const std::string& key) override;
     void ResetData() override;
+    // Erases the cloud's saved game first and then the local mirror, and calls `done` once with
+    // an empty text or what failed; when the cloud cannot be opened, or still holds data after the
+    // deletion, the local mirror is left as it was, so a failed erase loses nothing. No quitting.
+    void EraseAll(std::function<void(const std::string& error)> done);
     void Poll() override;
 
     bool IsAuthenticated() const { return isAuthenticated_; }

@@ -1,6 +1,10 @@
 #pragma once
 // The local gateway: every operation goes straight to the local preferences.
 
+#include <exception>
+#include <functional>
+#include <string>
+
 #include "foundation/savegame/ISaveGameGateway.h"
 #include "foundation/savegame/PlayerPrefs.h"
 
@@ -17,6 +21,17 @@ public:
     std::string GetString(const std::string& key) override { return prefs_.GetString(key); }
     void DeleteKey(const std::string& key) override { prefs_.DeleteKey(key); }
     void ResetData() override { prefs_.DeleteAll(); }
+    // Erases and commits the preferences; `done` gets an empty text or what failed.
+    void EraseAll(const std::function<void(const std::string& error)>& done) {
+        std::string error;
+        try {
+            prefs_.DeleteAll();
+            prefs_.Save();
+        } catch (const std::exception& failure) {
+            error = std::string("the local preferences could not be erased: ") + failure.what();
+        }
+        if (done) done(error);
+    }
 
 private:
     IPlayerPrefs& prefs_;

@@ -15,6 +15,9 @@
 #include "meta/world/BattleSupportSystems.h"
 #include "meta/world/Cheats.h"
 #include "meta/world/LevelMapEvents.h"
+#include "meta/analytics/PlayTimeAnalyticsSystem.h"
+#include "meta/rateus/ForceUpdateInitializer.h"
+#include "meta/rateus/RateUsSystem.h"
 
 namespace BWK::Hollowmere::ECS::Code::Models {
 
@@ -52,6 +55,9 @@ void RegisterShopAndSupportTypes() {
     ModuleRegistry::Register<Code::CalcTimeSinceAdShownSystem>("CalcTimeSinceAdShownSystem");
     ModuleRegistry::Register<Code::Cheats::LevelCheatInitializer>("LevelCheatInitializer");
     ModuleRegistry::Register<Code::Cheats::PlayTimeCheatInitializer>("PlayTimeCheatInitializer");
+    ModuleRegistry::Register<Code::Analytics::PlayTimeAnalyticsSystem>("PlayTimeAnalyticsSystem");
+    ModuleRegistry::Register<Code::RateUs::RateUsSystem>("RateUsSystem");
+    ModuleRegistry::Register<Code::RateUs::ForceUpdateInitializer>("ForceUpdateInitializer");
 }
 
 // The upgrades and gem upgrades: their initializers, systems and purchase events.

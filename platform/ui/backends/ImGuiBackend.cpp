@@ -523,7 +523,7 @@ bool ImGuiBackend::InstallFont() {
         core::Log::Warning("[UI] Font '" + setup_.fontPath + "' not found; using the built-in font");
         return false;
     }
-    // Latin, Cyrillic and the symbols the game's texts use (infinity, arrows, dashes).
+    // Latin, Cyrillic and the symbols the game's texts use (infinity, arrows, dashes, the star).
     // The atlas reads the ranges when it is built, so they live as long as the backend.
     if (glyphRanges_.empty()) {
         ImFontGlyphRangesBuilder builder;
@@ -532,6 +532,7 @@ bool ImGuiBackend::InstallFont() {
         builder.AddChar(0x221E);
         builder.AddChar(0x2013);
         builder.AddChar(0x2014);
+        builder.AddChar(0x2605);
         builder.AddText("\xE2\x86\x90\xE2\x86\x92\xE2\x80\xA2\xE2\x9C\x93");
         builder.BuildRanges(&glyphRanges_);
     }

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "foundation/savegame/PlayServicesSaveGame.h"
 #include "foundation/savegame/SaveGameUtils.h"
+#include "foundation/savegame/SavedDataEraser.h"
 
 namespace Brindlewick::Modules::SaveGame {
 namespace {
@@ -259,6 +260,67 @@ TEST_F(Saver, DeleteSavedDataClearsBothSidesAndQuits) {
     EXPECT_TRUE(prefs.values.empty());
     EXPECT_FALSE(cloud.hasStored);
     EXPECT_EQ(quits, 1);
+}
+
+TEST_F(Saver, AnEraseThatFailsLosesNothingSaysWhatFailedAndDoesNotQuit) {
+    struct Case {
+        const char* name;
+        SavedGameRequestStatus open;     // the cloud's answer to the erase's opening
+        SavedGameRequestStatus readBack; // and to reading back what the deletion left
+        const char* error;               // nullptr: erased
+    } const cases[] = {
+        {"erased", SavedGameRequestStatus::Success, SavedGameRequestStatus::Success, nullptr},
+        {"the cloud cannot be reached", SavedGameRequestStatus::TimeoutError, SavedGameRequestStatus::Success,
+         "could not be opened"},
+        {"the deletion cannot be confirmed", SavedGameRequestStatus::Success, SavedGameRequestStatus::InternalError,
+         "could not be deleted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cloud.open = {};
+        cloud.read = {};
+        prefs.values.clear();
+        PutCloud({{"gold", "5"}});
+        GameSaver::Configure({&cloud, &prefs, [this] { ++quits; }});
+        quits = 0;
+        ASSERT_TRUE(Load());
+        GameSaver::SetString("SKERROW__GLOBALS_VARIABLES_gold", "5");
+        GameSaver::Save();
+        cloud.open.status = c.open;
+        cloud.read.status = c.readBack;
+        std::vector<std::string> answers;
+        SavedDataEraser::DeleteSavedData([&](const std::string& error) { answers.push_back(error); });
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(quits, 0) << "the caller decides when to quit";
+        if (!c.error) {
+            EXPECT_EQ(answers[0], "");
+            EXPECT_TRUE(prefs.values.empty());
+            EXPECT_FALSE(cloud.hasStored);
+            EXPECT_FALSE(GameSaver::ReadyToSave()) << "the erased progress must not be written back";
+        } else {
+            EXPECT_NE(answers[0].find(c.error), std::string::npos) << answers[0];
+            EXPECT_EQ(prefs.values.at("SKERROW__GLOBALS_VARIABLES_gold"), "5");
+            EXPECT_EQ(GameSaver::GetString("SKERROW__GLOBALS_VARIABLES_gold"), "5");
+            EXPECT_TRUE(GameSaver::ReadyToSave());
+        }
+    }
+    // The debug erase quits only once the data is gone; a failure is logged instead.
+    cloud.open.status = SavedGameRequestStatus::TimeoutError;
+    GameSaver::DeleteSavedData();
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(log->ContainsFragment("[GameSaver] The saved game was not erased: the saved game could not be opened"));
+}
+
+TEST_F(Saver, TheLocalGatewayErasesThePreferences) {
+    GameSaver::Configure({nullptr, &prefs, [this] { ++quits; }});
+    ASSERT_TRUE(Load());
+    GameSaver::SetString("SKERROW__GLOBALS_VARIABLES_gold", "5");
+    std::vector<std::string> answers;
+    SavedDataEraser::DeleteSavedData([&](const std::string& error) { answers.push_back(error); });
+    EXPECT_EQ(answers, std::vector<std::string>{""});
+    EXPECT_TRUE(prefs.values.empty());
+    EXPECT_FALSE(GameSaver::ReadyToSave());
+    EXPECT_EQ(quits, 0);
 }
 
 }  // namespace

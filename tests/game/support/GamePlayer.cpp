@@ -59,6 +59,7 @@ constexpr PopupButton kPopups[] = {
     {"ChestDropView", "closeButton"},              {"ChestZombieCardDropView", "closeButton"},
     {"OfflineRewardView", "collectButton"},        {"LocationDropWindowView", "buttonClose"},
     {"AlertView", "okButton"},                     {"NotEnoughGemsView", "closeButton"},
+    {"RateUsView", "closeButton"},
 };
 bool IsChestPopup(const std::string& view) { return view == "ChestDropView" || view == "ChestZombieCardDropView"; }
 

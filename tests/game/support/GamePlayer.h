@@ -3,7 +3,8 @@
 // clicks on shown buttons by node name and taps on the battlefield. At the main menu it opens the
 // level map and plays; in battle it taps, whenever the energy pays a zombie, on the allowed ground
 // nearest a living human (projected to the screen through the main camera); it closes the result
-// screen, the chest's reward popups and the other popups on the way back to the city. In the city
+// screen, the chest's reward popups, the rate-us prompt (unvoted) and the other popups on the way
+// back to the city. In the city
 // it can begin the cheapest construction it can pay, finish a build for gems and buy the cheapest
 // upgrade of the shop.
 //

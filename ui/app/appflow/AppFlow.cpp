@@ -126,8 +126,7 @@ hm::tasks::Task<> AppFlowState::Run() {
 hm::tasks::Task<> AppFlowState::Start() {
     FlowNavigator()->ReplaceAll(BuildMainMenuRoute()).Forget();
     if (setup_.shouldPerformForceUpdate && setup_.shouldPerformForceUpdate()) {
-        hm::tasks::Task<std::any> update = Push(BuildPlaceholderRoute("force_update", hm::ui::ModalType::Popup, 0.2f, 0.2f,
-                                                                      "ForceUpdateFlow"));
+        hm::tasks::Task<std::any> update = Push(BuildForceUpdateAlertRoute());
         co_await update;
     }
     if (!setup_.pendingDrops->Value().empty()) {

@@ -13,7 +13,7 @@
 //   "start_level_flow"                 popup        fade 0.2 / 0.2           StartLevelFlow(location key)
 //   "hard_upgrade_purchase_flow"       popup        fade 0.2 / 0.2           HardUpgradePurchaseFlow(key)
 //   "begin_construction_flow", "finish_construction_flow"  popup  fade 0.1 / 0.1  the construction flows(key)
-//   "force_update", "login_alert", "ad_offer_flow", "store_purchase_flow", "store_currency_purchase_flow",
+//   "force_update" (never popped), "login_alert", "ad_offer_flow", "store_purchase_flow", "store_currency_purchase_flow",
 //   "store_purchases_restore", "subscription", "mega_knight_revive_flow",
 //   "unit_drop", "event_drop"          popup        fade 0.2 / 0.2
 //   "stats", "settings", "display_name_input", "leaderboard_results"
@@ -32,6 +32,8 @@
 
 #include "ui/app/appflow/AppFlow.h"
 #include "ui/app/appflow/RoutePlaceholder.h"
+#include "ui/app/alerts/AlertFlows.h"
+#include "ui/menu/rate_us/RateUsWidget.h"
 
 #include "platform/core/Log.h"
 #include "platform/tasks/Scheduler.h"
@@ -182,7 +184,18 @@ void AppFlowState::LeaveLevel() {
 }
 
 hm::tasks::Task<std::any> AppFlowState::ShowRateUs() {
-    return Push(BuildPlaceholderRoute("rate_us", ModalType::Fullscreen, kFlowFade, kFlowFade, "RateUsWidget"));
+    return Push(OwnFadeRoute({"rate_us", ModalType::Fullscreen}, kFlowFade, kFlowFade, [](const OwnRoutePtr& own) {
+        auto page = std::make_shared<RateUsWidget>();
+        page->OnClose = PopOwn(own);
+        return page;
+    }));
+}
+
+// Never popped: its OK quits the game, and without that nothing may go on under it.
+hm::ui::RoutePtr AppFlowState::BuildForceUpdateAlertRoute() {
+    const std::function<void()> update = setup_.showAppUpdate;
+    return OwnFadeRoute({"force_update", ModalType::Popup}, kFlowFade, kFlowFade,
+                        [update](const OwnRoutePtr&) { return std::make_shared<ForceUpdateFlow>(update); });
 }
 
 hm::tasks::Task<std::any> AppFlowState::ShowOfflineReward() {
@@ -344,7 +357,7 @@ void AppFlowState::ShowDisplayNameInput(std::function<void()> onSuccess) {
 }
 
 void AppFlowState::ShowLoginAlert() {
-    Push(BuildPlaceholderRoute("login_alert", ModalType::Popup, kFlowFade, kFlowFade, "LoginAlertFlow")).Forget();
+    Push(OwnFlowFadeRoute<LoginAlertFlow>({"login_alert", ModalType::Popup}, kFlowFade, kFlowFade)).Forget();
 }
 
 void AppFlowState::ShowLeaderboardResults() {

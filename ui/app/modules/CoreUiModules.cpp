@@ -16,6 +16,12 @@
 #include "meta/progression/RankUpEvent.h"
 #include "meta/progression/ZombieCardsModel.h"
 #include "meta/world/LevelMapEvents.h"
+#include "meta/rateus/ForceUpdateInitializer.h"
+#include "meta/rateus/RateUsSystem.h"
+#include "ui/app/alerts/AlertFlows.h"
+#include "publisher/support/HalveryAdapter.h"
+#include "ui/menu/rate_us/RateUsState.h"
+#include "ui/menu/rate_us/RateUsView.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/scene/ComponentRegistry.h"
@@ -145,6 +151,13 @@ void GameMainModule::ReadSettings(hm::engine::AssetReader& reader) {
     flow.constructionsModel = Velloran::Install::ReadOptionalReference<ECS::Code::Construction::ConstructionsModel>(reader, "constructionsModel");
     flow.constructionSelectSystem =
         Velloran::Install::ReadOptionalReference<ECS::Code::Construction::ConstructionSelectSystem>(reader, "constructionSelectSystem");
+    rateUsView_ = reader.String("rateUsView", "");
+    rateUsSystem_ = ReadOptionalReference<ECS::Code::RateUs::RateUsSystem>(reader, "rateUsSystem");
+    if (rateUsView_.empty() != (rateUsSystem_ == nullptr)) reader.Fail("rateUsView", "and rateUsSystem go together");
+    if (auto* update = ReadOptionalReference<ECS::Code::RateUs::ForceUpdateInitializer>(reader, "forceUpdateInitializer")) {
+        flow.shouldPerformForceUpdate = [update] { return update->ShouldPerformForceUpdate(); };
+        flow.showAppUpdate = [update] { update->ShowAppUpdate(); };
+    }
 }
 
 void GameMainModule::Install(Velloran::Install::InstallContext&) {
@@ -179,7 +192,12 @@ void GameMainModule::Install(Velloran::Install::InstallContext&) {
     const ViewReference bossReveal = View<Views::BossRevealView>(bossRevealView_);
     StateProvider::Register<BossRevealWidget>([bossReveal, camera] { return std::make_unique<BossRevealState>(bossReveal, camera); });
     RegisterPendingScreen<SubscriptionWidget>();
-    RegisterPendingScreen<RateUsWidget>();
+    if (ECS::Code::RateUs::RateUsSystem* rateUs = rateUsSystem_) {
+        const ViewReference rateUsView = View<Views::RateUsView>(rateUsView_);
+        StateProvider::Register<RateUsWidget>([rateUsView, rateUs] { return std::make_unique<RateUsState>(rateUsView, *rateUs); });
+    } else {
+        RegisterPendingScreen<RateUsWidget>("RateUsWidget", "the rate-us system");
+    }
     RegisterPendingScreen<StoreLimitedOfferRevealFlow>();
     RegisterPendingScreen<StoreLimitedOfferRevealWidget>();
     const ViewReference overlay = View<Views::OverlayView>(overlayView_);
@@ -336,8 +354,8 @@ void MainMenuModule::Install(Velloran::Install::InstallContext&) {
     const BackToCityFlowState::Setup backToCity{.interstitial = setup_.interstitial, .backToCityEvent = setup_.backToCityEvent};
     StateProvider::Register<BackToCityFlow>([backToCity] { return std::make_unique<BackToCityFlowState>(backToCity); });
     StateProvider::Register<ConfirmAbandonLevelFlow>([] { return std::make_unique<ConfirmAbandonLevelFlowState>(); });
-    RegisterPendingScreen<ForceUpdateFlow>();
-    RegisterPendingScreen<LoginAlertFlow>();
+    StateProvider::Register<ForceUpdateFlow>([] { return std::make_unique<ForceUpdateFlowState>(); });
+    StateProvider::Register<LoginAlertFlow>([] { return std::make_unique<LoginAlertFlowState>(); });
     RegisterPendingScreen<MainMenuBonusChestWidget>();
 }
 
@@ -421,7 +439,8 @@ void SettingsMenuModule::Install(Velloran::Install::InstallContext&) {
                                      .vibrationEnabled = vibrationEnabled_,
                                      .termsOfServiceUrl = termsOfServiceUrl_,
                                      .privacyPolicyUrl = privacyPolicyUrl_,
-                                     .privacyRightsUrl = privacyRightsUrl_};
+                                     .privacyRightsUrl = privacyRightsUrl_,
+                                     .showSupportCenter = [] { Quenmark::Halvery::HalveryAdapter::ShowSupportCenter(); }};
     StateProvider::Register<SettingsWidget>([view, setup] { return std::make_unique<SettingsState>(view, setup); });
 }
 

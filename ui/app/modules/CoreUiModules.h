@@ -72,6 +72,9 @@ class ComponentRegistry;
 namespace BWK::Hollowmere::ECS::Code::Camera {
 class CameraMovementSystem;
 }
+namespace BWK::Hollowmere::ECS::Code::RateUs {
+class RateUsSystem;
+}
 
 namespace BWK::Hollowmere::UI::Code {
 
@@ -90,6 +93,8 @@ private:
     std::string unitRevealView_, bossRevealView_, notEnoughGemsView_;
     std::string boostParameterView_, upgradeBoostParameterView_;
     ECS::Code::Camera::CameraMovementSystem* cameraMovementSystem_ = nullptr;
+    std::string rateUsView_;
+    ECS::Code::RateUs::RateUsSystem* rateUsSystem_ = nullptr;
     Widgets::AppFlowState::Setup appFlow_;
 };
 

@@ -69,13 +69,10 @@ void RegisterPendingScreen() {
 
 // ---- GameMainModule ----
 using SubscriptionWidget = PendingScreenWidget<"SubscriptionWidget">;
-using RateUsWidget = PendingScreenWidget<"RateUsWidget">;
 using StoreLimitedOfferRevealFlow = PendingScreenWidget<"StoreLimitedOfferRevealFlow">;
 using StoreLimitedOfferRevealWidget = PendingScreenWidget<"StoreLimitedOfferRevealWidget">;
 // ---- MainMenuModule ----
 using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightStatusWidget">;
-using ForceUpdateFlow = PendingScreenWidget<"ForceUpdateFlow">;
-using LoginAlertFlow = PendingScreenWidget<"LoginAlertFlow">;
 using MainMenuBonusChestWidget = PendingScreenWidget<"MainMenuBonusChestWidget">;
 // ---- AdOffersModule (not built yet: the main menu registers it) ----
 using AdOfferIconPanelWidget = PendingScreenWidget<"AdOfferIconPanelWidget">;

@@ -11,6 +11,9 @@
 #include "platform/tasks/WaitUntil.h"
 #include "tests/ui/app/flow/FlowFixture.h"
 #include "ui/app/appflow/RoutePlaceholder.h"
+#include "ui/app/alerts/AlertFlows.h"
+#include "ui/app/navigation/UITransitions.h"
+#include "ui/menu/rate_us/RateUsWidget.h"
 #include "ui/features/store/StoreWidgets.h"
 #include "ui/app/levelend/LeaveLevelFlows.h"
 #include "ui/app/levelend/LevelCompletionFlow.h"
@@ -74,6 +77,8 @@ protected:
         RegisterStandIn<LevelFailTimeOverFlow>();
         RegisterStandIn<BackToCityFlow>(&endingFailure);
         hm::ui::StateProvider::Register<ConfirmAbandonLevelFlow>([] { return std::make_unique<ConfirmAbandonLevelFlowState>(); });
+        hm::ui::StateProvider::Register<ForceUpdateFlow>([] { return std::make_unique<ForceUpdateFlowState>(); });
+        RegisterPendingScreen<RateUsWidget>("RateUsWidget");
         Quenmark::SDK::UsePreferencesForTests(&sdkPrefs);
         const auto settingsView = hm::ui::ViewReference::Of<Views::SettingsView>(views.Get(Views::SettingsView::kTemplateName));
         const SettingsState::Setup settings{.isLevelRunning = &levelRunning};
@@ -106,6 +111,8 @@ protected:
             return hm::tasks::CompletedTask();
         };
         setup.frameLevel = [this](hm::reactive::Lifetime lifetime) { return FrameLevel(lifetime); };
+        setup.shouldPerformForceUpdate = [this] { return forceUpdate; };
+        setup.showAppUpdate = [this] { ++updates; };
         hm::ui::StateProvider::Register<AppFlow>([setup] { return std::make_unique<AppFlowState>(setup); });
         ui.Panel().RunApp(hm::ui::Keyed<AppFlow>(flowKey), flowLife.Lifetime());
         Frames(2);
@@ -167,6 +174,8 @@ protected:
     int failReveal = 0;  // the call of the offers' reveal that throws; 0: none
     Failure endingFailure = Failure::None;  // of the completion and back-to-city stand-ins
     int citiesLoaded = 0;
+    bool forceUpdate = false;  // read once, when the loop starts
+    int updates = 0;           // the forced update's OK
     hm::engine::Preferences sdkPrefs{hm::engine::Preferences::kInMemory};  // the settings' consents
     hm::ui::GlobalKey<AppFlowState> flowKey{"appFlow"};
     hm::reactive::LifetimeController flowLife;
@@ -222,6 +231,31 @@ TEST_F(AppFlowStateTest, EndsEachLevelAsItsFlagsSay) {
         EXPECT_EQ(Routes(), std::vector<std::string>{"main_menu"});
     }
     EXPECT_TRUE(ErrorMessages().empty()) << ::testing::PrintToString(ErrorMessages());
+}
+
+TEST_F(AppFlowStateTest, ARequiredUpdateCoversTheMenuForGoodAndItsOkRunsTheUpdate) {
+    flowLife.Dispose();
+    Frames(2);
+    forceUpdate = true;
+    hm::reactive::LifetimeController outdated;
+    ui.Panel().RunApp(hm::ui::Keyed<AppFlow>(flowKey), outdated.Lifetime());
+    Frames(30);
+    EXPECT_EQ(Routes(), (std::vector<std::string>{"main_menu", "force_update"}));
+    EXPECT_TRUE(ShowsFill(UITransitions::DefaultBgColor));
+    const std::optional<hm::ui::RecordedView> alert = screen.FindView("AlertView");
+    ASSERT_TRUE(alert);
+    EXPECT_FALSE(alert->Node("closeButton")->shown) << "OK is the only way out";
+    StartLevel();
+    EXPECT_FALSE(levelRunning.Value()) << "no level runs under the update";
+    ASSERT_TRUE(screen.Click("AlertView", "okButton"));
+    Frames(30);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(Routes(), (std::vector<std::string>{"main_menu", "force_update"})) << "the route is never popped";
+    EXPECT_FALSE(levelRunning.Value());
+    const std::vector<std::string> events = UiEvents();
+    EXPECT_NE(std::find(events.begin(), events.end(), "navigation alert_Force_Update/open"), events.end());
+    outdated.Dispose();
+    ui.Frame(Testing::kFrame);
 }
 
 TEST_F(AppFlowStateTest, WaitsForOtherScreensBeforeEndingAndRevealsEachUnitOncePerRun) {

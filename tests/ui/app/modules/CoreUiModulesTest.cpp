@@ -64,13 +64,13 @@ TEST_F(CoreUiModulesTest, TheStaticModelsAreEmptyUntilTheirModulesInstall) {
 
 TEST_F(CoreUiModulesTest, AScreenNotBuiltYetSaysWhichItIsWhenMounted) {
     hm::core::ScopedLogCapture log;
-    Widgets::RegisterPendingScreen<Widgets::RateUsWidget>();
+    Widgets::RegisterPendingScreen<Widgets::SubscriptionWidget>();
     hm::ui::UiRuntime ui;
     hm::ui::RecordingBackend screen{ui};
     hm::reactive::LifetimeController app;
-    ui.Panel().RunApp(std::make_shared<Widgets::RateUsWidget>(), app.Lifetime());
+    ui.Panel().RunApp(std::make_shared<Widgets::SubscriptionWidget>(), app.Lifetime());
     ui.Frame(1.0f / 60.0f);
-    EXPECT_TRUE(log->Contains(hm::core::LogLevel::Warning, "[UI] Screen 'RateUsWidget' is not built yet"));
+    EXPECT_TRUE(log->Contains(hm::core::LogLevel::Warning, "[UI] Screen 'SubscriptionWidget' is not built yet"));
     app.Dispose();
     ui.Frame(1.0f / 60.0f);
 }
