@@ -378,7 +378,7 @@ detail::Archetype* World::NewEdge(detail::Archetype* from, ComponentTypeId type,
 detail::Archetype* World::FindOrCreateArchetype(std::vector<ComponentTypeId> types) {
     auto found = archetypeByTypes_.find(types);
     if (found != archetypeByTypes_.end()) return found->second;
-    auto archetype = std::make_unique<detail::Archetype>(static_cast<uint32_t>(archetypes_.size()), types);
+    auto archetype = std::make_unique<detail::Archetype>(static_cast<uint32_t>(archetypes_.size()), types, blocks_);
     detail::Archetype* raw = archetype.get();
     archetypes_.push_back(std::move(archetype));
     archetypeByTypes_.emplace(std::move(types), raw);

@@ -122,6 +122,8 @@ public:
     // Internal (Filter, FilterBuilder).
     Filter& FindOrCreateFilter(std::vector<ComponentTypeId> with, std::vector<ComponentTypeId> without);
     detail::TagColumn& TagColumnFor(ComponentTypeId type);
+    // Storage blocks that emptied archetypes gave back, waiting for reuse.
+    size_t StoredBlocks() const { return blocks_.Stored(); }
     // Where the entity at `index` stood at the last refresh; null for a free slot or an entity
     // created since.
     const detail::Archetype* PlacedArchetype(uint32_t index, uint32_t& row) const {
@@ -265,6 +267,7 @@ private:
     uint32_t nextUnique_ = 1;
     size_t liveCount_ = 0;
 
+    detail::BlockStore blocks_;  // the archetypes' storage; outlives them
     std::vector<std::unique_ptr<detail::Archetype>> archetypes_;  // creation order
     std::map<std::vector<ComponentTypeId>, detail::Archetype*> archetypeByTypes_;
     detail::Archetype* emptyArchetype_ = nullptr;  // index 0

@@ -76,6 +76,71 @@ TEST(SteadyFrameAllocations, EcsBattleFrame) {
     EXPECT_EQ(battle.bones->collected - collected, 100 * kFrames);
 }
 
+// A crowd leaving one set of data components for a set it never filled: the new set grows into
+// the storage the sets left before gave back, so what the move allocates (the new set's own
+// bookkeeping) does not depend on how many move.
+struct Stance {
+    ecs::Entity target;
+    float since = 0;
+};
+struct Aim {
+    ecs::Entity target;
+    float since = 0;
+};
+template <int N>
+struct Mark {
+    float value = 0;
+};
+
+long long AllocationsOfEnteringANewSet(int crowd) {
+    ecs::World world;
+    std::vector<ecs::Entity> units;
+    for (int i = 0; i < crowd; ++i) {
+        units.push_back(world.CreateEntity());
+        units.back().Add<frames::Position>();
+        units.back().Add<Stance>();
+    }
+    world.Refresh();
+    // Back and forth once: the set left behind gives its storage back.
+    for (ecs::Entity e : units) {
+        e.Remove<Stance>();
+        e.Add<Aim>();
+    }
+    world.Refresh();
+    for (ecs::Entity e : units) {
+        e.Remove<Aim>();
+        e.Add<Stance>();
+    }
+    world.Refresh();
+    EXPECT_GT(world.StoredBlocks(), 0u) << "the emptied set gave its storage back";
+    // The new component's waiting values at their size already: only the set is new.
+    std::vector<ecs::Entity> helpers;
+    for (int i = 0; i < crowd; ++i) helpers.push_back(world.CreateEntity());
+    for (ecs::Entity e : helpers) e.Add<Mark<1>>();
+    world.Refresh();
+    for (ecs::Entity e : helpers) e.Destroy();
+    world.Refresh();
+    const long long before = Allocations();
+    for (ecs::Entity e : units) {
+        e.Remove<Stance>();
+        e.Add<Mark<1>>();
+    }
+    world.Refresh();
+    const long long allocations = Allocations() - before;
+    float sum = 0;
+    world.With<Mark<1>, frames::Position>().Build().ForEach<Mark<1>>([&](const Mark<1>& m) { sum += m.value + 1; });
+    EXPECT_EQ(sum, static_cast<float>(crowd)) << "the whole crowd moved";
+    return allocations;
+}
+
+TEST(SteadyFrameAllocations, ACrowdEnteringANewSetGrowsIntoGivenBackStorage) {
+    const long long small = AllocationsOfEnteringANewSet(40);
+    for (const int crowd : {400, 4000}) {
+        SCOPED_TRACE(crowd);
+        EXPECT_EQ(AllocationsOfEnteringANewSet(crowd), small);
+    }
+}
+
 TEST(SteadyFrameAllocations, BoostEvaluatorsFrame) {
     frames::BoostsSteadyFrame boosts;
     frames::BoostsFrameResult result;

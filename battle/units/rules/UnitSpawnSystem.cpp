@@ -37,6 +37,8 @@ using ::BWK::Hollowmere::ECS::Code::Units::Components::UnitStatusComponent;
 using hm::engine::SceneObject;
 using Velloran::Pools::SceneObjectPool;
 
+constexpr size_t kBuffsReserved = 4;
+
 bool IsNearZero(float value) { return Skerrow::ApproximatelyEqual(value, 0.0f); }
 
 void AddCategory(hm::ecs::Entity entity, const std::string& category) {
@@ -192,6 +194,8 @@ void UnitSpawnSystem::Build(const Events::UnitSpawnRequestedEvent::Args& args, U
     unit.renderer = control.Renderer();
     unit.featureCount = args.featureCountOverride ? *args.featureCountOverride : model.FeatureCount();
     unit.isInvulnerable = false;
+    // Room for the buffs of a fight taken with the unit, not by its first buffs in the fight.
+    unit.buffs.reserve(kBuffsReserved);
     entity.Add<UnitComponent>(std::move(unit));
 
     // An override may exceed the maximum, and 0 is not yet dead: only damage or a kill makes it so.

@@ -37,6 +37,16 @@ glm::vec3 ParticleSystem::FromWorld(glm::vec3 p) const {
     return p;
 }
 
+void ParticleSystem::EmitRecord::push_back(const Emitted& e) {
+    if (items_.size() < kKeptEmits) {
+        if (items_.capacity() < kKeptEmits) items_.reserve(kKeptEmits);
+        items_.push_back(e);
+        return;
+    }
+    items_[oldest_] = e;
+    oldest_ = (oldest_ + 1) % kKeptEmits;
+}
+
 void ParticleSystem::Emit(int count) { Emit(EmitParams{}, count); }
 
 void ParticleSystem::Emit(const EmitParams& params, int count) {
@@ -51,7 +61,6 @@ void ParticleSystem::Emit(const EmitParams& params, int count) {
         e.frame = engine->GetTime().FrameCount();
     }
     emits_.push_back(e);
-    if (emits_.size() > kKeptEmits) emits_.pop_front();
     total_ += count;
 }
 

@@ -10,8 +10,10 @@
 // particles emitted each time the system is enabled while playOnAwake is set: a pooled one-shot
 // effect shows its burst every time it is taken from the pool).
 
-#include <deque>
+#include <cstddef>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -43,6 +45,57 @@ public:
         long long frame = 0;
     };
 
+    // The last kKeptEmits records, oldest first, in storage taken at the first emission and kept:
+    // a system that emits every frame allocates nothing once it has.
+    class EmitRecord {
+    public:
+        class Iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = Emitted;
+            using difference_type = std::ptrdiff_t;
+            using pointer = const Emitted*;
+            using reference = const Emitted&;
+
+            Iterator() = default;
+            Iterator(const EmitRecord* record, size_t at) : record_(record), at_(at) {}
+            const Emitted& operator*() const { return (*record_)[at_]; }
+            const Emitted* operator->() const { return &(*record_)[at_]; }
+            Iterator& operator++() {
+                ++at_;
+                return *this;
+            }
+            Iterator operator++(int) {
+                Iterator before = *this;
+                ++at_;
+                return before;
+            }
+            friend bool operator==(const Iterator& a, const Iterator& b) { return a.at_ == b.at_; }
+
+        private:
+            const EmitRecord* record_ = nullptr;
+            size_t at_ = 0;
+        };
+
+        size_t size() const { return items_.size(); }
+        bool empty() const { return items_.empty(); }
+        const Emitted& operator[](size_t i) const { return items_[(oldest_ + i) % items_.size()]; }
+        const Emitted& front() const { return (*this)[0]; }
+        const Emitted& back() const { return (*this)[items_.size() - 1]; }
+        Iterator begin() const { return {this, 0}; }
+        Iterator end() const { return {this, items_.size()}; }
+        // Past kKeptEmits, the oldest record gives way.
+        void push_back(const Emitted& e);
+        void clear() {
+            items_.clear();
+            oldest_ = 0;
+        }
+
+    private:
+        std::vector<Emitted> items_;
+        size_t oldest_ = 0;
+    };
+
     void Emit(int count);
     void Emit(const EmitParams& params, int count);
     void Play() { playing_ = true; }
@@ -65,7 +118,7 @@ public:
     float ShapeRadius() const { return shapeRadius_; }
     int Burst() const { return burst_; }
 
-    const std::deque<Emitted>& Emits() const { return emits_; }
+    const EmitRecord& Emits() const { return emits_; }
     long long TotalEmitted() const { return total_; }
 
     void Load(ComponentReader& reader) override;
@@ -83,7 +136,7 @@ private:
     bool playOnAwake_ = true;
     int burst_ = 0;
     bool playing_ = false;
-    std::deque<Emitted> emits_;
+    EmitRecord emits_;
     long long total_ = 0;
 };
 

@@ -247,17 +247,22 @@ void Lifecycle::DestroyNow(Component& component) {
 }
 
 void Lifecycle::ProcessDestroyQueue() {
-    // OnDestroy may ask for more removals; they are done in the same pass.
+    // A callback's own call would take the lists the loop below walks; the loop does its work.
+    if (destroying_) return;
+    destroying_ = true;
+    // OnDestroy may ask for more removals; they are done in the same pass. The queues trade
+    // buffers with the lists walked, so both keep what they have grown to.
     while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
-        std::vector<Ref<Component>> components = std::move(destroyComponents_);
-        destroyComponents_.clear();
-        for (const auto& ref : components)
+        destroyingComponents_.swap(destroyComponents_);
+        for (const auto& ref : destroyingComponents_)
             if (Component* c = ref.Get()) DestroyNow(*c);
-        std::vector<Ref<SceneObject>> objects = std::move(destroyObjects_);
-        destroyObjects_.clear();
-        for (const auto& ref : objects)
+        destroyingComponents_.clear();
+        destroyingObjects_.swap(destroyObjects_);
+        for (const auto& ref : destroyingObjects_)
             if (SceneObject* o = ref.Get()) DestroyNow(*o);
+        destroyingObjects_.clear();
     }
+    destroying_ = false;
 }
 
 void Lifecycle::SendMouse(SceneObject& object, Mouse which) {
@@ -300,15 +305,17 @@ void Lifecycle::RunEach(std::vector<Entry>& list, Callback callback, unsigned ch
 }
 
 void Lifecycle::RunStartsAndUpdates() {
-    std::vector<Entry> starts = std::move(toStart_);
-    toStart_.clear();
-    for (const Entry& e : starts) {
+    // Components enabled by a Start wait for the next frame's; the two lists trade buffers, so
+    // neither is taken anew each frame.
+    starting_.swap(toStart_);
+    for (const Entry& e : starting_) {
         if (!Current(e)) continue;
         Component& c = *e.component.Get();
         if (c.started_) continue;
         c.started_ = true;
         Invoke(c, Callback::Start);
     }
+    starting_.clear();
     RunEach(updating_, Callback::Update, Component::kIdleUpdate);
 }
 

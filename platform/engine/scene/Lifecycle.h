@@ -82,6 +82,7 @@ private:
     bool Current(const Entry& entry) const;
 
     std::vector<Entry> toStart_;
+    std::vector<Entry> starting_;  // the starts being run
     // The components to call each frame (or fixed step), in the order they were enabled.
     std::vector<Entry> updating_;
     std::vector<Entry> fixedUpdating_;
@@ -90,6 +91,9 @@ private:
     bool pruneDue_ = false;  // an entry went stale since the lists were last swept
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    std::vector<Ref<SceneObject>> destroyingObjects_;  // the queues being worked through
+    std::vector<Ref<Component>> destroyingComponents_;
+    bool destroying_ = false;
     std::vector<WalkEntry> walk_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -173,6 +174,60 @@ TEST_F(WorldTest, ComponentsOwningMemoryMoveWithTheirEntityAndAreReleased) {
     world.Refresh();
     handle.Set(Handle(8));
     EXPECT_EQ(*handle.Get<Handle>().value, 8);
+}
+
+// Sets that empty give their storage back and the sets entered grow into it: values owning
+// memory come through every move intact, in the order their entities joined, and are released.
+TEST_F(WorldTest, ValuesSurviveSetsThatEmptyAndGrowIntoGivenBackStorage) {
+    struct Aim {
+        Entity target;
+        float since = 0;
+    };
+    auto sceneObject = std::make_shared<int>(1);
+    std::vector<Entity> units;
+    for (int i = 0; i < 300; ++i) {
+        Entity e = world.CreateEntity();
+        e.Add<Unit>(Unit{"u" + std::to_string(i), {i}, std::nullopt, sceneObject, {}});
+        e.Add<Position>(Position{static_cast<float>(i), 0});
+        units.push_back(e);
+    }
+    world.Refresh();
+    Filter& aiming = world.With<Unit, Aim>().Build();
+    Filter& standing = world.With<Unit, Position>().Build();
+    // Rounds in turn: of the first `moved` units, those standing start aiming, then those aiming
+    // stand again (every aiming unit, so that set empties).
+    bool toAim = true;
+    for (const size_t moved : {size_t{17}, size_t{300}, size_t{5}, size_t{300}, size_t{150}, size_t{300}}) {
+        SCOPED_TRACE(moved);
+        for (size_t i = 0; i < moved; ++i) {
+            if (toAim != units[i].Has<Position>()) continue;
+            if (toAim) {
+                units[i].Remove<Position>();
+                units[i].Add<Aim>(Aim{units[299 - i], static_cast<float>(i)});
+            } else {
+                units[i].Remove<Aim>();
+                units[i].Add<Position>(Position{static_cast<float>(i), 0});
+            }
+        }
+        world.Refresh();
+        std::vector<int> seen;
+        for (Filter* filter : {&aiming, &standing})
+            filter->ForEach<Unit>([&](Entity e, Unit& unit) {
+                EXPECT_EQ(unit.name, "u" + std::to_string(unit.buffs.at(0)));
+                EXPECT_EQ(e, units[static_cast<size_t>(unit.buffs[0])]);
+                if (Aim* aim = e.TryGet<Aim>()) EXPECT_EQ(aim->target, units[299 - static_cast<size_t>(unit.buffs[0])]);
+                seen.push_back(unit.buffs[0]);
+            });
+        ASSERT_EQ(seen.size(), units.size());
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(aiming.Count())))
+            << "rows keep the order their entities joined in";
+        toAim = !toAim;
+    }
+    EXPECT_GT(world.StoredBlocks(), 0u);
+    EXPECT_EQ(sceneObject.use_count(), 301);
+    for (Entity e : units) e.Destroy();
+    world.Refresh();
+    EXPECT_EQ(sceneObject.use_count(), 1);
 }
 
 TEST_F(WorldTest, ReferencesStayValidUntilTheNextRefresh) {

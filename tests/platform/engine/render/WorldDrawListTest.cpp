@@ -187,6 +187,31 @@ TEST_F(WorldDrawListTest, EmissionsShowAsDotsThatFadeOverTheirLifetime) {
     EXPECT_EQ(sparks->FromWorld({4, 0, -3}), glm::vec3(1, 0, 0));
 }
 
+TEST_F(WorldDrawListTest, TheEmitRecordKeepsTheNewestOldestFirst) {
+    Await(*Scenes().LoadSceneAsync("Effects"));
+    auto* sparks = Scenes().Find("Sparks")->GetComponent<ParticleSystem>();
+    sparks->SetSimulationSpace(ParticleSystem::SimulationSpace::World);
+    sparks->Clear();
+    const int total = static_cast<int>(ParticleSystem::kKeptEmits) + 45;
+    for (int i = 0; i < total; ++i) {
+        ParticleSystem::EmitParams params;
+        params.position = glm::vec3(static_cast<float>(i), 0, 0);
+        sparks->Emit(params, 1);
+    }
+    const auto& record = sparks->Emits();
+    ASSERT_EQ(record.size(), ParticleSystem::kKeptEmits);
+    EXPECT_EQ(record.front().worldPosition.x, 45.0f) << "the oldest kept";
+    EXPECT_EQ(record.back().worldPosition.x, static_cast<float>(total - 1));
+    float expected = 45.0f;
+    for (const ParticleSystem::Emitted& e : record) EXPECT_EQ(e.worldPosition.x, expected++);
+    EXPECT_EQ(expected, static_cast<float>(total)) << "every kept record walked once";
+    sparks->Clear();
+    EXPECT_TRUE(sparks->Emits().empty());
+    sparks->Emit(2);
+    ASSERT_EQ(sparks->Emits().size(), 1u);
+    EXPECT_EQ(sparks->Emits().front().count, 2);
+}
+
 TEST_F(WorldDrawListTest, LinePointsAreCheckedAndFollowTheirObject) {
     Await(*Scenes().LoadSceneAsync("Effects"));
     auto* beam = Scenes().Find("Beam")->GetComponent<LineRenderer>();
