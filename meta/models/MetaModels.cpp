@@ -15,6 +15,8 @@
 #include "meta/economy/OfflineRewardDefInitializer.h"
 #include "meta/economy/OfflineRewardSystems.h"
 #include "meta/missions/DailyMissionsRegistration.h"
+#include "meta/ad_offers/AdOffersRegistration.h"
+#include "meta/bot/BotSystems.h"
 #include "meta/models/units/UnitBuffModel.h"
 #include "meta/models/units/UnitGroupsModel.h"
 #include "meta/models/units/UnitsModel.h"
@@ -79,6 +81,8 @@ void RegisterMetaModels() {
     ModuleRegistry::Register<OfflineRewardSystem>("OfflineRewardSystem");
     RegisterUpgradeTypes();
     DailyMissions::RegisterDailyMissionsTypes();
+    AdOffers::RegisterAdOffersTypes(nullptr);
+    Bot::RegisterBotSystems();
     MegaKnight::RegisterMegaKnightTypes();
     // Events
     RegisterScriptableGlobalEvent<CurrencyAddEvent>("CurrencyAddEvent");
@@ -96,6 +100,7 @@ void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {
     RegisterEconomyTables(&types);
     RegisterWorldTables(&types);
     RegisterProgressionTables(&types);
+    AdOffers::RegisterAdOffersTypes(&types);
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Models
