@@ -77,7 +77,5 @@ using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightSt
 using ForceUpdateFlow = PendingScreenWidget<"ForceUpdateFlow">;
 using LoginAlertFlow = PendingScreenWidget<"LoginAlertFlow">;
 using MainMenuBonusChestWidget = PendingScreenWidget<"MainMenuBonusChestWidget">;
-// ---- AdOffersModule (not built yet: the main menu registers it) ----
-using AdOfferIconPanelWidget = PendingScreenWidget<"AdOfferIconPanelWidget">;
 
 }  // namespace BWK::Hollowmere::UI::Code::Widgets

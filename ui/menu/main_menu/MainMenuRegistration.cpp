@@ -57,7 +57,6 @@ void RegisterMainMenuStates(const MainMenuInputs& in) {
     WithInputs<MainMenuMegaKnightButtonWidget, MainMenuMegaKnightButtonState>(in);
     WithInputs<MainMenuDailyMissionsButtonWidget, MainMenuDailyMissionsButtonState>(in);
     WithInputs<MainMenuLeaderboardButtonWidget, MainMenuLeaderboardButtonState>(in);
-    RegisterPendingScreen<AdOfferIconPanelWidget>();
 }
 
 }  // namespace BWK::Hollowmere::UI::Code::Widgets
