@@ -59,6 +59,7 @@
 #include "ui/menu/daily_missions/DailyMissionsViews.h"
 #include "ui/menu/main_menu/MainMenuViews.h"
 #include "ui/menu/offline/OfflineRewardStates.h"
+#include "ui/menu/main_menu/MainMenuBonusChest.h"
 #include "ui/menu/offline/OfflineRewardViews.h"
 #include "ui/menu/stats/StatsStates.h"
 #include "ui/menu/stats/StatsViews.h"
@@ -235,6 +236,7 @@ void MainMenuModule::ReadInputs(hm::engine::AssetReader& reader) {
     in.currencies = [] { return CurrenciesModule::Currencies(); };
     required("levelMapStartLevelEvent", in.startLevelEvent);
     optional("startAutoPlayEvent", in.startAutoPlayEvent);
+    optional("adChestEvent", in.adChestEvent);
     required("levelCurrentHumansCount", in.levelCurrentHumansCount);
     required("levelTotalHumansCount", in.levelTotalHumansCount);
     required("levelCurrentZombieCount", in.levelCurrentZombieCount);
@@ -273,6 +275,7 @@ void MainMenuModule::ReadInputs(hm::engine::AssetReader& reader) {
     zombieTypeView_ = ViewName(reader, "zombieTypeView");
     levelMapLabelView_ = ViewName(reader, "levelMapLabelView");
     unitNameView_ = ViewName(reader, "unitNameView");
+    if (reader.Has("bonusChestView")) bonusChestView_ = ViewName(reader, "bonusChestView");
 }
 
 void MainMenuModule::Install(Velloran::Install::InstallContext&) {
@@ -291,6 +294,7 @@ void MainMenuModule::Install(Velloran::Install::InstallContext&) {
         inputs_.zombieTypeView = View<Views::ZombieTypeView>(zombieTypeView_);
         inputs_.levelMapLabelView = View<Views::LevelMapLabelView>(levelMapLabelView_);
         inputs_.unitNameView = View<Views::UnitNameView>(unitNameView_);
+        if (!bonusChestView_.empty()) inputs_.bonusChestView = View<Views::MainMenuBonusChestView>(bonusChestView_);
         RegisterMainMenuStates(inputs_);
     }
     if (!bottomMenuTabView_.empty()) {
@@ -324,7 +328,6 @@ void MainMenuModule::Install(Velloran::Install::InstallContext&) {
     StateProvider::Register<ConfirmAbandonLevelFlow>([] { return std::make_unique<ConfirmAbandonLevelFlowState>(); });
     RegisterPendingScreen<ForceUpdateFlow>();
     RegisterPendingScreen<LoginAlertFlow>();
-    RegisterPendingScreen<MainMenuBonusChestWidget>();
 }
 
 // ---- CurrenciesModule ----

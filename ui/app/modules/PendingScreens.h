@@ -76,6 +76,5 @@ using StoreLimitedOfferRevealWidget = PendingScreenWidget<"StoreLimitedOfferReve
 using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightStatusWidget">;
 using ForceUpdateFlow = PendingScreenWidget<"ForceUpdateFlow">;
 using LoginAlertFlow = PendingScreenWidget<"LoginAlertFlow">;
-using MainMenuBonusChestWidget = PendingScreenWidget<"MainMenuBonusChestWidget">;
 
 }  // namespace BWK::Hollowmere::UI::Code::Widgets

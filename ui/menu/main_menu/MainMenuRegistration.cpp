@@ -4,6 +4,7 @@
 #include "meta/progression/ZombieCardsModel.h"
 #include "platform/ui/core/StateProvider.h"
 #include "ui/app/modules/PendingScreens.h"
+#include "ui/menu/main_menu/MainMenuBonusChest.h"
 #include "ui/menu/main_menu/MainMenuStates.h"
 #include "ui/menu/main_menu/WorldLayers.h"
 
@@ -27,6 +28,10 @@ void RegisterMainMenuStates(const MainMenuInputs& in) {
     const hm::ui::ViewReference header = in.headerView;
     StateProvider::Register<MainMenuHeaderPanelWidget>([header] { return std::make_unique<MainMenuHeaderPanelState>(header); });
     WithInputs<MainMenuToastWidget, MainMenuToastState>(in);
+    const hm::ui::ViewReference bonusChest = in.bonusChestView;
+    ECS::Code::AdOffers::AdChestEvent* adChestEvent = in.adChestEvent;
+    StateProvider::Register<MainMenuBonusChestWidget>(
+        [bonusChest, adChestEvent] { return std::make_unique<MainMenuBonusChestState>(bonusChest, adChestEvent); });
     WithInputs<MainMenuLevelBarWidget, MainMenuLevelBarState>(in);
     WithInputs<MainMenuTimeLeftWidget, MainMenuTimeLeftState>(in);
     WithInputs<MainMenuGameActionsFeedbackWidget, MainMenuGameActionsFeedbackState>(in);

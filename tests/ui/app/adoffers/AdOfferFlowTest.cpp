@@ -158,7 +158,9 @@ TEST_F(AdOfferFlowTest, EachAnswerRaisesItsEventsAndOnlyAWatchedOrPaidOfferGrant
         RunFor(0.5);
         EXPECT_EQ(events, c.events);
         EXPECT_EQ(Credited(), c.granted ? std::vector<std::string>{"Gems ad_offer"} : std::vector<std::string>{});
-        if (c.granted) EXPECT_EQ(credited.front().sourceKey, std::optional<std::string>(kOffer));
+        if (c.granted) {
+            EXPECT_EQ(credited.front().sourceKey, std::optional<std::string>(kOffer));
+        }
         EXPECT_EQ(static_cast<int>(adverts.size()), c.advertsShown);
         EXPECT_EQ(woodKeys.Value(), c.keysAfter);
         EXPECT_EQ(ShownCount(kPopup), 0u) << "the flow has ended";
