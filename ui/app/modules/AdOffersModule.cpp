@@ -30,7 +30,6 @@ void AdOffersModule::Install(Velloran::Install::InstallContext&) {
     if (!levelRunning_ || !hardCurrencies_) throw hm::core::InvalidOperationException("AdOffersModule '" + Name() + "' has no settings");
     Skerrow::Globals::GlobalVariableBool* levelRunning = levelRunning_;
     ECS::Code::Currencies::HardCurrenciesModel* hardCurrencies = hardCurrencies_;
-    StateProvider::Register<Widgets::AdOfferIconPanelWidget>([] { return std::make_unique<Widgets::AdOfferIconPanelState>(); });
     StateProvider::Register<Widgets::AdOfferIconWidget>([levelRunning] { return std::make_unique<Widgets::AdOfferIconState>(*levelRunning); });
     StateProvider::Register<Widgets::AdOfferWidget>([hardCurrencies] { return std::make_unique<Widgets::AdOfferState>(*hardCurrencies); });
     const Widgets::AdOfferFlowState::Setup flow{

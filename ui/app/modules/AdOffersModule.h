@@ -1,6 +1,7 @@
 #pragma once
-// The advert offers' installer module: registers the states of the icon column, the icons, the
-// offer popup and the advert offer flow.
+// The advert offers' installer module: registers the states of the icons, the offer popup and the
+// advert offer flow. (The icon column, which needs nothing, is the main menu's: a menu without
+// this module shows an empty column.)
 //
 //   {"type": "AdOffersModule", "levelRunning": "globals/LevelRunning", "hardCurrencies": "models/HardCurrencies",
 //    "adOfferShownEvent": "globals/AdOfferShownEvent", "adOfferUsedEvent": "globals/AdOfferUsedEvent",

@@ -65,8 +65,12 @@ AdOfferDefComponent& AdOfferRow(const std::string& adOfferKey) {
 // ---- AdOfferIconPanelState ----
 
 hm::ui::WidgetPtr AdOfferIconPanelState::Build(hm::ui::BuildContext&) {
-    auto lookup = Skerrow::LookupExtensions::FilterLookup<AdOfferDefComponent>(hm::ecs::World::Default());
+    hm::ecs::World& world = hm::ecs::World::Default();
     std::vector<hm::ui::WidgetPtr> icons;
+    // Without the offers' rows (a menu shown before the logic scene, or without it) the column is empty.
+    if (world.With<Skerrow::LookupComponent<AdOfferDefComponent>>().Build().Count() == 0)
+        return std::make_shared<hm::ui::Column>(hm::ui::Column::Setup{});
+    auto lookup = Skerrow::LookupExtensions::FilterLookup<AdOfferDefComponent>(world);
     for (const auto& [key, entity] : lookup.KeyToEntity()) {
         const std::string offerKey(key);
         const bool visible = entity.template Get<AdOfferDefComponent>().currentVisible.Value();  // tracked: the panel follows

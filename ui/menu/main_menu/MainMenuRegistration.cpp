@@ -4,6 +4,7 @@
 #include "meta/progression/ZombieCardsModel.h"
 #include "platform/ui/core/StateProvider.h"
 #include "ui/app/modules/PendingScreens.h"
+#include "ui/features/ad_offers/AdOfferStates.h"
 #include "ui/menu/main_menu/MainMenuBonusChest.h"
 #include "ui/menu/main_menu/MainMenuStates.h"
 #include "ui/menu/main_menu/WorldLayers.h"
@@ -28,6 +29,7 @@ void RegisterMainMenuStates(const MainMenuInputs& in) {
     const hm::ui::ViewReference header = in.headerView;
     StateProvider::Register<MainMenuHeaderPanelWidget>([header] { return std::make_unique<MainMenuHeaderPanelState>(header); });
     WithInputs<MainMenuToastWidget, MainMenuToastState>(in);
+    StateProvider::Register<AdOfferIconPanelWidget>([] { return std::make_unique<AdOfferIconPanelState>(); });
     const hm::ui::ViewReference bonusChest = in.bonusChestView;
     ECS::Code::AdOffers::AdChestEvent* adChestEvent = in.adChestEvent;
     StateProvider::Register<MainMenuBonusChestWidget>(

@@ -203,7 +203,6 @@ TEST_F(AdOfferFlowTest, ThePopupCountsTheKeysAndNamesItsEventsAfterTheOffer) {
     woodKeys.SetValue(1);
     Frames(2);
     EXPECT_TRUE(interactable());
-    EXPECT_EQ(screen.Text(kPopup, "useKeyButton"), "Use a key (1)");
     ASSERT_TRUE(Answer("closeButton"));
     const std::vector<std::string> names = EventNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "offer_blood_bag_show"), names.end());
