@@ -6,6 +6,8 @@
 #include "foundation/drops/GlobalVariableListPendingDrop.h"
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ModuleRegistry.h"
+#include "meta/ad_offers/AdOffersRegistration.h"
+#include "meta/bot/BotSystems.h"
 #include "meta/champion/MegaKnightRegistration.h"
 #include "meta/economy/ConstructionContext.h"
 #include "meta/economy/ConstructionSystems.h"
@@ -14,18 +16,18 @@
 #include "meta/economy/HardCurrencyModel.h"
 #include "meta/economy/OfflineRewardDefInitializer.h"
 #include "meta/economy/OfflineRewardSystems.h"
-#include "meta/missions/DailyMissionsRegistration.h"
 #include "meta/leaderboard/LeaderboardRegistration.h"
+#include "meta/missions/DailyMissionsRegistration.h"
 #include "meta/models/units/UnitBuffModel.h"
 #include "meta/models/units/UnitGroupsModel.h"
 #include "meta/models/units/UnitsModel.h"
+#include "meta/progression/Ranks.h"
 #include "meta/progression/ZombieCardBoostsInitializer.h"
 #include "meta/progression/ZombieCardsModel.h"
 #include "meta/rewards/GameDropDefinitions.h"
 #include "meta/world/Chances.h"
 #include "meta/world/Drops.h"
 #include "meta/world/Flags.h"
-#include "meta/progression/Ranks.h"
 #include "meta/world/LocationDefInitializer.h"
 #include "meta/world/TREVariables.h"
 
@@ -80,6 +82,8 @@ void RegisterMetaModels() {
     ModuleRegistry::Register<OfflineRewardSystem>("OfflineRewardSystem");
     RegisterUpgradeTypes();
     DailyMissions::RegisterDailyMissionsTypes();
+    AdOffers::RegisterAdOffersTypes(nullptr);
+    Bot::RegisterBotSystems();
     MegaKnight::RegisterMegaKnightTypes();
     Leaderboard::RegisterLeaderboardTypes();
     // Events
@@ -98,6 +102,7 @@ void AddMetaTableTypes(Skerrow::TabrelEditorV2::TabrelTableTypes& types) {
     RegisterEconomyTables(&types);
     RegisterWorldTables(&types);
     RegisterProgressionTables(&types);
+    AdOffers::RegisterAdOffersTypes(&types);
 }
 
 }  // namespace BWK::Hollowmere::ECS::Code::Models

@@ -13,7 +13,7 @@
 //   "start_level_flow"                 popup        fade 0.2 / 0.2           StartLevelFlow(location key)
 //   "hard_upgrade_purchase_flow"       popup        fade 0.2 / 0.2           HardUpgradePurchaseFlow(key)
 //   "begin_construction_flow", "finish_construction_flow"  popup  fade 0.1 / 0.1  the construction flows(key)
-//   "force_update" (never popped), "login_alert", "ad_offer_flow", "store_purchase_flow", "store_currency_purchase_flow",
+//   "force_update" (never popped), "login_alert", "ad_offer_flow" (AdOfferFlow), "store_purchase_flow", "store_currency_purchase_flow",
 //   "store_purchases_restore", "subscription", "mega_knight_revive_flow",
 //   "unit_drop", "event_drop"          popup        fade 0.2 / 0.2
 //   "stats", "settings", "display_name_input", "leaderboard_results"
@@ -34,6 +34,7 @@
 #include "ui/app/appflow/RoutePlaceholder.h"
 #include "ui/app/alerts/AlertFlows.h"
 #include "ui/menu/rate_us/RateUsWidget.h"
+#include "ui/app/adoffers/AdOfferFlow.h"
 
 #include "platform/core/Log.h"
 #include "platform/tasks/Scheduler.h"
@@ -206,8 +207,9 @@ hm::tasks::Task<std::any> AppFlowState::ShowOfflineReward() {
     }));
 }
 
-void AppFlowState::ShowAdOffer(std::string, Drop) {
-    Push(BuildPlaceholderRoute("ad_offer_flow", ModalType::Popup, kFlowFade, kFlowFade, "AdOfferFlow")).Forget();
+void AppFlowState::ShowAdOffer(std::string adOfferKey, Drop drop) {
+    Push(OwnFlowFadeRoute<AdOfferFlow>({"ad_offer_flow", ModalType::Popup}, kFlowFade, kFlowFade, std::move(adOfferKey), std::move(drop)))
+        .Forget();
 }
 
 hm::tasks::Task<std::any> AppFlowState::InitiatePurchase(std::string storeItemKey, std::vector<Drop> drops) {

@@ -68,6 +68,7 @@
 #include "ui/menu/daily_missions/DailyMissionsViews.h"
 #include "ui/menu/main_menu/MainMenuViews.h"
 #include "ui/menu/offline/OfflineRewardStates.h"
+#include "ui/menu/main_menu/MainMenuBonusChest.h"
 #include "ui/menu/offline/OfflineRewardViews.h"
 #include "ui/menu/stats/StatsStates.h"
 #include "ui/menu/stats/StatsViews.h"
@@ -256,6 +257,7 @@ void MainMenuModule::ReadInputs(hm::engine::AssetReader& reader) {
     in.currencies = [] { return CurrenciesModule::Currencies(); };
     required("levelMapStartLevelEvent", in.startLevelEvent);
     optional("startAutoPlayEvent", in.startAutoPlayEvent);
+    optional("adChestEvent", in.adChestEvent);
     required("levelCurrentHumansCount", in.levelCurrentHumansCount);
     required("levelTotalHumansCount", in.levelTotalHumansCount);
     required("levelCurrentZombieCount", in.levelCurrentZombieCount);
@@ -305,6 +307,7 @@ void MainMenuModule::ReadInputs(hm::engine::AssetReader& reader) {
     zombieTypeView_ = ViewName(reader, "zombieTypeView");
     levelMapLabelView_ = ViewName(reader, "levelMapLabelView");
     unitNameView_ = ViewName(reader, "unitNameView");
+    if (reader.Has("bonusChestView")) bonusChestView_ = ViewName(reader, "bonusChestView");
 }
 
 void MainMenuModule::Install(Velloran::Install::InstallContext&) {
@@ -323,6 +326,7 @@ void MainMenuModule::Install(Velloran::Install::InstallContext&) {
         inputs_.zombieTypeView = View<Views::ZombieTypeView>(zombieTypeView_);
         inputs_.levelMapLabelView = View<Views::LevelMapLabelView>(levelMapLabelView_);
         inputs_.unitNameView = View<Views::UnitNameView>(unitNameView_);
+        if (!bonusChestView_.empty()) inputs_.bonusChestView = View<Views::MainMenuBonusChestView>(bonusChestView_);
         RegisterMainMenuStates(inputs_);
     }
     if (!bottomMenuTabView_.empty()) {
@@ -356,7 +360,6 @@ void MainMenuModule::Install(Velloran::Install::InstallContext&) {
     StateProvider::Register<ConfirmAbandonLevelFlow>([] { return std::make_unique<ConfirmAbandonLevelFlowState>(); });
     StateProvider::Register<ForceUpdateFlow>([] { return std::make_unique<ForceUpdateFlowState>(); });
     StateProvider::Register<LoginAlertFlow>([] { return std::make_unique<LoginAlertFlowState>(); });
-    RegisterPendingScreen<MainMenuBonusChestWidget>();
 }
 
 // ---- CurrenciesModule ----

@@ -139,6 +139,7 @@ private:
     Setup setup_;
     Widgets::MainMenuInputs inputs_;
     std::string mainMenuView_, headerView_, zombieTypeView_, levelMapLabelView_, unitNameView_;
+    std::string bonusChestView_;  // empty: no bonus chest animation
     bool readInputs_ = false;  // the asset named the HUD's inputs (a module made in code may not)
     std::string bottomMenuTabView_;
     std::string constructionUpgradeView_;  // empty: the asset names no construction upgrade screen

@@ -1,6 +1,7 @@
 #include "ui/app/modules/FeatureMenuModules.h"
 
 #include "foundation/install/ModuleRegistry.h"
+#include "ui/app/modules/AdOffersModule.h"
 #include "ui/app/modules/ConstructionMenuModule.h"
 #include "ui/app/modules/HardShopMenuModule.h"
 #include "ui/app/modules/LeaderboardMenuModule.h"
@@ -19,6 +20,7 @@ void RegisterFeatureMenuModules() {
     Velloran::Install::ModuleRegistry::Register<ZombieCardCollectionModule>("ZombieCardCollectionModule");
     Velloran::Install::ModuleRegistry::Register<MegaKnightMenuModule>("MegaKnightMenuModule");
     Velloran::Install::ModuleRegistry::Register<LeaderboardMenuModule>("LeaderboardMenuModule");
+    Velloran::Install::ModuleRegistry::Register<AdOffersModule>("AdOffersModule");
 }
 
 }  // namespace BWK::Hollowmere::UI::Code::Modules

@@ -73,8 +73,5 @@ using StoreLimitedOfferRevealFlow = PendingScreenWidget<"StoreLimitedOfferReveal
 using StoreLimitedOfferRevealWidget = PendingScreenWidget<"StoreLimitedOfferRevealWidget">;
 // ---- MainMenuModule ----
 using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightStatusWidget">;
-using MainMenuBonusChestWidget = PendingScreenWidget<"MainMenuBonusChestWidget">;
-// ---- AdOffersModule (not built yet: the main menu registers it) ----
-using AdOfferIconPanelWidget = PendingScreenWidget<"AdOfferIconPanelWidget">;
 
 }  // namespace BWK::Hollowmere::UI::Code::Widgets

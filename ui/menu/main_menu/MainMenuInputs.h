@@ -13,6 +13,10 @@
 #include "platform/ui/views/ViewReference.h"
 #include "ui/app/modules/GameState.h"
 
+namespace BWK::Hollowmere::ECS::Code::AdOffers {
+class AdChestEvent;
+}
+
 namespace BWK::Hollowmere::ECS::Code::LevelMap {
 class LevelMapSystem;
 class LevelMapStartLevelEvent;
@@ -54,6 +58,7 @@ struct MainMenuInputs {
     // ---- Play button and read-outs ----
     ECS::Code::LevelMap::LevelMapStartLevelEvent* startLevelEvent = nullptr;
     Skerrow::Globals::GlobalEvent* startAutoPlayEvent = nullptr;  // optional: no autoplay
+    ECS::Code::AdOffers::AdChestEvent* adChestEvent = nullptr;  // optional: no bonus chest animation
     GlobalInt* levelCurrentHumansCount = nullptr;
     GlobalInt* levelTotalHumansCount = nullptr;
     GlobalInt* levelCurrentZombieCount = nullptr;
@@ -104,6 +109,7 @@ struct MainMenuInputs {
     hm::ui::ViewReference zombieTypeView{};
     hm::ui::ViewReference levelMapLabelView{};
     hm::ui::ViewReference unitNameView{};
+    hm::ui::ViewReference bonusChestView{};  // optional: no bonus chest animation
 
     // Throws hm::core::InvalidOperationException "MainMenuInputs needs <member>" for the first
     // required member missing.

@@ -4,6 +4,8 @@
 #include "meta/progression/ZombieCardsModel.h"
 #include "platform/ui/core/StateProvider.h"
 #include "ui/app/modules/PendingScreens.h"
+#include "ui/features/ad_offers/AdOfferStates.h"
+#include "ui/menu/main_menu/MainMenuBonusChest.h"
 #include "ui/menu/main_menu/MainMenuStates.h"
 #include "ui/menu/main_menu/WorldLayers.h"
 
@@ -27,6 +29,11 @@ void RegisterMainMenuStates(const MainMenuInputs& in) {
     const hm::ui::ViewReference header = in.headerView;
     StateProvider::Register<MainMenuHeaderPanelWidget>([header] { return std::make_unique<MainMenuHeaderPanelState>(header); });
     WithInputs<MainMenuToastWidget, MainMenuToastState>(in);
+    StateProvider::Register<AdOfferIconPanelWidget>([] { return std::make_unique<AdOfferIconPanelState>(); });
+    const hm::ui::ViewReference bonusChest = in.bonusChestView;
+    ECS::Code::AdOffers::AdChestEvent* adChestEvent = in.adChestEvent;
+    StateProvider::Register<MainMenuBonusChestWidget>(
+        [bonusChest, adChestEvent] { return std::make_unique<MainMenuBonusChestState>(bonusChest, adChestEvent); });
     WithInputs<MainMenuLevelBarWidget, MainMenuLevelBarState>(in);
     WithInputs<MainMenuTimeLeftWidget, MainMenuTimeLeftState>(in);
     WithInputs<MainMenuGameActionsFeedbackWidget, MainMenuGameActionsFeedbackState>(in);
@@ -57,7 +64,6 @@ void RegisterMainMenuStates(const MainMenuInputs& in) {
     WithInputs<MainMenuMegaKnightButtonWidget, MainMenuMegaKnightButtonState>(in);
     WithInputs<MainMenuDailyMissionsButtonWidget, MainMenuDailyMissionsButtonState>(in);
     WithInputs<MainMenuLeaderboardButtonWidget, MainMenuLeaderboardButtonState>(in);
-    RegisterPendingScreen<AdOfferIconPanelWidget>();
 }
 
 }  // namespace BWK::Hollowmere::UI::Code::Widgets

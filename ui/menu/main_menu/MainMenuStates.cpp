@@ -19,6 +19,7 @@
 #include "ui/app/analytics/UiAnalyticsEvents.h"
 #include "ui/app/appflow/AppFlow.h"
 #include "ui/app/modules/PendingScreens.h"
+#include "ui/features/ad_offers/AdOfferWidgets.h"
 #include "ui/app/widgets/CurrencyWidgets.h"
 
 namespace BWK::Hollowmere::UI::Code::Widgets {

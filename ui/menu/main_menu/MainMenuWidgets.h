@@ -87,6 +87,8 @@ public:
 
 // ---- The above-header panel's children ----
 class MainMenuToastWidget final : public RegisteredWidget<MainMenuToastWidget> {};
+// The bonus chest animation (MainMenuBonusChest.h).
+class MainMenuBonusChestWidget final : public RegisteredWidget<MainMenuBonusChestWidget> {};
 
 // ---- The background panel's layers and their items ----
 class MainMenuDropWidget final : public RegisteredWidget<MainMenuDropWidget> {};

@@ -33,6 +33,8 @@
 #include "ui/app/modules/PendingScreens.h"
 #include "ui/app/widgets/CurrencyStates.h"
 #include "ui/app/widgets/CurrencyViews.h"
+#include "meta/ad_offers/AdChestSystem.h"
+#include "ui/menu/main_menu/MainMenuBonusChest.h"
 #include "ui/menu/main_menu/MainMenuRegistration.h"
 #include "ui/menu/main_menu/MainMenuStates.h"
 #include "ui/app/drops/DropWidgets.h"
@@ -147,9 +149,10 @@ protected:
                           .zombieTypeView = View<Views::ZombieTypeView>("ZombieTypeView"),
                           .levelMapLabelView = View<Views::LevelMapLabelView>("LevelMapLabelView"),
                           .unitNameView = View<Views::UnitNameView>("UnitNameView")};
+        in.adChestEvent = &adChest;
+        in.bonusChestView = View<Views::MainMenuBonusChestView>(Views::MainMenuBonusChestView::kTemplateName);
         RegisterMainMenuStates(in);
         RegisterPendingScreen<MainMenuMegaKnightStatusWidget>();
-        RegisterPendingScreen<MainMenuBonusChestWidget>();
         const auto limited = View<Views::CurrencyView>(Views::CurrencyView::kLimitedTemplate);
         const auto unlimited = View<Views::CurrencyView>(Views::CurrencyView::kUnlimitedTemplate);
         hm::ui::StateProvider::Register<CurrencyWidget>(
@@ -253,6 +256,7 @@ protected:
     ECS::Code::LevelMap::LevelMapStartLevelEvent startLevelEvent{"LevelMapStartLevelEvent"};
     ECS::Code::Progression::RankUpEvent rankUpEvent{"RankUpEvent"};
     ECS::Code::ZombieSpawn::ZombieSpawnRejectedEvent rejected{"ZombieSpawnRejectedEvent"};
+    ECS::Code::AdOffers::AdChestEvent adChest{"AdChestEvent"};
     ECS::Code::ZombieSpawn::ChangeActionOnClickTypeEvent changeAction{"ChangeActionOnClickTypeEvent"};
     ECS::Code::Progression::RanksDataTable ranks;
     std::unique_ptr<ECS::Code::Progression::RanksModel> ranksModel;
@@ -539,6 +543,39 @@ TEST_F(MainMenuTest, AToastShowsTheLastRefusalOfABatchAtItsHeightAndARankUpTheFi
     EXPECT_TRUE(Shown("rankNameContainer"));
     Frames(static_cast<int>((0.5f + Views::MainMenuGameActionsFeedbackView::RANK_PANEL_DURATION + 0.6f) / kFrame));
     EXPECT_FALSE(Shown("rankNameContainer")) << "gone again after its three seconds";
+}
+
+TEST_F(MainMenuTest, ABonusChestBatchPlaysOnceAndTheBannerSlidesInForItsTwoSeconds) {
+    cityLoaded.SetValue(true);
+    Show();
+    const auto banner = [this] {
+        screen.Views();  // a layout pass, as every drawn frame has
+        const auto view = screen.FindView(Views::MainMenuBonusChestView::kTemplateName);
+        return view ? view->Node("bonusChestPanel")->rect.x : -1e9f;
+    };
+    const float out = banner();
+    ASSERT_LT(out, -100.0f) << "out of view on the left until a chest comes";
+    const auto view = screen.FindView(Views::MainMenuBonusChestView::kTemplateName);
+    auto* state = const_cast<MainMenuBonusChestState*>(dynamic_cast<const MainMenuBonusChestState*>(view->state));
+    ASSERT_NE(state, nullptr);
+    int played = 0;
+    const IMainMenuBonusChestState::Callback probe = std::make_shared<const std::function<void()>>([&played] { ++played; });
+    state->RegisterChestCallback(probe);
+    EXPECT_EQ(state->CallbackCount(), 2u) << "the view's own and the probe";
+
+    adChest.NextFrame({});
+    adChest.NextFrame({});
+    Frames(2);
+    EXPECT_EQ(played, 1) << "one batch, one animation";
+    Frames(static_cast<int>(0.4f / kFrame));
+    EXPECT_NEAR(banner(), out + 560.0f, 1.0f) << "slid in";
+    Frames(static_cast<int>(2.0f / kFrame));
+    EXPECT_NEAR(banner(), out, 1.0f) << "and out again";
+
+    state->UnregisterChestCallback(probe);
+    adChest.NextFrame({});
+    Frames(2);
+    EXPECT_EQ(played, 1);
 }
 
 TEST_F(MainMenuTest, ATapOnPlayWithinHalfASecondOfTheLastStartsNoSecondRequest) {
