@@ -49,7 +49,8 @@ constexpr int kLeftButton = 0;
 constexpr int kLookInterval = 5;  // frames between two reads of the screen in a level
 constexpr int kQuietLooks = 6;    // reads of the city with no popup that end a level
 // Popups after a level's end and in the city that one button closes or carries on, in the order
-// they are tried: the result screens, the chest's reward popups, rewards collected, alerts.
+// they are tried: the result screens, the chest's reward popups, rewards collected, alerts, a
+// limited offer's reveal (declined).
 struct PopupButton {
     const char* view;
     const char* node;
@@ -59,6 +60,7 @@ constexpr PopupButton kPopups[] = {
     {"ChestDropView", "closeButton"},              {"ChestZombieCardDropView", "closeButton"},
     {"OfflineRewardView", "collectButton"},        {"LocationDropWindowView", "buttonClose"},
     {"AlertView", "okButton"},                     {"NotEnoughGemsView", "closeButton"},
+    {"StoreLimitedOfferRevealView", "closeButton"},
 };
 bool IsChestPopup(const std::string& view) { return view == "ChestDropView" || view == "ChestZombieCardDropView"; }
 
@@ -201,6 +203,11 @@ bool GamePlayer::InCity() const {
     return button && button->shown && view->takesInput && Flag("CityLoaded") && !Flag("LevelRunning");
 }
 
+bool GamePlayer::InCityAfterPopups() {
+    (void)CloseAPopup();
+    return InCity();
+}
+
 bool GamePlayer::GlobalFlag(const std::string& name) { return Flag(name); }
 
 // ---- A level ----
@@ -208,7 +215,7 @@ bool GamePlayer::GlobalFlag(const std::string& name) { return Flag(name); }
 LevelReport GamePlayer::PlayLevel(int timeoutFrames) {
     LevelReport report;
     CloseConstructionScreen();
-    WaitFor("the city's menu before a level", [&] { return InCity(); });
+    WaitFor("the city's menu before a level", [&] { return InCityAfterPopups(); });
     report.locationIndex = LocationIndex();
     const long long startFrame = frames_;
     levelFlows_ = &report.currencies;
@@ -338,7 +345,7 @@ std::optional<glm::vec2> GamePlayer::TapPointNearHumans() const {
 std::optional<std::string> GamePlayer::BeginCheapestConstruction(int timeoutFrames) {
     using ButtonState = UI::Code::Widgets::ConstructionBuildButtonState;
     CloseConstructionScreen();
-    WaitFor("the city's menu before a construction", [&] { return InCity(); }, timeoutFrames);
+    WaitFor("the city's menu before a construction", [&] { return InCityAfterPopups(); }, timeoutFrames);
     Frame();  // the overlays follow the last layout
     const ButtonState* cheapest = nullptr;
     double cheapestPrice = std::numeric_limits<double>::infinity();
@@ -393,7 +400,7 @@ void GamePlayer::OpenConstructionScreen(const std::string& key, int timeoutFrame
     };
     if (shownFor()) return;
     CloseConstructionScreen();
-    WaitFor("the city's menu before the construction '" + key + "'", [&] { return InCity(); }, timeoutFrames);
+    WaitFor("the city's menu before the construction '" + key + "'", [&] { return InCityAfterPopups(); }, timeoutFrames);
     Frame();
     // Its build button where one shows; else a tap on the construction itself.
     bool clicked = false;
@@ -426,7 +433,7 @@ std::optional<std::string> GamePlayer::BuyCheapestUpgrade(int timeoutFrames) {
     using UpgradeState = UI::Code::Widgets::ShopUpgradeState;
     using TabState = UI::Code::Widgets::BottomMenuTabState;
     CloseConstructionScreen();
-    WaitFor("the city's menu before the shop", [&] { return InCity(); }, timeoutFrames);
+    WaitFor("the city's menu before the shop", [&] { return InCityAfterPopups(); }, timeoutFrames);
     Click("the city", kMenu, "shopButton");
     WaitFor("the upgrades shop", [&] { return game_.screen->Shows("ShopView"); }, timeoutFrames);
     Frame();

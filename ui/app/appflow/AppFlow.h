@@ -25,9 +25,9 @@
 // operations (routes as in the table of AppFlowRoutes.cpp). A route whose screen is not built yet
 // shows a `RoutePlaceholderPage` naming the screen; its Continue pops the route.
 //
-// Some of the collaborators do not exist in the game yet: the limited offers' reveal, the
-// forced-update decision and the rate-us flag are optional (`Setup`); missing, they reveal
-// nothing, never require an update and are never due.
+// Some collaborators are optional (`Setup`): the limited offers' reveal, the forced-update
+// decision and the rate-us flag; missing, they reveal nothing, never require an update and are
+// never due.
 
 #include <functional>
 #include <memory>
@@ -173,6 +173,7 @@ private:
     hm::ui::RoutePtr BuildLevelCompletedRoute();
     hm::ui::RoutePtr BuildLevelFailedTimeOverRoute();
     hm::ui::RoutePtr BuildBackToCityRoute();
+    hm::ui::RoutePtr BuildLimitedOfferRevealRoute(std::vector<std::string> storeItemKeys);
     // A slide-over "name" (popup, transparent, below the header) holding `page` in a dismissible
     // dialog of `height`; dismissing it pops the route.
     hm::ui::RoutePtr BuildSlideOverDialog(std::string name, float height,

@@ -68,10 +68,7 @@ void RegisterPendingScreen() {
 }
 
 // ---- GameMainModule ----
-using SubscriptionWidget = PendingScreenWidget<"SubscriptionWidget">;
 using RateUsWidget = PendingScreenWidget<"RateUsWidget">;
-using StoreLimitedOfferRevealFlow = PendingScreenWidget<"StoreLimitedOfferRevealFlow">;
-using StoreLimitedOfferRevealWidget = PendingScreenWidget<"StoreLimitedOfferRevealWidget">;
 // ---- MainMenuModule ----
 using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightStatusWidget">;
 using ForceUpdateFlow = PendingScreenWidget<"ForceUpdateFlow">;
