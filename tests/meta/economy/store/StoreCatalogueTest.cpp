@@ -18,6 +18,7 @@
 #include "platform/ecs/World.h"
 #include "platform/engine/prefs/Preferences.h"
 #include "services/purchasing/Purchasing.h"
+#include "tests/meta/economy/store/StoreRowKit.h"
 #include "tests/meta/models/ModelTestKit.h"
 #include "tests/services/support/ModuleRun.h"
 
@@ -70,14 +71,7 @@ protected:
     }
 
     static StoreItemDefComponent Item(std::string key, StoreItemType type = StoreItemType::Video) {
-        StoreItemDefComponent row{.key = key, .baseEnabled = true, .type = type};
-        const std::string at = "Store." + key + ".";
-        row.currentEnabled = std::make_shared<Skerrow::SavedVariableBool>(at + "currentEnabled", false);
-        row.purchaseCount = std::make_shared<Skerrow::SavedVariableInt>(at + "purchaseCount", 0);
-        row.breakTime = std::make_shared<Skerrow::SavedVariableDateTime>(at + "breakTime", DateTime());
-        row.notify = std::make_shared<Skerrow::SavedVariableBool>(at + "notify", false);
-        row.revealExpirationTime = std::make_shared<Skerrow::SavedVariableDateTime>(at + "revealExpirationTime", DateTime());
-        return row;
+        return testing::WithSavedVariables({.key = key, .baseEnabled = true, .type = type});
     }
 
     // The rows as entities and the four systems; one frame.

@@ -19,6 +19,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/prefs/Preferences.h"
+#include "tests/meta/economy/store/StoreRowKit.h"
 #include "tests/meta/models/ModelTestKit.h"
 #include "tests/services/support/ModuleRun.h"
 
@@ -54,13 +55,8 @@ protected:
     }
 
     static StoreItemDefComponent Item(std::string key, bool onSale = true) {
-        StoreItemDefComponent row{.key = key, .baseEnabled = true, .revealRequired = true};
-        const std::string at = "Store." + key + ".";
-        row.currentEnabled = std::make_shared<Skerrow::SavedVariableBool>(at + "currentEnabled", onSale);
-        row.purchaseCount = std::make_shared<Skerrow::SavedVariableInt>(at + "purchaseCount", 0);
-        row.breakTime = std::make_shared<Skerrow::SavedVariableDateTime>(at + "breakTime", DateTime());
-        row.notify = std::make_shared<Skerrow::SavedVariableBool>(at + "notify", false);
-        row.revealExpirationTime = std::make_shared<Skerrow::SavedVariableDateTime>(at + "revealExpirationTime", DateTime());
+        StoreItemDefComponent row = testing::WithSavedVariables({.key = key, .baseEnabled = true, .revealRequired = true});
+        row.currentEnabled->SetValue(onSale);
         return row;
     }
     static StoreLimitedOfferDefComponent Offer(std::string key, std::string item, std::int32_t minutes = 60) {

@@ -81,7 +81,8 @@ protected:
         return const_cast<SubscriptionState&>(dynamic_cast<const SubscriptionState&>(*screen.FindView(kScreen)->state));
     }
     bool NodeShown(const char* node) const {
-        const auto* found = screen.FindView(kScreen)->Node(node);
+        const auto view = screen.FindView(kScreen);  // the node lives in the view's record
+        const auto* found = view ? view->Node(node) : nullptr;
         return found && found->shown;
     }
     // "<style> <message>" of the alert on screen; empty when none.

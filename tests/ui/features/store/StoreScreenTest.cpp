@@ -19,6 +19,7 @@
 #include "platform/engine/prefs/Preferences.h"
 #include "platform/ui/layout/Grid.h"
 #include "tests/meta/economy/EconomyTestKit.h"
+#include "tests/meta/economy/store/StoreRowKit.h"
 #include "tests/ui/app/flow/FlowFixture.h"
 #include "ui/app/drops/CardWidget.h"
 #include "ui/app/modules/UiViewTemplates.h"
@@ -52,15 +53,10 @@ void Publish(std::vector<TRow> rows) {
 }
 
 StoreItemDefComponent Offer(std::string key, std::string category, bool enabled = true) {
-    StoreItemDefComponent row{.key = key, .category = std::move(category), .viewPrefab = "StoreOfferView",
-                              .purchasedViewPrefab = "StoreOfferOwnedView", .viewStyle = "free"};
-    const std::string at = "Store." + key + ".";
-    row.currentEnabled = SavedOf<Skerrow::SavedVariableBool>(at + "currentEnabled");
+    StoreItemDefComponent row = ECS::Code::testing::WithSavedVariables({.key = key, .category = std::move(category),
+                                                                         .viewPrefab = "StoreOfferView",
+                                                                         .purchasedViewPrefab = "StoreOfferOwnedView", .viewStyle = "free"});
     row.currentEnabled->SetValue(enabled);
-    row.purchaseCount = SavedOf<Skerrow::SavedVariableInt>(at + "purchaseCount");
-    row.breakTime = SavedOf<Skerrow::SavedVariableDateTime>(at + "breakTime");
-    row.notify = SavedOf<Skerrow::SavedVariableBool>(at + "notify");
-    row.revealExpirationTime = SavedOf<Skerrow::SavedVariableDateTime>(at + "revealExpirationTime");
     return row;
 }
 
