@@ -249,7 +249,8 @@ TEST_F(ShippedWorld, TheTuningRowNamesWhatExists) {
     for (const auto& item : catalogue["items"]) products.insert(item["key"]);
     // The gem packs and the membership are store rows, each selling products of the catalogue.
     std::map<std::string, std::vector<std::string>> storeRows;
-    for (const auto& row : testing::ReadShippedJson("tables/Store")["items"])
+    const nlohmann::json store = testing::ReadShippedJson("tables/Store");
+    for (const auto& row : store["items"])
         storeRows[row["key"]] = row["productIds"].get<std::vector<std::string>>();
     std::vector<std::string> storeKeys = tuning.gemPurchaseKeys;
     storeKeys.push_back(tuning.vipMembershipPurchaseKey);
