@@ -83,8 +83,8 @@ TEST(InputScript, ADragBecomesAPressMovesAndARelease) {
     EXPECT_EQ(script.Actions()[3].notches, -2.5f);
     EXPECT_EQ(script.Actions()[3].line, 2);
     EXPECT_FALSE(script.Actions()[3].pointed);
-    EXPECT_EQ(script.Actions()[5].notches, 3.0f);
-    EXPECT_TRUE(script.Actions()[5].pointed) << "the wheel's pointer moves there first";
+    EXPECT_EQ(script.Actions()[6].notches, 3.0f);
+    EXPECT_TRUE(script.Actions()[6].pointed) << "the wheel's pointer moves there first";
 }
 
 TEST(InputScript, BadLinesNameTheFileTheLineAndTheFault) {

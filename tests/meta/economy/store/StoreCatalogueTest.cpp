@@ -54,22 +54,8 @@ public:
     std::set<std::string> owned;
 };
 
-// 2026-03-01 10:00:00 UTC.
-hm::core::SystemTime TenOClock() { return hm::core::SystemTime{std::chrono::seconds(1772359200)}; }
-
-class StoreCatalogueTest : public hm::test::ModuleRun {
+class StoreCatalogueTest : public testing::StoreClockTest {
 protected:
-    void SetUp() override {
-        ModuleRun::SetUp();
-        clock.SetUtc(TenOClock());
-        hm::core::Clocks::SetDate(&clock);
-    }
-    void TearDown() override {
-        world.reset();
-        hm::core::Clocks::SetDate(nullptr);
-        ModuleRun::TearDown();
-    }
-
     static StoreItemDefComponent Item(std::string key, StoreItemType type = StoreItemType::Video) {
         return testing::WithSavedVariables({.key = key, .baseEnabled = true, .type = type});
     }
@@ -110,18 +96,13 @@ protected:
         breaks->BreakIfNeed(key);
         Frame();
     }
-    static DateTime Plus(int minutes) {
-        return DateTime::FromSystemTime(TenOClock() + std::chrono::minutes(minutes), hm::core::DateTimeKind::Local);
-    }
 
-    hm::core::ManualClock clock;
     OwnedProducts provider;
     Brindlewick::Modules::Purchasing::Purchasing purchasing{provider};
     hm::engine::Preferences devicePrefs{hm::engine::Preferences::kInMemory};
     Skerrow::Globals::GlobalVariableBool storeNotify{{.name = "StoreNotify", .customKey = ""}};
     Skerrow::Globals::GlobalVariableString abVariant{{.name = "AbVariant", .customKey = "", .defaultValue = ""}};
     std::vector<std::pair<std::string, DateTime>> reminders;
-    std::unique_ptr<hm::ecs::World> world;
     std::shared_ptr<StoreBreakSystem> breaks;
 
 private:

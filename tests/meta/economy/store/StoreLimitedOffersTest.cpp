@@ -38,22 +38,8 @@ public:
     std::map<std::string, std::int32_t> ranks{{"Crypt", 0}};
 };
 
-// 2026-03-01 10:00:00 UTC.
-hm::core::SystemTime TenOClock() { return hm::core::SystemTime{std::chrono::seconds(1772359200)}; }
-
-class StoreLimitedOffersTest : public hm::test::ModuleRun {
+class StoreLimitedOffersTest : public testing::StoreClockTest {
 protected:
-    void SetUp() override {
-        ModuleRun::SetUp();
-        clock.SetUtc(TenOClock());
-        hm::core::Clocks::SetDate(&clock);
-    }
-    void TearDown() override {
-        world.reset();
-        hm::core::Clocks::SetDate(nullptr);
-        ModuleRun::TearDown();
-    }
-
     static StoreItemDefComponent Item(std::string key, bool onSale = true) {
         StoreItemDefComponent row = testing::WithSavedVariables({.key = key, .baseEnabled = true, .revealRequired = true});
         row.currentEnabled->SetValue(onSale);
@@ -88,16 +74,11 @@ protected:
             if (entity.Get<TRow>().key == key) return entity.Get<TRow>();
         throw hm::core::KeyNotFoundException(key);
     }
-    static DateTime Plus(int minutes) {
-        return DateTime::FromSystemTime(TenOClock() + std::chrono::minutes(minutes), hm::core::DateTimeKind::Local);
-    }
 
-    hm::core::ManualClock clock;
     hm::engine::Preferences devicePrefs{hm::engine::Preferences::kInMemory};
     Skerrow::Globals::GlobalVariableString abVariant{{.name = "AbVariant", .customKey = "", .defaultValue = ""}};
     Skerrow::Globals::GlobalVariableInt level{{.name = "LocationIndex", .customKey = "", .defaultValue = 0}};
     Ranks ranks;
-    std::unique_ptr<hm::ecs::World> world;
     std::shared_ptr<StoreLimitedOffersSystem> system;
 
 private:
