@@ -236,6 +236,7 @@ TEST_F(StoreCatalogueTest, TheFirstRunArmsInitialBreaksOnceForever) {
 }
 
 TEST_F(StoreCatalogueTest, BadgesNeedAnOfferedClaimableRowOutOfBreak) {
+    constexpr int kNeverRevealed = -100000;
     struct Case {
         const char* name;
         StoreItemType type;
@@ -243,6 +244,7 @@ TEST_F(StoreCatalogueTest, BadgesNeedAnOfferedClaimableRowOutOfBreak) {
         std::int32_t breakCount, purchaseCount;
         int breakEndsInMinutes;  // 0: no break
         bool notify;
+        int revealEndsInMinutes = 0;  // a limited offer's reveal; 0: no reveal needed
     };
     const std::vector<Case> cases{
         {"claimable", StoreItemType::Video, true, false, 3, 2, 0, true},
@@ -252,6 +254,10 @@ TEST_F(StoreCatalogueTest, BadgesNeedAnOfferedClaimableRowOutOfBreak) {
         {"in a break", StoreItemType::Video, true, false, 3, 0, 10, false},
         {"subscription not owned", StoreItemType::Subscription, true, false, 1, 0, 0, false},
         {"subscription owned", StoreItemType::Subscription, true, true, 1, 0, 0, true},
+        // A limited offer the store does not list cannot be what the badge points at.
+        {"limited offer on show", StoreItemType::Video, true, false, 1, 0, 0, true, 30},
+        {"limited offer gone", StoreItemType::Video, true, false, 1, 0, 0, false, -1},
+        {"limited offer never shown", StoreItemType::Video, true, false, 1, 0, 0, false, kNeverRevealed},
     };
     const DateTime now = Plus(0);
     for (const Case& c : cases) {
@@ -261,6 +267,8 @@ TEST_F(StoreCatalogueTest, BadgesNeedAnOfferedClaimableRowOutOfBreak) {
         row.breakCount = c.breakCount;
         row.purchaseCount->SetValue(c.purchaseCount);
         if (c.breakEndsInMinutes != 0) row.breakTime->SetValue(Plus(c.breakEndsInMinutes));
+        row.revealRequired = c.revealEndsInMinutes != 0;
+        if (row.revealRequired && c.revealEndsInMinutes != kNeverRevealed) row.revealExpirationTime->SetValue(Plus(c.revealEndsInMinutes));
         EXPECT_EQ(StoreNotifySystem::Notify(row, now), c.notify) << c.name;
     }
 
