@@ -71,6 +71,7 @@ void InputPlayer::Play(const InputAction& action, long long frame) {
             if (input_.MousePresent()) input_.ReleaseMouseButton(kTapButton);
             break;
         case InputAction::Kind::Wheel:
+            if (action.pointed && input_.MousePresent()) input_.MoveMouse(action.position);
             input_.ScrollMouse({0.0f, action.notches});
             break;
         case InputAction::Kind::Wait:

@@ -14,7 +14,7 @@ namespace hm::app {
 namespace {
 
 constexpr const char* kShape =
-    "expected 'frame N: click NODE', 'frame N: tap X Y', 'frame N: drag X1 Y1 X2 Y2 STEPS', 'frame N: wheel NOTCHES' "
+    "expected 'frame N: click NODE', 'frame N: tap X Y', 'frame N: drag X1 Y1 X2 Y2 STEPS', 'frame N: wheel NOTCHES [X Y]' "
     "or 'frame N: wait NODE FRAMES'";
 constexpr const char* kActions = "click, tap, drag, wheel, wait or type";
 constexpr long long kMaxDragSteps = 100000;
@@ -94,7 +94,11 @@ public:
             drag.push_back(action);
             return drag;
         } else if (tail[0] == "wheel") {
-            if (args.size() != 1) Fail("wheel takes one number of notches");
+            if (args.size() != 1 && args.size() != 3) Fail("wheel takes a number of notches, and optionally the pointer's X Y");
+            if (args.size() == 3) {
+                action.position = {Pixels(args[1], "wheel"), Pixels(args[2], "wheel")};
+                action.pointed = true;
+            }
             const std::optional<double> notches = core::ParseDouble(args[0]);
             if (!notches || !std::isfinite(*notches) || std::abs(*notches) > 1000.0)
                 Fail("wheel notches must be a number from -1000 to 1000, not '" + std::string(args[0]) + "'");

@@ -11,6 +11,7 @@
 //   frame 200: wheel -3              the mouse wheel turned by that many notches (up is positive)
 //   frame 250: type nameInput Rotgut  submits the text (one word) to the shown input field of
 //                                    that name, as typing it and pressing Enter does
+//   frame 210: wheel -3 270 480      the same with the pointer moved to X Y first
 //   frame 300: wait playButton 600   the script holds here until a node of that name could be
 //                                    clicked, at most 600 frames; every later line moves later
 //                                    by the frames it held (a run whose screens come a little
@@ -47,6 +48,7 @@ struct InputAction {
     std::string text{};        // type: what is submitted
     glm::vec2 position{0.0f};  // tap, press, move: screen pixels
     float notches = 0.0f;      // wheel
+    bool pointed = false;      // wheel: moves the pointer to `position` first
     long long frames = 0;      // wait: the most frames to hold
 };
 

@@ -12,7 +12,7 @@ std::string Usage() {
            "                    (default: $HOLLOWMERE_DATA_DIR, else $XDG_DATA_HOME/hollowmere)\n"
            "  --input FILE      play the script FILE, lines of 'frame N: click NODE',\n"
            "                    'frame N: tap X Y', 'frame N: drag X1 Y1 X2 Y2 STEPS' or\n"
-           "                    'frame N: wheel NOTCHES' (N counts frames from 1, X Y are pixels\n"
+           "                    'frame N: wheel NOTCHES [X Y]' (N counts frames from 1, X Y are pixels\n"
            "                    from the lower-left corner; '#' starts a comment line)\n"
            "  --screenshot FILE write the last frame as a PNG to FILE (needs --frames N);\n"
            "                    drawn in the window, or off-screen with --headless or\n"

@@ -6,6 +6,7 @@
 #include "meta/economy/OfflineRewardDefComponent.h"
 #include "meta/economy/store/CurrenciesStoreDefInitializer.h"
 #include "meta/economy/store/StoreDefInitializers.h"
+#include "meta/economy/store/StoreLimitedOfferDefComponent.h"
 
 namespace BWK::Hollowmere::ECS::Code::Models {
 
@@ -19,6 +20,7 @@ void RegisterEconomyTables(Skerrow::TabrelEditorV2::TabrelTableTypes* types) {
     RegisterTable<CurrenciesStore::CurrenciesStoreDataTable>("CurrenciesStoreDataTable", types);
     RegisterTable<Store::StoreDataTable>("StoreDataTable", types);
     RegisterTable<Store::StoreCategoriesDataTable>("StoreCategoriesDataTable", types);
+    RegisterTable<Store::StoreLimitedOffersDataTable>("StoreLimitedOffersDataTable", types);
     RegisterTable<ConstructionDataTable>("ConstructionDataTable", types);
     RegisterTable<OfflineBankDataTable>("OfflineBankDataTable", types);
 }

@@ -6,6 +6,7 @@
 #include "meta/economy/store/CurrenciesStoreDefInitializer.h"
 #include "meta/economy/store/CurrenciesStoreNotifySystem.h"
 #include "meta/economy/store/StoreDefInitializers.h"
+#include "meta/economy/store/StoreLimitedOffers.h"
 #include "meta/economy/store/StoreSystems.h"
 #include "meta/upgrades/HardUpgradeDefInitializer.h"
 #include "meta/upgrades/HardUpgradeSystems.h"
@@ -38,6 +39,8 @@ void RegisterShopAndSupportTypes() {
     ModuleRegistry::Register<Store::StorePurchaseSyncInitializer>("StorePurchaseSyncInitializer");
     ModuleRegistry::Register<Store::StoreNotifySystem>("StoreNotifySystem");
     ModuleRegistry::Register<Store::StoreBreakSystem>("StoreBreakSystem");
+    ModuleRegistry::Register<Store::StoreLimitedOfferDefInitializer>("StoreLimitedOfferDefInitializer");
+    ModuleRegistry::Register<Store::StoreLimitedOffersSystem>("StoreLimitedOffersSystem");
     RegisterScriptableGlobalEvent<CurrenciesStorePurchasedEvent>("CurrenciesStorePurchasedEvent");
     RegisterScriptableGlobalEvent<AllFreeStoreItemsGrabbedEvent>("AllFreeStoreItemsGrabbedEvent");
     ModuleRegistry::Register<Skerrow::Globals::ScriptableGlobal<Velloran::DropSystem::GlobalVariableListPendingDrop>>(

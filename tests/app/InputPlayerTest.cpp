@@ -160,5 +160,20 @@ TEST_F(InputPlayerTest, WithAMouseATapIsAlsoALeftClickAtItsPoint) {
     EXPECT_TRUE(input.GetMouseButtonUp(0));
 }
 
+// With a point the wheel turns where the pointer was moved to, as a screen under it would feel.
+TEST_F(InputPlayerTest, AWheelWithAPointMovesTheMouseThereFirst) {
+    input.SetMousePresent(true);
+    const InputScript script = InputScript::Parse("frame 1: wheel -3 120 640\nframe 2: wheel 2\n", "play.txt");
+    InputPlayer player(script, input, ui, warnings);
+    player.BeforeFrame(1);
+    input.BeginFrame();
+    EXPECT_EQ(input.MouseScrollDelta(), glm::vec2(0, -3));
+    EXPECT_EQ(input.MousePosition(), glm::vec3(120, 640, 0));
+    player.BeforeFrame(2);
+    input.BeginFrame();
+    EXPECT_EQ(input.MouseScrollDelta(), glm::vec2(0, 2));
+    EXPECT_EQ(input.MousePosition(), glm::vec3(120, 640, 0)) << "a wheel without a point leaves the pointer";
+}
+
 }  // namespace
 }  // namespace hm::app

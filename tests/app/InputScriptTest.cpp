@@ -73,14 +73,14 @@ TEST(InputScript, AWaitNamesItsNodeAndItsMostFrames) {
 
 // A drag is its press, one move a frame in even steps, and the release the frame after.
 TEST(InputScript, ADragBecomesAPressMovesAndARelease) {
-    const InputScript script = InputScript::Parse("frame 10: drag 100 200 140 100 4\nframe 12: wheel -2.5", "play.txt");
+    const InputScript script = InputScript::Parse("frame 10: drag 100 200 140 100 4\nframe 12: wheel -2.5\nframe 14: wheel 3 60 70", "play.txt");
     const struct {
         Kind kind;
         long long frame;
         float x, y;
     } expected[] = {{Kind::Press, 10, 100, 200}, {Kind::Move, 11, 110, 175}, {Kind::Move, 12, 120, 150},
                     {Kind::Wheel, 12, 0, 0},     {Kind::Move, 13, 130, 125}, {Kind::Move, 14, 140, 100},
-                    {Kind::Release, 15, 140, 100}};
+                    {Kind::Wheel, 14, 60, 70},   {Kind::Release, 15, 140, 100}};
     ASSERT_EQ(script.Actions().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
@@ -92,6 +92,9 @@ TEST(InputScript, ADragBecomesAPressMovesAndARelease) {
     }
     EXPECT_EQ(script.Actions()[3].notches, -2.5f);
     EXPECT_EQ(script.Actions()[3].line, 2);
+    EXPECT_FALSE(script.Actions()[3].pointed);
+    EXPECT_EQ(script.Actions()[6].notches, 3.0f);
+    EXPECT_TRUE(script.Actions()[6].pointed) << "the wheel's pointer moves there first";
 }
 
 TEST(InputScript, BadLinesNameTheFileTheLineAndTheFault) {
@@ -100,9 +103,9 @@ TEST(InputScript, BadLinesNameTheFileTheLineAndTheFault) {
         const char* error;
     } cases[] = {
         {"click continueButton", "play.txt:2: expected 'frame N: click NODE', 'frame N: tap X Y', "
-                               "'frame N: drag X1 Y1 X2 Y2 STEPS', 'frame N: wheel NOTCHES' or 'frame N: wait NODE FRAMES'"},
+                               "'frame N: drag X1 Y1 X2 Y2 STEPS', 'frame N: wheel NOTCHES [X Y]' or 'frame N: wait NODE FRAMES'"},
         {"Frame 3: click a", "play.txt:2: expected 'frame N: click NODE', 'frame N: tap X Y', "
-                               "'frame N: drag X1 Y1 X2 Y2 STEPS', 'frame N: wheel NOTCHES' or 'frame N: wait NODE FRAMES'"},
+                               "'frame N: drag X1 Y1 X2 Y2 STEPS', 'frame N: wheel NOTCHES [X Y]' or 'frame N: wait NODE FRAMES'"},
         {"frame: click a", "play.txt:2: the frame number is missing"},
         {"frame 0: click a", "play.txt:2: the frame must be a whole number from 1, not '0'"},
         {"frame -4: click a", "play.txt:2: the frame must be a whole number from 1, not '-4'"},
@@ -126,7 +129,9 @@ TEST(InputScript, BadLinesNameTheFileTheLineAndTheFault) {
         {"frame 3: drag 1 2 3 -4 5", "play.txt:2: drag position '-4' is off the screen (pixels count from 0)"},
         {"frame 3: drag 1 2 3 4 0", "play.txt:2: drag steps must be a whole number from 1 to 100000, not '0'"},
         {"frame 3: drag 1 2 3 4 2.5", "play.txt:2: drag steps must be a whole number from 1 to 100000, not '2.5'"},
-        {"frame 3: wheel", "play.txt:2: wheel takes one number of notches"},
+        {"frame 3: wheel", "play.txt:2: wheel takes a number of notches, and optionally the pointer's X Y"},
+        {"frame 3: wheel -2 100", "play.txt:2: wheel takes a number of notches, and optionally the pointer's X Y"},
+        {"frame 3: wheel -2 100 -5", "play.txt:2: wheel position '-5' is off the screen (pixels count from 0)"},
         {"frame 3: wheel inf", "play.txt:2: wheel notches must be a number from -1000 to 1000, not 'inf'"},
         {"frame 3: wait okButton", "play.txt:2: wait takes a node name and the most frames to wait for it"},
         {"frame 3: wait 600", "play.txt:2: wait takes a node name and the most frames to wait for it"},

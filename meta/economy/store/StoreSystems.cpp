@@ -141,6 +141,8 @@ void StoreNotifySystem::OnAwake() {
 
 bool StoreNotifySystem::Notify(const StoreItemDefComponent& row, DateTime now) {
     if (!row.currentEnabled->Value()) return false;
+    // A limited offer out of its reveal is not listed: a badge for it would point at nothing.
+    if (row.revealRequired && row.revealExpirationTime->Value() < now) return false;
     if (row.type == StoreItemType::Subscription && !row.currentPurchased.Value()) return false;
     if (HasBreak(row) && row.breakTime->Value() > now) return false;
     return row.breakCount != 0 && row.purchaseCount->Value() < row.breakCount;

@@ -9,9 +9,10 @@
 //                                and purchase-restored notification of the purchasing facade: a row
 //                                with product ids is currentPurchased while the facade owns any
 //                                (no purchasing module installed: warned, nothing owned).
-//   StoreNotifySystem            every frame: a row's notify := currentEnabled, not an unowned
-//                                subscription, not in a break ending after now, breakCount not 0
-//                                and purchaseCount below it; storeNotify := any row's notify.
+//   StoreNotifySystem            every frame: a row's notify := currentEnabled, listed (a limited
+//                                offer within its reveal), not an unowned subscription, not in a
+//                                break ending after now, breakCount not 0 and purchaseCount below
+//                                it; storeNotify := any row's notify.
 //   StoreBreakSystem             once per installation (preference "store_initial_break_timeouts"
 //                                not 1) arms the rows' initial breaks; every frame ends the breaks
 //                                whose end has come (count back to 0); `CanPurchase`, `BreakIfNeed`.

@@ -215,6 +215,7 @@ bool DesktopBackend::PumpEvents(Engine& engine) {
     Application& app = engine.GetApplication();
     bool open = true;
     SDL_Event event;
+    systemWheel_ = glm::vec2(0.0f);
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
         switch (event.type) {
@@ -257,6 +258,7 @@ bool DesktopBackend::PumpEvents(Engine& engine) {
                 break;
             }
             case SDL_MOUSEWHEEL:
+                systemWheel_ += glm::vec2(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y));
                 input.ScrollMouse({static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)});
                 break;
             default: break;
@@ -265,9 +267,21 @@ bool DesktopBackend::PumpEvents(Engine& engine) {
     return open;
 }
 
-void DesktopBackend::BeginRender(Engine&) {
+void DesktopBackend::BeginRender(Engine& engine) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The UI hears the system's wheel through its own events; a wheel turned by other means (an
+    // input script) reaches it here, at the engine's pointer, as it reaches the camera.
+    const Input& input = engine.GetInput();
+    const glm::vec2 otherWheel = input.MouseScrollDelta() - systemWheel_;
+    if (otherWheel != glm::vec2(0.0f) && pixelScale_ > 0.0f) {
+        ImGuiIO& io = ImGui::GetIO();
+        const glm::vec3 pointer = input.MousePosition();
+        // This frame only: the system's pointer comes back with the next frame.
+        io.MousePos = ImVec2(pointer.x / pixelScale_, (static_cast<float>(pixelHeight_) - pointer.y) / pixelScale_);
+        io.MouseWheelH += otherWheel.x;
+        io.MouseWheel += otherWheel.y;
+    }
     ImGui::NewFrame();
     frameOpen_ = true;
 }

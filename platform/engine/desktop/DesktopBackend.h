@@ -81,6 +81,7 @@ private:
     std::unique_ptr<SceneObject> defaultView_;  // a camera over the origin when the scenes have none
     WorldDrawList world_;                       // kept so its buffers are reused frame after frame
     bool mouseInWindow_ = false;
+    glm::vec2 systemWheel_{0.0f};  // notches the system reported this frame
     bool offscreen_ = false;
     double fixedFrameTime_ = 0.0;  // seconds; 0: real time
     FrameCost cost_;               // of the last frame, but for the figures (counted when asked)

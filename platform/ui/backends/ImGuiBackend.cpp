@@ -31,6 +31,8 @@ const Color kFieldColor = Color::Rgba(0.11f, 0.13f, 0.15f);
 const Color kPlaceholderColor = Color::Rgba(0.55f, 0.58f, 0.62f);
 constexpr float kRounding = 12;          // layout units
 constexpr float kDisabledAlpha = 0.45f;  // multiplier for controls that take no input
+constexpr float kSmallFontPixels = 16;   // the atlas's small size
+constexpr float kSmallFontReach = 1.25f;  // texts up to this many times the small size use it
 constexpr float kWrapSlack = 0.5f;       // pixels a line may run over its box before it wraps
 constexpr float kDragThreshold = 12;     // pixels before a press becomes a drag
 constexpr float kWheelStep = 120;        // layout units per wheel notch
@@ -73,9 +75,18 @@ void PopCodePoint(std::string& text) {
 }
 
 // Measures with the ImGui font; texts are in layout units, the font in pixels.
+// The atlas's two sizes of the one font: bilinear sampling that shrinks a glyph several times
+// skips its thin strokes ("$" loses its bar and reads "s"), so small texts come from the small one.
+struct Fonts {
+    ImFont* large = nullptr;
+    ImFont* small = nullptr;  // may be null
+    float smallPixels = 0;
+    ImFont* For(float pixels) const { return small && pixels <= smallPixels * kSmallFontReach ? small : large; }
+};
+
 class FontMeasurer final : public TextMeasurer {
 public:
-    FontMeasurer(ImFont* font, float scale) : font_(font), scale_(scale) {}
+    FontMeasurer(Fonts fonts, float scale) : fonts_(fonts), scale_(scale) {}
     Size Measure(std::string_view text, float fontSize, float maxWidth) const override {
         float width = 0;
         float tallest = fontSize;
@@ -85,7 +96,7 @@ public:
             if (run.kind == RichTextRun::Kind::Space) width += run.space;
             else if (run.kind == RichTextRun::Kind::Sprite) width += size;
             else
-                width += font_->CalcTextSizeA(size * scale_, FLT_MAX, 0, run.text.data(), run.text.data() + run.text.size()).x /
+                width += fonts_.For(size * scale_)->CalcTextSizeA(size * scale_, FLT_MAX, 0, run.text.data(), run.text.data() + run.text.size()).x /
                          scale_;
         }
         float lines = 1;
@@ -97,7 +108,7 @@ public:
     }
 
 private:
-    ImFont* font_;
+    Fonts fonts_;
     float scale_;
 };
 
@@ -113,7 +124,7 @@ struct Piece {
     int sprite = -1;
 };
 
-void DrawRichText(ImDrawList& draw, ImFont* font, const Rect& box, float scale, std::string_view text, float fontSize,
+void DrawRichText(ImDrawList& draw, const Fonts& fonts, const Rect& box, float scale, std::string_view text, float fontSize,
                   Color color, TextAlign align, float alpha, const std::function<ImTextureID(std::string_view)>& sprites) {
     std::vector<std::vector<Piece>> lines(1);
     std::vector<float> widths(1, 0.0f);
@@ -158,7 +169,7 @@ void DrawRichText(ImDrawList& draw, ImFont* font, const Rect& box, float scale, 
             if (end == std::string::npos) end = t.size();
             if (end == start) end = start + 1;  // the blank itself
             std::string word = t.substr(start, end - start);
-            const float w = font->CalcTextSizeA(size, FLT_MAX, 0, word.data(), word.data() + word.size()).x;
+            const float w = fonts.For(size)->CalcTextSizeA(size, FLT_MAX, 0, word.data(), word.data() + word.size()).x;
             add(Piece{run.kind, std::move(word), w, size, run.color, -1});
             start = end;
         }
@@ -175,7 +186,7 @@ void DrawRichText(ImDrawList& draw, ImFont* font, const Rect& box, float scale, 
             const Color c = piece.color ? Color::FromRgba32(*piece.color) : color;
             const float top = y + (lineHeight - piece.size) * 0.5f;
             if (piece.kind == RichTextRun::Kind::Text) {
-                draw.AddText(font, piece.size, ImVec2(x, top), ToU32(c, alpha), piece.text.data(), piece.text.data() + piece.text.size());
+                draw.AddText(fonts.For(piece.size), piece.size, ImVec2(x, top), ToU32(c, alpha), piece.text.data(), piece.text.data() + piece.text.size());
             } else if (piece.kind == RichTextRun::Kind::Sprite) {
                 std::string name = "#";
                 name += std::to_string(piece.sprite);  // inline sprites are asked for as "#<index>"
@@ -210,9 +221,9 @@ namespace {
 
 class Painter final : public DisplayVisitor {
 public:
-    Painter(ImDrawList& draw, ImFont* font, float scale, const ViewNode* focused, const std::string& editing,
+    Painter(ImDrawList& draw, Fonts fonts, float scale, const ViewNode* focused, const std::string& editing,
             const std::function<ImTextureID(std::string_view)>& sprites, std::vector<ImGuiBackend::Target>& targets)
-        : draw_(draw), font_(font), scale_(scale), focused_(focused), editing_(editing), sprites_(sprites), targets_(targets) {
+        : draw_(draw), fonts_(fonts), scale_(scale), focused_(focused), editing_(editing), sprites_(sprites), targets_(targets) {
         clips_.push_back(draw.GetClipRectMax().x > 0 ? ImVec4(draw.GetClipRectMin().x, draw.GetClipRectMin().y,
                                                                draw.GetClipRectMax().x, draw.GetClipRectMax().y)
                                                      : ImVec4(-FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX));
@@ -295,7 +306,7 @@ public:
                 break;
             }
             case NodeKind::Text:
-                DrawRichText(draw_, font_, r, scale_, node.ShownText(), fontSize, node.TextColor(), def.textAlign, alpha, sprites_);
+                DrawRichText(draw_, fonts_, r, scale_, node.ShownText(), fontSize, node.TextColor(), def.textAlign, alpha, sprites_);
                 break;
             case NodeKind::Button: {
                 const Color base = node.GetColor().value_or(kButtonColor);
@@ -304,7 +315,7 @@ public:
                 draw_.AddRectFilled(Min(r, scale_), Max(r, scale_),
                                     ToU32(held ? Shade(base, 0.8f) : hovered ? Shade(base, 1.15f) : base, controlAlpha), rounding);
                 if (!node.Text().empty())
-                    DrawRichText(draw_, font_, def.padding.Deflate(r), scale_, node.ShownText(), fontSize, node.TextColor(),
+                    DrawRichText(draw_, fonts_, def.padding.Deflate(r), scale_, node.ShownText(), fontSize, node.TextColor(),
                                  def.textAlign, controlAlpha, sprites_);
                 AddControl(node, r, live);
                 break;
@@ -317,7 +328,7 @@ public:
                     const Rect inner = Insets::All(box * 0.2f).Deflate(check);
                     draw_.AddRectFilled(Min(inner, scale_), Max(inner, scale_), ToU32(kCheckColor, controlAlpha), rounding * 0.3f);
                 }
-                DrawRichText(draw_, font_, Rect{r.x + box + 16, r.y, std::max(0.0f, r.width - box - 16), r.height}, scale_,
+                DrawRichText(draw_, fonts_, Rect{r.x + box + 16, r.y, std::max(0.0f, r.width - box - 16), r.height}, scale_,
                              node.ShownText(), fontSize, node.TextColor(), TextAlign::Left, controlAlpha, sprites_);
                 AddControl(node, r, live);
                 break;
@@ -344,7 +355,7 @@ public:
                               2.0f);
                 const std::string shown = focused ? editing_ + "|" : node.Text();
                 const bool placeholder = shown.empty() && !focused;
-                DrawRichText(draw_, font_, Insets::All(12).Deflate(r), scale_, placeholder ? def.placeholder : shown, fontSize,
+                DrawRichText(draw_, fonts_, Insets::All(12).Deflate(r), scale_, placeholder ? def.placeholder : shown, fontSize,
                              placeholder ? kPlaceholderColor : node.TextColor(), TextAlign::Left, controlAlpha, sprites_);
                 AddControl(node, r, live);
                 break;
@@ -392,7 +403,7 @@ private:
     }
 
     ImDrawList& draw_;
-    ImFont* font_;
+    Fonts fonts_;
     float scale_;
     const ViewNode* focused_;
     const std::string& editing_;
@@ -541,6 +552,7 @@ bool ImGuiBackend::InstallFont() {
         core::Log::Warning("[UI] Font '" + setup_.fontPath + "' could not be loaded; using the built-in font");
         return false;
     }
+    smallFont_ = io.Fonts->AddFontFromFileTTF(setup_.fontPath.c_str(), kSmallFontPixels, nullptr, glyphRanges_.Data);
     return true;
 }
 
@@ -548,7 +560,7 @@ void ImGuiBackend::Render() {
     const ImGuiIO& io = ImGui::GetIO();
     if (io.DisplaySize.x <= 0 || io.DisplaySize.y <= 0) return;
     scale_ = CanvasScale(io.DisplaySize.x, io.DisplaySize.y);
-    ImFont* font = font_ ? font_ : ImGui::GetFont();
+    const Fonts font{.large = font_ ? font_ : ImGui::GetFont(), .small = font_ ? smallFont_ : nullptr, .smallPixels = kSmallFontPixels};
 
     FontMeasurer measurer(font, scale_);
     LayoutPass pass(measurer);

@@ -38,7 +38,7 @@ class ImGuiBackend {
 public:
     struct Setup {
         std::string fontPath = kDefaultFontPath;
-        float fontPixels = 36;  // atlas size; texts are scaled from it
+        float fontPixels = 36;  // atlas size; texts are scaled from it (small ones from a second, smaller size)
         std::function<ImTextureID(std::string_view sprite)> sprites{};
     };
     explicit ImGuiBackend(UiRuntime& runtime);
@@ -75,6 +75,7 @@ private:
     UiRuntime& runtime_;
     Setup setup_;
     ImFont* font_ = nullptr;
+    ImFont* smallFont_ = nullptr;  // small texts, drawn sharper than shrunk from font_
     ImVector<ImWchar> glyphRanges_;
     float scale_ = 1;
     bool pointerOverUi_ = false;

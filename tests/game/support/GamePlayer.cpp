@@ -49,7 +49,8 @@ constexpr int kLeftButton = 0;
 constexpr int kLookInterval = 5;  // frames between two reads of the screen in a level
 constexpr int kQuietLooks = 6;    // reads of the city with no popup that end a level
 // Popups after a level's end and in the city that one button closes or carries on, in the order
-// they are tried: the result screens, the chest's reward popups, rewards collected, alerts.
+// they are tried: the result screens, the chest's reward popups, rewards collected, alerts, a
+// limited offer's reveal (declined).
 struct PopupButton {
     const char* view;
     const char* node;
@@ -60,6 +61,7 @@ constexpr PopupButton kPopups[] = {
     {"OfflineRewardView", "collectButton"},        {"LocationDropWindowView", "buttonClose"},
     {"AlertView", "okButton"},                     {"NotEnoughGemsView", "closeButton"},
     {"RateUsView", "closeButton"},
+    {"StoreLimitedOfferRevealView", "closeButton"},
 };
 bool IsChestPopup(const std::string& view) { return view == "ChestDropView" || view == "ChestZombieCardDropView"; }
 
@@ -202,6 +204,11 @@ bool GamePlayer::InCity() const {
     return button && button->shown && view->takesInput && Flag("CityLoaded") && !Flag("LevelRunning");
 }
 
+bool GamePlayer::InCityAfterPopups() {
+    (void)CloseAPopup();
+    return InCity();
+}
+
 bool GamePlayer::GlobalFlag(const std::string& name) { return Flag(name); }
 
 // ---- A level ----
@@ -209,7 +216,7 @@ bool GamePlayer::GlobalFlag(const std::string& name) { return Flag(name); }
 LevelReport GamePlayer::PlayLevel(int timeoutFrames) {
     LevelReport report;
     CloseConstructionScreen();
-    WaitFor("the city's menu before a level", [&] { return InCity(); });
+    WaitFor("the city's menu before a level", [&] { return InCityAfterPopups(); });
     report.locationIndex = LocationIndex();
     const long long startFrame = frames_;
     levelFlows_ = &report.currencies;
@@ -339,7 +346,7 @@ std::optional<glm::vec2> GamePlayer::TapPointNearHumans() const {
 std::optional<std::string> GamePlayer::BeginCheapestConstruction(int timeoutFrames) {
     using ButtonState = UI::Code::Widgets::ConstructionBuildButtonState;
     CloseConstructionScreen();
-    WaitFor("the city's menu before a construction", [&] { return InCity(); }, timeoutFrames);
+    WaitFor("the city's menu before a construction", [&] { return InCityAfterPopups(); }, timeoutFrames);
     Frame();  // the overlays follow the last layout
     const ButtonState* cheapest = nullptr;
     double cheapestPrice = std::numeric_limits<double>::infinity();
@@ -394,7 +401,7 @@ void GamePlayer::OpenConstructionScreen(const std::string& key, int timeoutFrame
     };
     if (shownFor()) return;
     CloseConstructionScreen();
-    WaitFor("the city's menu before the construction '" + key + "'", [&] { return InCity(); }, timeoutFrames);
+    WaitFor("the city's menu before the construction '" + key + "'", [&] { return InCityAfterPopups(); }, timeoutFrames);
     Frame();
     // Its build button where one shows; else a tap on the construction itself.
     bool clicked = false;
@@ -427,7 +434,7 @@ std::optional<std::string> GamePlayer::BuyCheapestUpgrade(int timeoutFrames) {
     using UpgradeState = UI::Code::Widgets::ShopUpgradeState;
     using TabState = UI::Code::Widgets::BottomMenuTabState;
     CloseConstructionScreen();
-    WaitFor("the city's menu before the shop", [&] { return InCity(); }, timeoutFrames);
+    WaitFor("the city's menu before the shop", [&] { return InCityAfterPopups(); }, timeoutFrames);
     Click("the city", kMenu, "shopButton");
     WaitFor("the upgrades shop", [&] { return game_.screen->Shows("ShopView"); }, timeoutFrames);
     Frame();

@@ -134,6 +134,8 @@ public:
 private:
     void AnswerConsent(int timeoutFrames);
     bool InCity() const;
+    // InCity, after closing a popup that came up on its own (a limited offer's reveal, say).
+    bool InCityAfterPopups();
     bool TapNearestHuman(LevelReport& report);
     std::optional<glm::vec2> TapPointNearHumans() const;
     void Click(const std::string& step, const std::string& templateName, const std::string& node);

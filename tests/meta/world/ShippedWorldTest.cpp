@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <map>
 #include <vector>
 
 #include "data/tabrel/TabrelTableAsset.h"
@@ -246,9 +247,20 @@ TEST_F(ShippedWorld, TheTuningRowNamesWhatExists) {
     std::set<std::string> products;
     const nlohmann::json catalogue = testing::ReadShippedJson("tables/Products");
     for (const auto& item : catalogue["items"]) products.insert(item["key"]);
-    for (const std::string& key : tuning.gemPurchaseKeys) EXPECT_TRUE(products.contains(key)) << key;
+    // The gem packs and the membership are store rows, each selling products of the catalogue.
+    std::map<std::string, std::vector<std::string>> storeRows;
+    const nlohmann::json store = testing::ReadShippedJson("tables/Store");
+    for (const auto& row : store["items"])
+        storeRows[row["key"]] = row["productIds"].get<std::vector<std::string>>();
+    std::vector<std::string> storeKeys = tuning.gemPurchaseKeys;
+    storeKeys.push_back(tuning.vipMembershipPurchaseKey);
+    for (const std::string& key : storeKeys) {
+        ASSERT_TRUE(storeRows.contains(key)) << key;
+        EXPECT_FALSE(storeRows[key].empty()) << key;
+        for (const std::string& product : storeRows[key]) EXPECT_TRUE(products.contains(product)) << key << ": " << product;
+    }
+    EXPECT_EQ(storeRows[tuning.vipMembershipPurchaseKey].size(), 3u) << "the membership's week, month and year";
     EXPECT_TRUE(products.contains(tuning.noAdsPurchaseKey));
-    EXPECT_TRUE(products.contains(tuning.vipMembershipPurchaseKey));
     EXPECT_GT(tuning.srcBuildersCount, 0);
 }
 

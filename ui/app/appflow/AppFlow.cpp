@@ -144,8 +144,7 @@ hm::tasks::Task<> AppFlowState::Start() {
 hm::tasks::Task<> AppFlowState::LevelLoop() {
     const std::vector<std::string> offers = setup_.revealStoreItems ? setup_.revealStoreItems() : std::vector<std::string>{};
     if (!offers.empty()) {
-        hm::tasks::Task<std::any> revealed = Push(BuildPlaceholderRoute("store_limited_offer_reveal_flow", hm::ui::ModalType::Fullscreen,
-                                                                        0.2f, 0.2f, "StoreLimitedOfferRevealFlow"));
+        hm::tasks::Task<std::any> revealed = Push(BuildLimitedOfferRevealRoute(offers));
         co_await revealed;
     }
     // Read both flags every time: a short-circuit would leave the second out of the wait's sources.

@@ -174,6 +174,7 @@ private:
     hm::ui::RoutePtr BuildLevelFailedTimeOverRoute();
     hm::ui::RoutePtr BuildBackToCityRoute();
     hm::ui::RoutePtr BuildForceUpdateAlertRoute();
+    hm::ui::RoutePtr BuildLimitedOfferRevealRoute(std::vector<std::string> storeItemKeys);
     // A slide-over "name" (popup, transparent, below the header) holding `page` in a dismissible
     // dialog of `height`; dismissing it pops the route.
     hm::ui::RoutePtr BuildSlideOverDialog(std::string name, float height,

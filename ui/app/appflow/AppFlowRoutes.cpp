@@ -59,6 +59,8 @@
 #include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
 #include "ui/app/reveals/RevealScreens.h"
 #include "ui/app/store/StoreFlows.h"
+#include "ui/app/store/StoreLimitedOfferReveal.h"
+#include "ui/app/store/SubscriptionScreen.h"
 #include "ui/features/store/StoreStates.h"
 #include "ui/menu/main_menu/MainMenuWidgets.h"
 #include "ui/menu/offline/OfflineRewardWidgets.h"
@@ -237,11 +239,20 @@ hm::tasks::Task<> AppFlowState::InitiateFinishConstructionPurchase(std::string c
 }
 
 void AppFlowState::ShowPurchasesRestore() {
-    Push(BuildPlaceholderRoute("store_purchases_restore", ModalType::Popup, kFlowFade, kFlowFade, "StorePurchasesRestoreFlow")).Forget();
+    Push(OwnFlowFadeRoute<StorePurchasesRestoreFlow>({"store_purchases_restore", ModalType::Popup}, kFlowFade, kFlowFade)).Forget();
 }
 
 hm::tasks::Task<std::any> AppFlowState::ShowSubscription() {
-    return Push(BuildPlaceholderRoute("subscription", ModalType::Popup, kFlowFade, kFlowFade, "SubscriptionWidget"));
+    return Push(OwnFadeRoute({"subscription", ModalType::Popup}, kFlowFade, kFlowFade, [](const OwnRoutePtr& own) {
+        auto page = std::make_shared<SubscriptionWidget>();
+        page->OnClose = PopOwn(own);
+        return page;
+    }));
+}
+
+hm::ui::RoutePtr AppFlowState::BuildLimitedOfferRevealRoute(std::vector<std::string> storeItemKeys) {
+    return OwnFlowFadeRoute<StoreLimitedOfferRevealFlow>({"store_limited_offer_reveal_flow", ModalType::Fullscreen}, kFlowFade,
+                                                         kFlowFade, std::move(storeItemKeys));
 }
 
 void AppFlowState::ShowStats() {

@@ -13,6 +13,7 @@
 #include "foundation/install/ModuleRegistry.h"
 #include "foundation/install/ScriptableReferences.h"
 #include "meta/economy/ConstructionsModel.h"
+#include "meta/economy/store/StoreLimitedOffers.h"
 #include "meta/progression/RankUpEvent.h"
 #include "meta/progression/ZombieCardsModel.h"
 #include "meta/world/LevelMapEvents.h"
@@ -54,6 +55,8 @@
 #include "ui/app/processing/ProcessingState.h"
 #include "ui/app/processing/ProcessingView.h"
 #include "ui/app/reveals/RevealScreens.h"
+#include "ui/app/store/StoreLimitedOfferReveal.h"
+#include "ui/app/store/SubscriptionScreen.h"
 #include "ui/app/widgets/CurrencyStates.h"
 #include "ui/app/widgets/CurrencyViews.h"
 #include "ui/app/widgets/LinkButtonWidget.h"
@@ -133,6 +136,8 @@ void GameMainModule::ReadSettings(hm::engine::AssetReader& reader) {
     boostParameterView_ = reader.String("boostParameterView", "BoostParameterView");
     upgradeBoostParameterView_ = reader.String("upgradeBoostParameterView", "UpgradeBoostParameterView");
     cameraMovementSystem_ = ReadReference<ECS::Code::Camera::CameraMovementSystem>(reader, "cameraMovementSystem");
+    subscriptionView_ = reader.String("subscriptionView", Views::SubscriptionView::kTemplateName);
+    limitedOfferRevealView_ = reader.String("storeLimitedOfferRevealView", Views::StoreLimitedOfferRevealView::kTemplateName);
     using Skerrow::Globals::GlobalVariableInt;
     using Skerrow::Globals::GlobalVariableListString;
     using Velloran::DropSystem::GlobalVariableListPendingDrop;
@@ -159,6 +164,8 @@ void GameMainModule::ReadSettings(hm::engine::AssetReader& reader) {
         flow.shouldPerformForceUpdate = [update] { return update->ShouldPerformForceUpdate(); };
         flow.showAppUpdate = [update] { update->ShowAppUpdate(); };
     }
+    if (auto* offers = Velloran::Install::ReadOptionalReference<ECS::Code::Store::StoreLimitedOffersSystem>(reader, "storeLimitedOffersSystem"))
+        flow.revealStoreItems = [offers] { return offers->RevealStoreItems(); };
 }
 
 void GameMainModule::Install(Velloran::Install::InstallContext&) {
@@ -192,15 +199,19 @@ void GameMainModule::Install(Velloran::Install::InstallContext&) {
     StateProvider::Register<UnitRevealWidget>([unitReveal, camera] { return std::make_unique<UnitRevealState>(unitReveal, camera); });
     const ViewReference bossReveal = View<Views::BossRevealView>(bossRevealView_);
     StateProvider::Register<BossRevealWidget>([bossReveal, camera] { return std::make_unique<BossRevealState>(bossReveal, camera); });
-    RegisterPendingScreen<SubscriptionWidget>();
+    const ViewReference subscription = View<Views::SubscriptionView>(subscriptionView_);
+    StateProvider::Register<SubscriptionWidget>([subscription] { return std::make_unique<SubscriptionState>(subscription); });
+    StateProvider::Register<StorePurchasesRestoreFlow>([] { return std::make_unique<StorePurchasesRestoreFlowState>(); });
     if (ECS::Code::RateUs::RateUsSystem* rateUs = rateUsSystem_) {
         const ViewReference rateUsView = View<Views::RateUsView>(rateUsView_);
         StateProvider::Register<RateUsWidget>([rateUsView, rateUs] { return std::make_unique<RateUsState>(rateUsView, *rateUs); });
     } else {
         RegisterPendingScreen<RateUsWidget>("RateUsWidget", "the rate-us system");
     }
-    RegisterPendingScreen<StoreLimitedOfferRevealFlow>();
-    RegisterPendingScreen<StoreLimitedOfferRevealWidget>();
+    StateProvider::Register<StoreLimitedOfferRevealFlow>([] { return std::make_unique<StoreLimitedOfferRevealFlowState>(); });
+    const ViewReference limitedOffer = View<Views::StoreLimitedOfferRevealView>(limitedOfferRevealView_);
+    StateProvider::Register<StoreLimitedOfferRevealWidget>(
+        [limitedOffer] { return std::make_unique<StoreLimitedOfferRevealState>(limitedOffer); });
     const ViewReference overlay = View<Views::OverlayView>(overlayView_);
     StateProvider::Register<OverlayWidget>([overlay] { return std::make_unique<OverlayState>(overlay); });
     Views::RegisterBoostParameterRows(UiViewTemplates::Get(boostParameterView_), UiViewTemplates::Get(upgradeBoostParameterView_));
@@ -278,6 +289,15 @@ void MainMenuModule::ReadInputs(hm::engine::AssetReader& reader) {
     }
     asset("zombieCards", in.zombieCards);
     optional("storeNotify", in.storeNotify);
+    in.subscriptionOffered = [](const std::string& storeItemKey) {
+        using ECS::Code::Store::StoreItemDefComponent;
+        const auto items = Skerrow::LookupExtensions::FilterLookup<StoreItemDefComponent>(hm::ecs::World::Default());
+        hm::ecs::Entity row;
+        // Before the logic scene made the store's rows there is nothing to offer.
+        if (!items.IsValid() || !items.KeyToEntity().TryGetValue(storeItemKey, row)) return false;
+        const StoreItemDefComponent& item = row.Get<StoreItemDefComponent>();
+        return item.currentEnabled->Value() && !item.currentPurchased.Value();
+    };
     optional("currenciesStoreNotify", in.currenciesStoreNotify);
     required("anyUpgradeAvailable", in.anyUpgradeAvailable);
     required("displayName", in.displayName);

@@ -92,6 +92,7 @@ private:
     std::string okAlertView_, processingView_, overlayView_, locationDropWindowView_, loadingView_;
     std::string unitRevealView_, bossRevealView_, notEnoughGemsView_;
     std::string boostParameterView_, upgradeBoostParameterView_;
+    std::string subscriptionView_, limitedOfferRevealView_;
     ECS::Code::Camera::CameraMovementSystem* cameraMovementSystem_ = nullptr;
     std::string rateUsView_;
     ECS::Code::RateUs::RateUsSystem* rateUsSystem_ = nullptr;

@@ -67,10 +67,6 @@ void RegisterPendingScreen() {
     RegisterPendingScreen<TPending>(std::string(TPending::kName));
 }
 
-// ---- GameMainModule ----
-using SubscriptionWidget = PendingScreenWidget<"SubscriptionWidget">;
-using StoreLimitedOfferRevealFlow = PendingScreenWidget<"StoreLimitedOfferRevealFlow">;
-using StoreLimitedOfferRevealWidget = PendingScreenWidget<"StoreLimitedOfferRevealWidget">;
 // ---- MainMenuModule ----
 using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightStatusWidget">;
 

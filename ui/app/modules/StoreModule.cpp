@@ -34,8 +34,7 @@ void StoreModule::ReadSettings(hm::engine::AssetReader& reader) {
               .breakButtonView = reader.String("breakButtonView"),
               .adButtonView = reader.String("adButtonView"),
               .freeButtonView = reader.String("freeButtonView"),
-              .hardCurrencyButtonView = reader.String("hardCurrencyButtonView"),
-              .dropTileView = reader.String("dropTileView")};
+              .hardCurrencyButtonView = reader.String("hardCurrencyButtonView")};
     storeBreakSystem_ = ReadReference<ECS::Code::Store::StoreBreakSystem>(reader, "storeBreakSystem");
     currenciesStorePurchaseSystem_ =
         ReadReference<ECS::Code::CurrenciesStore::CurrenciesStorePurchaseSystem>(reader, "currenciesStorePurchaseSystem");

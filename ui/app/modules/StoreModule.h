@@ -1,11 +1,11 @@
 #pragma once
 // The store's installer module. Install registers the states of the two store purchase flows
 // (ui/app/store/StoreFlows.h) and of the store overlay with its headers, offer cards, currency-shop
-// cards, buttons and preview tiles (ui/features/store), over the logic scene's systems:
+// cards and buttons (ui/features/store; the preview tiles are the cards' and champion's), over the logic scene's systems:
 //
 //   {"type": "StoreModule", "storeView": "StoreView", "iapButtonView": "IapButtonView",
 //    "breakButtonView": "BreakButtonView", "adButtonView": "AdButtonView", "freeButtonView": "FreeButtonView",
-//    "hardCurrencyButtonView": "HardCurrencyButtonView", "dropTileView": "StoreDropTileView",
+//    "hardCurrencyButtonView": "HardCurrencyButtonView",
 //    "storeBreakSystem": "systems/StoreBreakSystem",
 //    "currenciesStorePurchaseSystem": "systems/CurrenciesStorePurchaseSystem",
 //    "allFreeStoreItemsGrabbedEvent": "globals/AllFreeStoreItemsGrabbedEvent"}

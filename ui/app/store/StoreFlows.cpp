@@ -76,23 +76,21 @@ hm::tasks::Task<bool> ShowRewardedBehindProcessing(hm::ui::NavigatorState* navig
     co_return result && result->Is<AdCompleted>();
 }
 
-// Awaits `task` without being resumed after `lifetime` ended: the root flow's routes outlive this
-// flow, and a flow's coroutine must not run once its state is gone.
-hm::tasks::Task<> Within(hm::tasks::Task<> task, hm::reactive::Lifetime lifetime) {
+}  // namespace
+
+hm::tasks::Task<> AwaitWithin(hm::tasks::Task<> task, hm::reactive::Lifetime lifetime, std::string what) {
     auto done = std::make_shared<bool>(false);
-    [](hm::tasks::Task<> inner, std::shared_ptr<bool> flag) -> hm::tasks::Task<> {
+    [](hm::tasks::Task<> inner, std::shared_ptr<bool> flag, std::string name) -> hm::tasks::Task<> {
         try {
             co_await inner;
         } catch (const std::exception& e) {
-            hm::core::Log::Error(kTag, std::string("The subscription screen failed: ") + e.what());
+            hm::core::Log::Error(kTag, name + " failed: " + e.what());
         }
         *flag = true;
-    }(std::move(task), done).Forget();
+    }(std::move(task), done, std::move(what)).Forget();
     const std::function<bool()> finished = [done] { return *done; };
     co_await hm::tasks::WaitUntil(finished, lifetime);
 }
-
-}  // namespace
 
 StoreFlowServices StoreFlowServices::Game() {
     using Brindlewick::Modules::Advertising::AdvertisingModule;
@@ -196,7 +194,7 @@ hm::tasks::Task<bool> StorePurchaseFlowState::Purchase(std::string key) {
             };
             if (owned()) co_return true;
             if (!services.showSubscription) throw hm::core::InvalidOperationException("The store flow cannot show the subscription");
-            hm::tasks::Task<> closed = Within(services.showSubscription(Context()), Lifetime());
+            hm::tasks::Task<> closed = AwaitWithin(services.showSubscription(Context()), Lifetime(), "The subscription screen");
             co_await closed;
             if (owned()) co_return true;
             hm::core::Log::Info(kTag, "Store purchase of '" + key + "' did not succeed: not subscribed");

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "foundation/drops/Drop.h"
+#include "platform/reactive/Lifetime.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/core/BuildContext.h"
 #include "platform/ui/core/StateProvider.h"
@@ -68,6 +69,11 @@ public:
     std::string CurrenciesStoreItemKey;
     std::vector<Drop> Drops;
 };
+
+// Awaits `task` without being resumed after `lifetime` ended: a route pushed on the root flow
+// outlives the screen that waits for it, and a state's coroutine must not run once it is gone.
+// A failure of `task` is logged as "<what> failed: ..." and counts as its end.
+hm::tasks::Task<> AwaitWithin(hm::tasks::Task<> task, hm::reactive::Lifetime lifetime, std::string what);
 
 // What the flows ask of the platform; `Game()` is the game's facades and root flow.
 struct StoreFlowServices {

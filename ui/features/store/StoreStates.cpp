@@ -14,8 +14,11 @@
 #include "platform/ui/layout/Layouts.h"
 #include "ui/app/analytics/UiAnalyticsEvents.h"
 #include "ui/app/appflow/AppFlow.h"
+#include "ui/app/drops/CardWidget.h"
 #include "ui/app/drops/handlers/MegaKnightCardDropHandler.h"
 #include "ui/app/widgets/common/PurchaseButtons.h"
+#include "ui/features/cards/RewardCardWidgets.h"
+#include "ui/features/champion/MegaKnightWidgets.h"
 #include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
 
 namespace BWK::Hollowmere::UI::Code::Widgets {
@@ -48,13 +51,6 @@ std::string NonEmpty(const std::string& text, const char* what) {
 }
 
 hm::tasks::Task<> Ignoring(hm::tasks::Task<std::any> task) { co_await task; }
-
-hm::ui::WidgetPtr Tile(const Drop& drop) {
-    const std::string kind = drop.ItemTypeIs("currency") || drop.ItemTypeIs("hard_currency") ? drop.ItemKey()
-                             : drop.ItemTypeIs(kZombieCardType)                               ? "Zombie_Card"
-                                                                                              : "Reward";
-    return std::make_shared<StoreDropTileWidget>(kind, drop.ItemKey(), drop.GetStringAmount());
-}
 
 }  // namespace
 
@@ -230,11 +226,10 @@ void StoreRealPurchaseState::Purchase() {
     else purchase.Forget();
 }
 
-// The tiles, in order: each top-level drop that is no list or chest; then the nested drops of the
-// lists and chests, flattened, the champion cards counted per rank and added last, one per rank
-// in the order the ranks first appeared. Plug-in points: a top-level or other nested drop takes
-// the generic drop card, a zombie card the zombie-card store tile, a champion rank the champion
-// store card.
+// The tiles, in order: each top-level drop that is no list or chest, as its reward card; then the
+// nested drops of the lists and chests, flattened: a zombie card as the zombie-card store tile,
+// a champion card counted per rank, any other as its reward card; last one champion store card
+// per rank, in the order the ranks first appeared.
 std::vector<hm::ui::WidgetPtr> StoreRealPurchaseState::BuildDropsPreview(const std::vector<Drop>& drops) {
     std::vector<hm::ui::WidgetPtr> tiles;
     std::vector<Drop> nested;
@@ -243,7 +238,7 @@ std::vector<hm::ui::WidgetPtr> StoreRealPurchaseState::BuildDropsPreview(const s
             for (const Drop& child : drop.LootBoxDrops()) nested.push_back(child);
             continue;
         }
-        tiles.push_back(Tile(drop));
+        tiles.push_back(std::make_shared<CardWidget>(drop));
     }
     std::vector<std::pair<std::int32_t, std::int32_t>> ranks;  // (rank, count), first seen first
     for (const Drop& drop : nested) {
@@ -256,10 +251,10 @@ std::vector<hm::ui::WidgetPtr> StoreRealPurchaseState::BuildDropsPreview(const s
             else ++seen->second;
             continue;
         }
-        tiles.push_back(Tile(drop));
+        if (drop.ItemTypeIs(kZombieCardType)) tiles.push_back(std::make_shared<ZombieStoreCardWidget>(drop.ItemKey(), drop.IntAmount()));
+        else tiles.push_back(std::make_shared<CardWidget>(drop));
     }
-    for (const auto& [rank, count] : ranks)
-        tiles.push_back(std::make_shared<StoreDropTileWidget>("Champion_Card", "rank " + std::to_string(rank), std::to_string(count)));
+    for (const auto& [rank, count] : ranks) tiles.push_back(std::make_shared<MegaKnightStoreCardWidget>(rank, count));
     return tiles;
 }
 

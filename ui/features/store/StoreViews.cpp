@@ -13,21 +13,6 @@ using hm::ui::NodeKind;
 
 namespace {
 
-class StoreDropTileState final : public hm::ui::ViewState<Widgets::StoreDropTileWidget> {
-public:
-    using ViewState::ViewState;
-};
-
-class StoreDropTileView final : public PartOf<StoreDropTileState> {
-protected:
-    void Render(StoreDropTileState& state) override {
-        SetVariable("item_key", state.Widget().ItemKey);
-        SetVariable("kind", state.Widget().Kind);
-        SetVariable("amount", state.Widget().Amount);
-        ApplyStyle(state.Widget().Kind);
-    }
-};
-
 void SetCountdownVariables(PartView& view, const char* prefix, const Countdown& countdown,
                            const std::function<void(std::string_view, std::string_view)>& set) {
     (void)view;
@@ -185,8 +170,6 @@ void RegisterStore(const StoreViewNames& names, ECS::Code::CurrenciesStore::Curr
     StateProvider::Register<Widgets::CurrenciesStorePurchaseButtonWidget>([purchaseSystem, currencyButtons] {
         return std::make_unique<Widgets::CurrenciesStorePurchaseButtonState>(purchaseSystem, currencyButtons);
     });
-    const ViewReference tile = ViewReference::Of<StoreDropTileView>(templateOf(names.dropTileView));
-    StateProvider::Register<Widgets::StoreDropTileWidget>([tile] { return std::make_unique<StoreDropTileState>(tile); });
 }
 
 }  // namespace BWK::Hollowmere::UI::Code::Views

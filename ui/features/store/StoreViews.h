@@ -12,7 +12,6 @@
 //   CurrenciesStoreItemView    variables "item_key", "amount", "free_time_d/h/m/s"; roots
 //                              freeTimeRoot, notifyRoot, lockRoot; host purchaseButtonView; style
 //                              by the row's style; the countdown as above.
-//   StoreDropTileView          variables "item_key", "amount"; style by the item key
 
 #include <optional>
 #include <string>
@@ -86,7 +85,7 @@ private:
 
 // The templates the store module names, by field.
 struct StoreViewNames {
-    std::string storeView, iapButtonView, breakButtonView, adButtonView, freeButtonView, hardCurrencyButtonView, dropTileView;
+    std::string storeView, iapButtonView, breakButtonView, adButtonView, freeButtonView, hardCurrencyButtonView;
 };
 
 // Registers the states of the store overlay, its headers, offer cards and buttons, the currency

@@ -56,15 +56,4 @@ public:
     std::function<void()> OnPurchase;  // may be empty
 };
 
-// One reward of an offer's preview: what it is and how much. A stand-in tile until the item and
-// zombie-card store tiles take its place (StoreStates.cpp, BuildDropsPreview).
-class StoreDropTileWidget final : public StoreRegisteredWidget<StoreDropTileWidget> {
-public:
-    StoreDropTileWidget(std::string kind, std::string itemKey, std::string amount)
-        : Kind(std::move(kind)), ItemKey(std::move(itemKey)), Amount(std::move(amount)) {}
-    std::string Kind;     // the tile's look: a currency's key, "Zombie_Card", "Champion_Card" or "Reward"
-    std::string ItemKey;  // the currency, card or champion rank shown
-    std::string Amount;  // as shown
-};
-
 }  // namespace BWK::Hollowmere::UI::Code::Widgets

@@ -18,6 +18,7 @@
 #include "platform/ecs/World.h"
 #include "platform/engine/prefs/Preferences.h"
 #include "services/purchasing/Purchasing.h"
+#include "tests/meta/economy/store/StoreRowKit.h"
 #include "tests/meta/models/ModelTestKit.h"
 #include "tests/services/support/ModuleRun.h"
 
@@ -53,31 +54,10 @@ public:
     std::set<std::string> owned;
 };
 
-// 2026-03-01 10:00:00 UTC.
-hm::core::SystemTime TenOClock() { return hm::core::SystemTime{std::chrono::seconds(1772359200)}; }
-
-class StoreCatalogueTest : public hm::test::ModuleRun {
+class StoreCatalogueTest : public testing::StoreClockTest {
 protected:
-    void SetUp() override {
-        ModuleRun::SetUp();
-        clock.SetUtc(TenOClock());
-        hm::core::Clocks::SetDate(&clock);
-    }
-    void TearDown() override {
-        world.reset();
-        hm::core::Clocks::SetDate(nullptr);
-        ModuleRun::TearDown();
-    }
-
     static StoreItemDefComponent Item(std::string key, StoreItemType type = StoreItemType::Video) {
-        StoreItemDefComponent row{.key = key, .baseEnabled = true, .type = type};
-        const std::string at = "Store." + key + ".";
-        row.currentEnabled = std::make_shared<Skerrow::SavedVariableBool>(at + "currentEnabled", false);
-        row.purchaseCount = std::make_shared<Skerrow::SavedVariableInt>(at + "purchaseCount", 0);
-        row.breakTime = std::make_shared<Skerrow::SavedVariableDateTime>(at + "breakTime", DateTime());
-        row.notify = std::make_shared<Skerrow::SavedVariableBool>(at + "notify", false);
-        row.revealExpirationTime = std::make_shared<Skerrow::SavedVariableDateTime>(at + "revealExpirationTime", DateTime());
-        return row;
+        return testing::WithSavedVariables({.key = key, .baseEnabled = true, .type = type});
     }
 
     // The rows as entities and the four systems; one frame.
@@ -116,18 +96,13 @@ protected:
         breaks->BreakIfNeed(key);
         Frame();
     }
-    static DateTime Plus(int minutes) {
-        return DateTime::FromSystemTime(TenOClock() + std::chrono::minutes(minutes), hm::core::DateTimeKind::Local);
-    }
 
-    hm::core::ManualClock clock;
     OwnedProducts provider;
     Brindlewick::Modules::Purchasing::Purchasing purchasing{provider};
     hm::engine::Preferences devicePrefs{hm::engine::Preferences::kInMemory};
     Skerrow::Globals::GlobalVariableBool storeNotify{{.name = "StoreNotify", .customKey = ""}};
     Skerrow::Globals::GlobalVariableString abVariant{{.name = "AbVariant", .customKey = "", .defaultValue = ""}};
     std::vector<std::pair<std::string, DateTime>> reminders;
-    std::unique_ptr<hm::ecs::World> world;
     std::shared_ptr<StoreBreakSystem> breaks;
 
 private:
@@ -261,6 +236,7 @@ TEST_F(StoreCatalogueTest, TheFirstRunArmsInitialBreaksOnceForever) {
 }
 
 TEST_F(StoreCatalogueTest, BadgesNeedAnOfferedClaimableRowOutOfBreak) {
+    constexpr int kNeverRevealed = -100000;
     struct Case {
         const char* name;
         StoreItemType type;
@@ -268,6 +244,7 @@ TEST_F(StoreCatalogueTest, BadgesNeedAnOfferedClaimableRowOutOfBreak) {
         std::int32_t breakCount, purchaseCount;
         int breakEndsInMinutes;  // 0: no break
         bool notify;
+        int revealEndsInMinutes = 0;  // a limited offer's reveal; 0: no reveal needed
     };
     const std::vector<Case> cases{
         {"claimable", StoreItemType::Video, true, false, 3, 2, 0, true},
@@ -277,6 +254,10 @@ TEST_F(StoreCatalogueTest, BadgesNeedAnOfferedClaimableRowOutOfBreak) {
         {"in a break", StoreItemType::Video, true, false, 3, 0, 10, false},
         {"subscription not owned", StoreItemType::Subscription, true, false, 1, 0, 0, false},
         {"subscription owned", StoreItemType::Subscription, true, true, 1, 0, 0, true},
+        // A limited offer the store does not list cannot be what the badge points at.
+        {"limited offer on show", StoreItemType::Video, true, false, 1, 0, 0, true, 30},
+        {"limited offer gone", StoreItemType::Video, true, false, 1, 0, 0, false, -1},
+        {"limited offer never shown", StoreItemType::Video, true, false, 1, 0, 0, false, kNeverRevealed},
     };
     const DateTime now = Plus(0);
     for (const Case& c : cases) {
@@ -286,6 +267,8 @@ TEST_F(StoreCatalogueTest, BadgesNeedAnOfferedClaimableRowOutOfBreak) {
         row.breakCount = c.breakCount;
         row.purchaseCount->SetValue(c.purchaseCount);
         if (c.breakEndsInMinutes != 0) row.breakTime->SetValue(Plus(c.breakEndsInMinutes));
+        row.revealRequired = c.revealEndsInMinutes != 0;
+        if (row.revealRequired && c.revealEndsInMinutes != kNeverRevealed) row.revealExpirationTime->SetValue(Plus(c.revealEndsInMinutes));
         EXPECT_EQ(StoreNotifySystem::Notify(row, now), c.notify) << c.name;
     }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/tasks/WaitUntil.h"
@@ -13,6 +14,7 @@
 #include "ui/app/appflow/RoutePlaceholder.h"
 #include "ui/app/alerts/AlertFlows.h"
 #include "ui/app/navigation/UITransitions.h"
+#include "ui/app/store/StoreLimitedOfferReveal.h"
 #include "ui/menu/rate_us/RateUsWidget.h"
 #include "ui/features/store/StoreWidgets.h"
 #include "ui/app/levelend/LeaveLevelFlows.h"
@@ -101,7 +103,7 @@ protected:
                                   .pendingDrops = &pendingDrops};
         setup.revealStoreItems = [this]() -> std::vector<std::string> {
             if (failReveal > 0 && --failReveal == 0) throw std::runtime_error("the offers are broken");
-            return {};
+            return std::exchange(offersToReveal, {});
         };
         setup.backToCity = [this]() -> hm::tasks::Task<> {
             ++citiesLoaded;
@@ -172,6 +174,7 @@ protected:
     int framingFrames = 0;
     std::vector<std::string> framings;  // the top route (or "running") at each framing
     int failReveal = 0;  // the call of the offers' reveal that throws; 0: none
+    std::vector<std::string> offersToReveal;  // what the offers' next reveal returns
     Failure endingFailure = Failure::None;  // of the completion and back-to-city stand-ins
     int citiesLoaded = 0;
     bool forceUpdate = false;  // read once, when the loop starts
@@ -419,6 +422,32 @@ TEST_F(AppFlowStateTest, AFailedStepIsLoggedAndTheLoopGoesOn) {
     levelCompleted.SetValue(true);
     RunFor(0.6);
     EXPECT_EQ(Top(), "level_completed_flow");
+}
+
+TEST_F(AppFlowStateTest, OffersRevealedAsALevelEndsShowTheirPopupsBeforeTheNextLevel) {
+    const auto reveal = views.Get(Views::StoreLimitedOfferRevealView::kTemplateName);
+    hm::ui::StateProvider::Register<StoreLimitedOfferRevealFlow>([] { return std::make_unique<StoreLimitedOfferRevealFlowState>(); });
+    hm::ui::StateProvider::Register<StoreLimitedOfferRevealWidget>([reveal] {
+        return std::make_unique<StoreLimitedOfferRevealState>(hm::ui::ViewReference::Of<Views::StoreLimitedOfferRevealView>(reveal));
+    });
+    StartLevel();
+    offersToReveal = {"crypt_bundle", "horde_surge"};
+    levelCompleted.SetValue(true);
+    RunFor(0.6);
+    LeaveAndPop();
+    RunFor(0.5);
+    for (const char* key : {"crypt_bundle", "horde_surge"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(Routes(), (std::vector<std::string>{"main_menu", "store_limited_offer_reveal_flow"}));
+        const auto popup = screen.FindView(Views::StoreLimitedOfferRevealView::kTemplateName);
+        ASSERT_TRUE(popup && popup->shown);
+        EXPECT_EQ(dynamic_cast<const StoreLimitedOfferRevealState&>(*popup->state).Widget().StoreItemKey, key);
+        ASSERT_TRUE(screen.Click(Views::StoreLimitedOfferRevealView::kTemplateName, "closeButton"));
+        RunFor(0.5);
+    }
+    EXPECT_EQ(Routes(), std::vector<std::string>{"main_menu"});
+    StartLevel();
+    EXPECT_TRUE(levelRunning.Value());
 }
 
 // A flow that ends the level logs its failure and closes; the loop must not stay in the battle.

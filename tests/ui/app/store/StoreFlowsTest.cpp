@@ -21,6 +21,7 @@
 #include "platform/ecs/World.h"
 #include "platform/engine/prefs/Preferences.h"
 #include "tests/meta/economy/EconomyTestKit.h"
+#include "tests/meta/economy/store/StoreRowKit.h"
 #include "tests/meta/economy/GemsKit.h"
 #include "tests/ui/app/drops/DropFlowFixture.h"
 #include "tests/ui/app/gems/NotEnoughGemsStub.h"
@@ -117,14 +118,8 @@ protected:
     }
 
     static StoreItemDefComponent Item(std::string key, StoreItemType type, std::vector<std::string> productIds) {
-        StoreItemDefComponent row{.key = key, .baseEnabled = true, .type = type, .category = "Gems", .productIds = std::move(productIds)};
-        const std::string at = "Store." + key + ".";
-        row.currentEnabled = SavedOf<Skerrow::SavedVariableBool>(at + "currentEnabled");
-        row.purchaseCount = SavedOf<Skerrow::SavedVariableInt>(at + "purchaseCount");
-        row.breakTime = SavedOf<Skerrow::SavedVariableDateTime>(at + "breakTime");
-        row.notify = SavedOf<Skerrow::SavedVariableBool>(at + "notify");
-        row.revealExpirationTime = SavedOf<Skerrow::SavedVariableDateTime>(at + "revealExpirationTime");
-        return row;
+        return ECS::Code::testing::WithSavedVariables(
+            {.key = key, .baseEnabled = true, .type = type, .category = "Gems", .productIds = std::move(productIds)});
     }
     static CurrenciesStoreItemDefComponent ShopItem(std::string key, std::int32_t freeTimeout, std::int32_t videoTimeout) {
         CurrenciesStoreItemDefComponent row{.key = key, .baseEnabled = true, .type = "Gems", .category = "Chests", .price = 25,

@@ -4,17 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/ecs/KeyToEntityDictionary.h"
 #include "foundation/ecs/LookupFilter.h"
+#include "meta/economy/IConstructionRanks.h"
+#include "meta/economy/store/StoreLimitedOffers.h"
+#include "platform/core/Clock.h"
 #include "platform/ecs/World.h"
+#include "platform/engine/prefs/Preferences.h"
 #include "platform/ui/layout/Grid.h"
 #include "tests/meta/economy/EconomyTestKit.h"
+#include "tests/meta/economy/store/StoreRowKit.h"
 #include "tests/ui/app/flow/FlowFixture.h"
+#include "ui/app/drops/CardWidget.h"
 #include "ui/app/modules/UiViewTemplates.h"
+#include "ui/features/cards/RewardCardWidgets.h"
+#include "ui/features/champion/MegaKnightWidgets.h"
 #include "ui/features/store/StoreViews.h"
 
 namespace BWK::Hollowmere::UI::Code {
@@ -43,15 +53,10 @@ void Publish(std::vector<TRow> rows) {
 }
 
 StoreItemDefComponent Offer(std::string key, std::string category, bool enabled = true) {
-    StoreItemDefComponent row{.key = key, .category = std::move(category), .viewPrefab = "StoreOfferView",
-                              .purchasedViewPrefab = "StoreOfferOwnedView", .viewStyle = "free"};
-    const std::string at = "Store." + key + ".";
-    row.currentEnabled = SavedOf<Skerrow::SavedVariableBool>(at + "currentEnabled");
+    StoreItemDefComponent row = ECS::Code::testing::WithSavedVariables({.key = key, .category = std::move(category),
+                                                                         .viewPrefab = "StoreOfferView",
+                                                                         .purchasedViewPrefab = "StoreOfferOwnedView", .viewStyle = "free"});
     row.currentEnabled->SetValue(enabled);
-    row.purchaseCount = SavedOf<Skerrow::SavedVariableInt>(at + "purchaseCount");
-    row.breakTime = SavedOf<Skerrow::SavedVariableDateTime>(at + "breakTime");
-    row.notify = SavedOf<Skerrow::SavedVariableBool>(at + "notify");
-    row.revealExpirationTime = SavedOf<Skerrow::SavedVariableDateTime>(at + "revealExpirationTime");
     return row;
 }
 
@@ -129,20 +134,68 @@ TEST_F(StoreScreenTest, NothingToSellListsNothingAndAMissingCategoryFails) {
     EXPECT_THROW((void)StoreState::ListEntries(At(10)), hm::core::InvalidOperationException);
 }
 
+TEST_F(StoreScreenTest, ALimitedOfferIsListedFromItsRevealUntilItsMinutesRunOut) {
+    struct NoBuildings final : ECS::Code::Currencies::IConstructionRanks {
+        std::int32_t ConstructionRank(std::string_view) const override { return 0; }
+    } ranks;
+    hm::core::ManualClock clock;
+    clock.SetUtc(hm::core::SystemTime{std::chrono::seconds(1772359200)});
+    hm::core::Clocks::SetDate(&clock);
+    struct Restore {
+        ~Restore() { hm::core::Clocks::SetDate(nullptr); }
+    } restore;
+    Categories();
+    StoreItemDefComponent deal = Offer("deal", "Offers");
+    deal.revealRequired = true;
+    Publish<StoreItemDefComponent>({Offer("starter", "Offers"), deal});
+    Publish<CurrenciesStoreItemDefComponent>({});
+    ECS::Code::Store::StoreLimitedOfferDefComponent offer{.key = "Deal", .enabled = true, .storeItemKey = "deal", .revealMinutes = 90};
+    offer.shown = SavedOf<Skerrow::SavedVariableBool>("StoreLimitedOffers.Deal.shown");
+    Publish<ECS::Code::Store::StoreLimitedOfferDefComponent>({offer});
+    Skerrow::Globals::GlobalVariableInt level{{.name = "LocationIndex", .customKey = "", .defaultValue = 0}};
+    hm::engine::Preferences devicePrefs{hm::engine::Preferences::kInMemory};
+    auto system = hm::ecs::World::Default().AddSystemsGroup(0).Add<ECS::Code::Store::StoreLimitedOffersSystem>(
+        ECS::Code::Store::StoreLimitedOffersSystem::Setup{.currentLevel = &level, .constructions = &ranks, .prefs = &devicePrefs});
+    hm::ecs::World::Default().Update(1.0f / 60.0f);
+
+    const DateTime now = DateTime::Now();
+    const auto listedAt = [&](int minutes) {
+        const std::vector<StoreState::Entry> entries = StoreState::ListEntries(DateTime(now.Ticks() + minutes * DateTime::TicksPerMinute, now.Kind()));
+        return std::find(entries.begin(), entries.end(), StoreState::Entry{Kind::Offer, "deal"}) != entries.end();
+    };
+    EXPECT_FALSE(listedAt(0));
+    EXPECT_EQ(system->RevealStoreItems(), std::vector<std::string>{"deal"});
+    EXPECT_TRUE(listedAt(0));
+    EXPECT_TRUE(listedAt(90));
+    EXPECT_FALSE(listedAt(91));
+    // Nothing brings it back.
+    EXPECT_TRUE(system->RevealStoreItems().empty());
+    EXPECT_FALSE(listedAt(91));
+}
+
 TEST_F(StoreScreenTest, ThePreviewShowsPlainDropsFirstThenNestedCardsWithChampionsCountedPerRank) {
     const Drop chest = Drop::LootBox("chest", "Wood_Chest",
                                      std::vector<Drop>{Drop::Int("mega_knight_card", "Helm$2", 1), Drop::Int("zombie_card", "Zombie", 3),
                                                        Drop::Int("mega_knight_card", "Sword$2", 1), Drop::Int("mega_knight_card", "Ring$1", 1),
-                                                       Drop::Int("mega_knight_card", "Boots$2", 1)});
+                                                       Drop::Int("currency", "Blood", 40), Drop::Int("mega_knight_card", "Boots$2", 1)});
+    const Drop list = Drop::LootBox("list", "list", std::vector<Drop>{Drop::Int("zombie_card", "Runner", 2)});
     const auto tiles = Widgets::StoreRealPurchaseState::BuildDropsPreview(
-        {chest, Drop::Int("hard_currency", "Gems", 100), Drop::Int("currency", "Bones", 500)});
+        {chest, Drop::Int("hard_currency", "Gems", 100), list, Drop::Int("zombie_card", "Brute", 1)});
+    // Each tile as "<kind> <what it shows>": the reward card of a drop, the zombie-card store tile,
+    // the champion's store card for a rank.
     std::vector<std::string> shown;
     for (const auto& tile : tiles) {
-        const auto& t = static_cast<const Widgets::StoreDropTileWidget&>(*tile);
-        shown.push_back(t.Kind + " " + t.ItemKey + " " + t.Amount);
+        if (const auto* card = dynamic_cast<const Widgets::CardWidget*>(tile.get()))
+            shown.push_back("card " + card->Drop.ItemKey() + " " + card->Drop.GetStringAmount());
+        else if (const auto* zombie = dynamic_cast<const Widgets::ZombieStoreCardWidget*>(tile.get()))
+            shown.push_back("zombie " + zombie->ZombieCardKey + " " + std::to_string(zombie->Amount));
+        else if (const auto* champion = dynamic_cast<const Widgets::MegaKnightStoreCardWidget*>(tile.get()))
+            shown.push_back("champion rank " + std::to_string(champion->CardRank) + " x" + std::to_string(champion->Count));
+        else
+            shown.push_back("unknown tile");
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"Gems Gems 100", "Bones Bones 500", "Zombie_Card Zombie 3", "Champion_Card rank 2 3",
-                                               "Champion_Card rank 1 1"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"card Gems 100", "card Brute 1", "zombie Zombie 3", "card Blood 40", "zombie Runner 2",
+                                               "champion rank 2 x3", "champion rank 1 x1"}));
 }
 
 TEST_F(StoreScreenTest, AmountsGetAThinSpaceBeforeTheirThousandsAndCountdownsSplitTheSpan) {
