@@ -11,6 +11,7 @@
 #include "foundation/install/ModuleRegistry.h"
 #include "foundation/install/ScriptableReferences.h"
 #include "meta/economy/ConstructionsModel.h"
+#include "meta/models/units/UnitsModel.h"
 #include "meta/progression/RankUpEvent.h"
 #include "meta/progression/ZombieCardsModel.h"
 #include "meta/world/LevelMapEvents.h"
@@ -57,6 +58,7 @@
 #include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
 #include "ui/menu/daily_missions/DailyMissionsStates.h"
 #include "ui/menu/daily_missions/DailyMissionsViews.h"
+#include "ui/menu/main_menu/MainMenuMegaKnightStatus.h"
 #include "ui/menu/main_menu/MainMenuViews.h"
 #include "ui/menu/offline/OfflineRewardStates.h"
 #include "ui/menu/offline/OfflineRewardViews.h"
@@ -246,6 +248,8 @@ void MainMenuModule::ReadInputs(hm::engine::AssetReader& reader) {
     asset("rankUpSystem", in.rankUpSystem);
     required("rankUpEvent", in.rankUpEvent);
     optional("megaKnightEnabled", in.megaKnightEnabled);
+    optional("megaKnightHeroKey", in.megaKnightHeroKey);
+    in.units = Velloran::Install::ReadOptionalReference<ECS::Code::Units::UnitsModel>(reader, "units");
     asset("zombieCards", in.zombieCards);
     optional("storeNotify", in.storeNotify);
     optional("currenciesStoreNotify", in.currenciesStoreNotify);
@@ -273,6 +277,7 @@ void MainMenuModule::ReadInputs(hm::engine::AssetReader& reader) {
     zombieTypeView_ = ViewName(reader, "zombieTypeView");
     levelMapLabelView_ = ViewName(reader, "levelMapLabelView");
     unitNameView_ = ViewName(reader, "unitNameView");
+    megaKnightStatusView_ = reader.String("megaKnightStatusView", "");
 }
 
 void MainMenuModule::Install(Velloran::Install::InstallContext&) {
@@ -291,13 +296,15 @@ void MainMenuModule::Install(Velloran::Install::InstallContext&) {
         inputs_.zombieTypeView = View<Views::ZombieTypeView>(zombieTypeView_);
         inputs_.levelMapLabelView = View<Views::LevelMapLabelView>(levelMapLabelView_);
         inputs_.unitNameView = View<Views::UnitNameView>(unitNameView_);
+        if (!megaKnightStatusView_.empty())
+            inputs_.megaKnightStatusView = View<Views::MainMenuMegaKnightStatusView>(megaKnightStatusView_);
         RegisterMainMenuStates(inputs_);
     }
     if (!bottomMenuTabView_.empty()) {
         const ViewReference tab = View<Views::BottomMenuTabView>(bottomMenuTabView_);
         StateProvider::Register<BottomMenuTabWidget>([tab] { return std::make_unique<BottomMenuTabState>(tab); });
     }
-    RegisterPendingScreen<MainMenuMegaKnightStatusWidget>();
+    if (!readInputs_) RegisterPendingScreen<MainMenuMegaKnightStatusWidget>("MainMenuMegaKnightStatusWidget");
     RegisterPendingScreen<DropWidget>("DropWidget", kNeedsDropEntities);
     RegisterPendingScreen<LocationDropWidget>("LocationDropWidget", kNeedsDropEntities);
     RegisterPendingScreen<UnitDropFlow>("UnitDropFlow", kNeedsDropEntities);

@@ -73,7 +73,6 @@ using RateUsWidget = PendingScreenWidget<"RateUsWidget">;
 using StoreLimitedOfferRevealFlow = PendingScreenWidget<"StoreLimitedOfferRevealFlow">;
 using StoreLimitedOfferRevealWidget = PendingScreenWidget<"StoreLimitedOfferRevealWidget">;
 // ---- MainMenuModule ----
-using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightStatusWidget">;
 using ForceUpdateFlow = PendingScreenWidget<"ForceUpdateFlow">;
 using LoginAlertFlow = PendingScreenWidget<"LoginAlertFlow">;
 using MainMenuBonusChestWidget = PendingScreenWidget<"MainMenuBonusChestWidget">;
