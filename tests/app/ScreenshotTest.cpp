@@ -105,7 +105,9 @@ TEST_F(ScreenshotTest, AHeadlessRunDrawsOffScreenAndSaysWhenTheFileCannotBeWritt
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("ran " + std::to_string(kFrames) + " frames headless"), std::string::npos) << run.output;
     const Picture shot = Load(picture);
-    EXPECT_GT(shot.width, 0);
+    // The size plain headless runs lay out for, so an input script taps the same points in both.
+    EXPECT_EQ(shot.width, 540);
+    EXPECT_EQ(shot.height, 960);
     EXPECT_GE(shot.colours, kMinColours) << "the picture is nearly blank";
 
     const fs::path nowhere = dir / "missing" / "last.png";

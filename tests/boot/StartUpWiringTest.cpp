@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "ui/app/location/DropMenuModule.h"
 #include "ui/app/location/LocationModule.h"
 #include "ui/app/modules/CoreUiModules.h"
+#include "ui/app/modules/MegaKnightMenuModule.h"
 #include "ui/app/modules/ZombieCardCollectionModule.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
@@ -213,6 +215,22 @@ TEST_F(StartUpWiring, EveryShippedRewardHasItsBuilderOnceTheModulesAreInstalled)
     }
     EXPECT_GT(checked, 0);
     EXPECT_EQ(log->Count(LogLevel::Error), 0u) << Errors();
+}
+
+// The main menu's champion badge asks the champion module's own model: cards that model sees make
+// it show, in the game as started.
+TEST_F(StartUpWiring, TheChampionBadgeFollowsTheChampionModulesInventory) {
+    BootToMenu();
+    auto mainMenu = MainInstallerPreload::AssetSet().TryLoad<UI::Code::MainMenuModule>("modules/MainMenu");
+    auto champion = MainInstallerPreload::AssetSet().TryLoad<UI::Code::Modules::MegaKnightMenuModule>("modules/MegaKnightMenu");
+    ASSERT_NE(mainMenu, nullptr);
+    ASSERT_NE(champion, nullptr);
+    ASSERT_NE(champion->Model(), nullptr);
+    const std::function<bool()>& notify = mainMenu->Inputs().megaKnightNotify;
+    ASSERT_TRUE(notify) << "the main menu names no champion module";
+    EXPECT_FALSE(notify()) << "a new player owns no champion item";
+    for (const char* id : {"a", "b", "c"}) champion->Model()->Cards().Add(id, "Helmet_Iron", 1, 0);
+    EXPECT_TRUE(notify()) << "three alike merge";
 }
 
 }  // namespace

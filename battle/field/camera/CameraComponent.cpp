@@ -12,9 +12,9 @@ hm::ecs::Entity CameraComponentProvider::Entity() {
     return entity_;
 }
 
-void CameraComponentProvider::Awake() { Entity(); }
+void CameraComponentProvider::OnEnable() { Entity(); }
 
-void CameraComponentProvider::OnDestroy() {
+void CameraComponentProvider::OnDisable() {
     if (!entity_.IsNull() && entity_.IsAlive()) entity_.Destroy();
     entity_ = {};
 }

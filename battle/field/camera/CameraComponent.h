@@ -29,14 +29,16 @@ struct LevelMapCameraComponent {
     hm::engine::Ref<hm::engine::SceneObject> camera{};  // the rig
 };
 
+// The camera's entity lives while its object is active, so of two camera objects (the city's and
+// the level map's) the movement system finds the one in use.
 class CameraComponentProvider final : public hm::engine::Component {
 public:
-    // The camera's entity, made on first use (Awake, or a provider beside it waking first).
+    // The camera's entity, made on first use (OnEnable, or a provider beside it enabled first).
     hm::ecs::Entity Entity();
 
 protected:
-    void Awake() override;
-    void OnDestroy() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     hm::ecs::Entity entity_{};

@@ -22,7 +22,7 @@ void CameraMovementProvider::Load(hm::engine::ComponentReader& reader) {
     reader.ObjectRef("boundMax", [this](hm::engine::SceneObject& object) { settings_.boundMax = &object; });
 }
 
-void CameraMovementProvider::Awake() {
+void CameraMovementProvider::OnEnable() {
     CameraComponentProvider* camera = GetSceneObject().GetComponent<CameraComponentProvider>();
     if (camera == nullptr) {
         hm::core::Log::Error("CameraMovementProvider",

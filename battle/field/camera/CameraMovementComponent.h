@@ -36,7 +36,7 @@ public:
     const CameraMovementComponent& Settings() const { return settings_; }
 
 protected:
-    void Awake() override;
+    void OnEnable() override;
 
 private:
     CameraMovementComponent settings_;

@@ -54,6 +54,10 @@ int EngineButton(Uint8 sdlButton) {
 }  // namespace
 
 std::unique_ptr<DesktopBackend> DesktopBackend::TryOpen(const std::string& title, std::string& error) {
+    return Open(title, false, error);
+}
+
+std::unique_ptr<DesktopBackend> DesktopBackend::Open(const std::string& title, bool offscreen, std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return nullptr;
@@ -62,7 +66,9 @@ std::unique_ptr<DesktopBackend> DesktopBackend::TryOpen(const std::string& title
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    const WindowRect usable = UsableArea();
+    // Off-screen there is no desk to fit on: the full size, as headless runs use, so input
+    // scripts tap the same points in both.
+    const WindowRect usable = offscreen ? WindowRect{0, 0, kWindowWidth, kWindowHeight} : UsableArea();
     const WindowRect fitted = FitWindow(usable, kWindowWidth, kWindowHeight);
     backend->window_ =
         SDL_CreateWindow(title.c_str(), fitted.x, fitted.y, fitted.width, fitted.height,
@@ -74,7 +80,8 @@ std::unique_ptr<DesktopBackend> DesktopBackend::TryOpen(const std::string& title
     // The frame is known once the window is shown; then the frame must fit as well.
     SDL_ShowWindow(backend->window_);
     WindowBorders borders;
-    if (SDL_GetWindowBordersSize(backend->window_, &borders.top, &borders.left, &borders.bottom, &borders.right) == 0 &&
+    if (!offscreen &&
+        SDL_GetWindowBordersSize(backend->window_, &borders.top, &borders.left, &borders.bottom, &borders.right) == 0 &&
         (borders.top || borders.left || borders.bottom || borders.right)) {
         const WindowRect framed = FitWindow(usable, kWindowWidth, kWindowHeight, borders);
         SDL_SetWindowSize(backend->window_, framed.width, framed.height);
@@ -102,7 +109,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::TryOpen(const std::string& title
 std::unique_ptr<DesktopBackend> DesktopBackend::TryOpenOffscreen(const std::string& title, double frameTime,
                                                                  std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    std::unique_ptr<DesktopBackend> backend = TryOpen(title, error);
+    std::unique_ptr<DesktopBackend> backend = Open(title, true, error);
     if (backend) {
         backend->offscreen_ = true;
         backend->fixedFrameTime_ = frameTime;

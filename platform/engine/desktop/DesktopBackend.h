@@ -63,6 +63,7 @@ public:
 
 private:
     DesktopBackend() = default;
+    static std::unique_ptr<DesktopBackend> Open(const std::string& title, bool offscreen, std::string& error);
     void UpdateScreen(Engine& engine);
     void DrawWorld(Engine& engine);
     // SDL window coordinates (top-left origin, points) to screen pixels (bottom-left origin).

@@ -16,6 +16,15 @@
 
 namespace BWK::Hollowmere::ECS::Code::testing {
 
+namespace detail {
+// g++ 12 crashes (nothrow_spec_p) when the first use of the inventory variables' setups is a
+// member initializer of the fixture below; a use in a function first avoids it.
+[[maybe_unused]] inline void UseInventorySetups() {
+    [[maybe_unused]] MegaKnight::GlobalVariableMegaKnightCards::Setup cards{};
+    [[maybe_unused]] MegaKnight::GlobalVariableMegaKnightEquipment::Setup equipment{};
+}
+}  // namespace detail
+
 class ChampionTest : public EconomyTest {
 protected:
     using Cards = MegaKnight::GlobalVariableMegaKnightCards;

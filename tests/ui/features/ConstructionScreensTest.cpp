@@ -15,6 +15,9 @@
 #include "battle/field/constructions/ConstructionSpawnSystems.h"
 #include "battle/field/levelmap/LevelMapSystem.h"
 #include "platform/ecs/SystemsGroup.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/HeadlessBackend.h"
+#include "platform/ui/layout/CanvasScale.h"
 #include "platform/ui/layout/Layouts.h"
 #include "platform/ui/text/Localization.h"
 #include "tests/meta/economy/ConstructionTestKit.h"
@@ -472,6 +475,26 @@ TEST_F(ConstructionScreensTest, AGemRowShortOfGemsStillStartsThePurchaseFlow) {
 
 // The city's labels, the construction screens and the shop look names up as "CONSTRUCTION_<key>"
 // and "UPGRADE_<key>" (and a line of what each does): a row without its texts shows its bare key.
+// The list's last spacer keeps the rows clear of the bottom edge's notch or home bar, not the top's.
+TEST(ConstructionUpgradeScreenInset, TheSpacerFollowsTheBottomInsetOnly) {
+    hm::engine::Engine engine(hm::engine::EngineOptions{}, std::make_unique<hm::engine::HeadlessBackend>());
+    hm::engine::Screen& screen = engine.GetScreen();
+    screen.SetSize(1080, 1920);
+    const float scale = hm::ui::CanvasScale(1080.0f, 1920.0f);
+    const struct {
+        hm::engine::Rect safe;
+        float bottomPixels;
+    } cases[] = {
+        {{0.0f, 0.0f, 1080.0f, 1920.0f}, 0.0f},
+        {{0.0f, 60.0f, 1080.0f, 1740.0f}, 60.0f},  // bottom 60, top 120
+        {{0.0f, 0.0f, 1080.0f, 1800.0f}, 0.0f},    // a notch at the top only
+    };
+    for (const auto& c : cases) {
+        screen.SetSafeArea(c.safe);
+        EXPECT_FLOAT_EQ(Widgets::ConstructionUpgradeState::BottomInset(), c.bottomPixels / scale) << c.safe.y << " " << c.safe.height;
+    }
+}
+
 TEST(ConstructionScreensShippedContent, EveryConstructionAndUpgradeRowHasANameAndADescription) {
     const auto read = [](const char* path) { return nlohmann::json::parse(std::ifstream(std::string(HM_ASSETS_DIR) + path)); };
     const nlohmann::json localization = read("/tables/Localization.json");

@@ -357,8 +357,8 @@ void AppFlowState::ShowSelectHero() {
         return std::make_shared<SlideRightRoute>(
             hm::ui::RouteSettings{"select_hero", ModalType::Fullscreen},
             [own](hm::ui::BuildContext&) -> hm::ui::WidgetPtr {
-                auto page = std::make_shared<RoutePlaceholderPage>("MegaKnightSelectHeroWidget");
-                page->OnContinue = PopOwn(own);
+                auto page = std::make_shared<MegaKnightSelectHeroWidget>();
+                page->OnClose = PopOwn(own);
                 return page;
             },
             kSlideRight, kSlideRight);

@@ -35,6 +35,7 @@
 #include "ui/app/levelstart/StartLevelFlow.h"
 #include "ui/app/location/DropMenuModule.h"
 #include "ui/app/location/LocationModule.h"
+#include "ui/app/modules/MegaKnightMenuModule.h"
 #include "ui/app/modules/PendingScreens.h"
 #include "ui/menu/consent/PublisherLinks.h"
 #include "ui/menu/settings/SettingsState.h"
@@ -250,6 +251,13 @@ void MainMenuModule::ReadInputs(hm::engine::AssetReader& reader) {
     optional("megaKnightEnabled", in.megaKnightEnabled);
     optional("megaKnightHeroKey", in.megaKnightHeroKey);
     in.units = Velloran::Install::ReadOptionalReference<ECS::Code::Units::UnitsModel>(reader, "units");
+    // The champion module makes its model at install, after this read: the badge asks it then.
+    if (auto* champion = ReadOptionalReference<Modules::MegaKnightMenuModule>(reader, "megaKnightMenu")) {
+        in.megaKnightNotify = [champion] {
+            const MegaKnight::MegaKnightInventoryModel* model = champion->Model();
+            return model != nullptr && MegaKnight::ShouldNotifyMegaKnightButton(*model);
+        };
+    }
     asset("zombieCards", in.zombieCards);
     optional("storeNotify", in.storeNotify);
     optional("currenciesStoreNotify", in.currenciesStoreNotify);

@@ -8,6 +8,7 @@
 #include "battle/field/champion/MegaKnightSystems.h"
 #include "ui/app/drops/RewardDropRegistration.h"
 #include "ui/app/drops/handlers/MegaKnightCardDropHandler.h"
+#include "ui/menu/main_menu/MainMenuStates.h"
 
 namespace BWK::Hollowmere::UI::Code::Modules {
 
@@ -26,12 +27,19 @@ void MegaKnightMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
     inputs_.units = ReadReference<ECS::Code::Units::UnitsModel>(reader, "units");
     if (inputs_.units == nullptr) reader.Fail("units", "needs the unit table model");
     inputs_.heroes = ReadReference<HeroesTypeSystem>(reader, "heroesTypeSystem");
+    inputs_.canSelectHero = reader.Bool("canSelectHero", false);
+    inputs_.currentLevelIndex = [] { return Widgets::MainMenuLocations::MainIndex(); };
     const auto view = [&reader](const char* key, std::string& name) { name = reader.String(key, name); };
     view("inventoryView", views_.inventoryView);
     view("cardsHeaderView", views_.cardsHeaderView);
     view("equipmentView", views_.equipmentView);
     view("mergeView", views_.mergeView);
+    view("mergeProcessView", views_.mergeProcessView);
+    view("cardInfoView", views_.cardInfoView);
+    view("selectHeroView", views_.selectHeroView);
+    view("heroView", views_.heroView);
     view("cardView", views_.cardView);
+    view("previewCardView", views_.previewCardView);
     view("locationCardView", views_.locationCardView);
     view("lockedSlotView", views_.lockedSlotView);
     view("storeCardView", views_.storeCardView);

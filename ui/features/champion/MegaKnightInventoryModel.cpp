@@ -81,7 +81,9 @@ MegaKnightInventoryItemDefComponent MegaKnightInventoryModel::GetItemDef(const s
     return Items().GetData(cardKey);
 }
 
-MegaKnightDefComponent MegaKnightInventoryModel::HeroDef() const { return Heroes().GetData(heroKey_.Value()); }
+MegaKnightDefComponent MegaKnightInventoryModel::HeroDef() const { return GetHeroDef(heroKey_.Value()); }
+
+MegaKnightDefComponent MegaKnightInventoryModel::GetHeroDef(const std::string& heroKey) const { return Heroes().GetData(heroKey); }
 
 std::int32_t MegaKnightInventoryModel::MegaKnightRank() const {
     const MegaKnightDefComponent hero = HeroDef();

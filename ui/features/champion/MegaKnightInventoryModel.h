@@ -65,6 +65,8 @@ public:
     MegaKnightInventoryItemDefComponent GetItemDef(const std::string& cardKey) const;
     // The active hero's row; its rank is the champion's rank.
     MegaKnightDefComponent HeroDef() const;
+    // The row of any hero (the lookup's error for a key without one).
+    MegaKnightDefComponent GetHeroDef(const std::string& heroKey) const;
     std::int32_t MegaKnightRank() const override;
     static std::int32_t GetRequiredRankForSlot(MegaKnightItemCategory category);
     bool IsSlotLocked(MegaKnightItemCategory category) const;
@@ -142,5 +144,10 @@ private:
     hm::reactive::Computed<bool> canMerge_, hasItemToEquip_, hasItemToMerge_;
     hm::reactive::Computed<std::vector<Item>> sorted_;
 };
+
+// The main menu's champion badge: a card can be worn in an empty slot, or three can merge.
+inline bool ShouldNotifyMegaKnightButton(const MegaKnightInventoryModel& model) {
+    return model.HasItemToEquip() || model.HasItemToMerge();
+}
 
 }  // namespace BWK::Hollowmere::UI::Code::MegaKnight

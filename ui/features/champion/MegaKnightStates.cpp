@@ -1,8 +1,11 @@
 #include "ui/features/champion/MegaKnightStates.h"
 
+#include "platform/core/Log.h"
 #include "platform/ui/layout/Layouts.h"
+#include "platform/ui/navigation/Navigator.h"
 #include "ui/app/analytics/UiAnalyticsEvents.h"
 #include "ui/app/appflow/AppFlow.h"
+#include "ui/app/navigation/OwnRoute.h"
 #include "ui/menu/main_menu/MainMenuStates.h"
 
 namespace BWK::Hollowmere::UI::Code::Widgets {
@@ -16,6 +19,13 @@ using Skerrow::Numeric::BigDouble;
 namespace {
 constexpr const char* kPlacement = "mega_knight_inv";
 hm::ui::WidgetPtr Placeholder() { return std::make_shared<hm::ui::Empty>(); }
+
+// The navigator above `state`, or null, logged with what it was to show.
+hm::ui::NavigatorState* NavigatorFor(const hm::ui::State& state, const char* what) {
+    hm::ui::NavigatorState* navigator = hm::ui::NavigatorState::Of(state.Context());
+    if (navigator == nullptr) hm::core::Log::Error(state.TypeName() + " has no navigator to show " + what + " on");
+    return navigator;
+}
 }  // namespace
 
 // ---- Inventory ----
@@ -106,8 +116,8 @@ void MegaKnightCardsHeaderState::Filter() {
 MegaKnightEquipmentState::MegaKnightEquipmentState(hm::ui::ViewReference view, const ECS::Code::Units::UnitsModel& units,
                                                    MegaKnightInventoryModel& model,
                                                    ECS::Code::MegaKnight::HeroesTypeSystem* heroes,
-                                                   Skerrow::Globals::GlobalVariableString& heroKey)
-    : ViewState(std::move(view)), units_(units), model_(model), heroes_(heroes), heroKey_(heroKey) {
+                                                   Skerrow::Globals::GlobalVariableString& heroKey, bool canSelectHero)
+    : ViewState(std::move(view)), units_(units), model_(model), heroes_(heroes), heroKey_(heroKey), canSelectHero_(canSelectHero) {
     for (std::size_t i = 0; i < kSlots; ++i) {
         const MegaKnightItemCategory category = MegaKnightInventoryModel::Categories[i];
         slots_[i] = &CreateChild([this, category](hm::ui::BuildContext&) { return BuildSlot(category); });
@@ -136,10 +146,6 @@ std::array<bool, MegaKnightEquipmentState::kSlots> MegaKnightEquipmentState::Not
     return flags;
 }
 
-BigDouble MegaKnightEquipmentState::Stat(float (ECS::Code::Units::UnitModel::*stat)() const) const {
-    return BigDouble(static_cast<double>((units_.Get(heroKey_.Value()).*stat)()));
-}
-
 std::int32_t MegaKnightEquipmentState::Rank() const { return model_.MegaKnightRank(); }
 BigDouble MegaKnightEquipmentState::Points() const { return model_.HeroDef().points->Value(); }
 BigDouble MegaKnightEquipmentState::TotalPoints() const { return model_.HeroDef().GetTotalPoints(); }
@@ -156,13 +162,13 @@ void MegaKnightEquipmentState::SelectHero() {
 
 // ---- Merge panel ----
 
-MegaKnightMergeState::MegaKnightMergeState(hm::ui::ViewReference view, MegaKnightInventoryModel& model,
-                                           ECS::Code::MegaKnight::MegaKnightMergeEquipmentEvent* mergeEvent)
-    : ViewState(std::move(view)), model_(model), mergeEvent_(mergeEvent) {
+MegaKnightMergeState::MegaKnightMergeState(hm::ui::ViewReference view, MegaKnightInventoryModel& model)
+    : ViewState(std::move(view)), model_(model) {
     for (std::size_t i = 0; i < kSlots; ++i) {
         slots_[i] = &CreateChild([this, i](hm::ui::BuildContext&) -> hm::ui::WidgetPtr {
             const std::vector<std::string>& pick = model_.CardIdsToMerge();
-            if (i < pick.size() && !pick[i].empty()) return std::make_shared<MegaKnightCardWidget>(pick[i], false);
+            if (!HideItems() && i < pick.size() && !pick[i].empty())
+                return std::make_shared<MegaKnightCardWidget>(pick[i], false);
             return Placeholder();
         });
     }
@@ -170,8 +176,19 @@ MegaKnightMergeState::MegaKnightMergeState(hm::ui::ViewReference view, MegaKnigh
 
 void MegaKnightMergeState::Merge() {
     SendClick(kPlacement, "start_merge_process");
-    model_.FinishMerge();
-    if (mergeEvent_ != nullptr) mergeEvent_->NextFrame({});
+    hm::ui::NavigatorState* navigator = NavigatorFor(*this, "the merge result");
+    if (navigator == nullptr) return;
+    hideItems_.SetValue(true);
+    using Popup = MegaKnightMergeProcessWidget;
+    const hm::tasks::Task<std::any> shown =
+        navigator->Push(OwnFadeRoute({Popup::kRoute, hm::ui::ModalType::Popup}, Popup::kFade, Popup::kFade, [](const OwnRoutePtr& own) {
+            auto popup = std::make_shared<Popup>();
+            popup->OnComplete = PopOwn(own);
+            return popup;
+        }));
+    shown.OnCompleted([this, lifetime = Lifetime()] {
+        if (!lifetime.IsDisposed()) hideItems_.SetValue(false);
+    });
 }
 
 void MegaKnightMergeState::Cancel() {
@@ -200,7 +217,13 @@ void MegaKnightCardState::Use() {
     model_.Use(Widget().CardId);
 }
 
-void MegaKnightCardState::Info() { SendClick(kPlacement, "card_info"); }
+void MegaKnightCardState::Info() {
+    SendClick(kPlacement, "card_info");
+    hm::ui::NavigatorState* navigator = NavigatorFor(*this, "the card");
+    if (navigator == nullptr) return;
+    const MegaKnightInventoryModel::Item card = Card();
+    navigator->Push(MegaKnightCardInfoWidget::BuildRoute(card.cardKey, card.cardRank, card.cardLevel)).Forget();
+}
 
 void MegaKnightCardState::Remove() {
     SendClick(kPlacement, "card_remove");

@@ -14,10 +14,12 @@
 //   (the worn card's tile, an empty placeholder, or the locked placeholder while the champion's
 //   rank is below the slot's); the hero's rank and points, its unit's boosted stats; a
 //   notification per slot (a card of it is owned, nothing is worn there, not locked) and one for
-//   merging; `Merge` enters merge mode. The hero cannot be chosen here (`CanSelectHero` false).
+//   merging; `Merge` enters merge mode. `CanSelectHero` is the module's switch (off in the game:
+//   the button to the hero selection stays hidden).
 // MegaKnightMergeState: three slot children from the merge pick (tiles without notifications, or
-//   placeholders); `Merge` merges the pick (the result popup is not built: the merge is carried
-//   out at once, with its event), `Cancel` goes back to Equipment mode.
+//   placeholders; all placeholders while `HideItems`); `Merge` hides the slots and opens the merge
+//   result popup (MegaKnightScreenStates.h), which merges when it closes; the slots come back once
+//   it has gone. `Cancel` goes back to Equipment mode.
 // MegaKnightCardState: one owned card, looked up by id on every read (a card that is not owned
 //   throws the model's "cardId" error). Preview states show a key and rank they were given and
 //   do nothing. Every tile action sends "click" mega_knight_inv/<button> first.
@@ -81,30 +83,45 @@ private:
     MegaKnightInventoryModel& model_;
 };
 
-class MegaKnightEquipmentState final : public hm::ui::ViewState<MegaKnightEquipmentWidget> {
+// A hero unit's stats as the champion screens show them: `TState::HeroUnit()` names the unit.
+template <class TState>
+class MegaKnightHeroStats {
+public:
+    using BigDouble = Skerrow::Numeric::BigDouble;
+    using UnitModel = ECS::Code::Units::UnitModel;
+    BigDouble Health() const { return Stat(&UnitModel::Health); }
+    BigDouble Regen() const { return Stat(&UnitModel::Regen); }
+    BigDouble Damage() const { return Stat(&UnitModel::Damage); }
+    BigDouble Speed() const { return Stat(&UnitModel::Speed); }
+    BigDouble AttackSpeed() const { return Stat(&UnitModel::AttackSpeed); }
+    BigDouble CritProbability() const { return Stat(&UnitModel::CritDamageProbability); }
+    BigDouble CritMultiplier() const { return Stat(&UnitModel::CritDamageMultiplier); }
+
+private:
+    BigDouble Stat(float (UnitModel::*stat)() const) const {
+        return BigDouble(static_cast<double>((static_cast<const TState&>(*this).HeroUnit().*stat)()));
+    }
+};
+
+class MegaKnightEquipmentState final : public hm::ui::ViewState<MegaKnightEquipmentWidget>,
+                                       public MegaKnightHeroStats<MegaKnightEquipmentState> {
 public:
     using BigDouble = Skerrow::Numeric::BigDouble;
     static constexpr std::size_t kSlots = 6;
 
     MegaKnightEquipmentState(hm::ui::ViewReference view, const ECS::Code::Units::UnitsModel& units,
                              MegaKnightInventoryModel& model, ECS::Code::MegaKnight::HeroesTypeSystem* heroes,
-                             Skerrow::Globals::GlobalVariableString& heroKey);
+                             Skerrow::Globals::GlobalVariableString& heroKey, bool canSelectHero = false);
     void InitState() override;
 
     const std::array<hm::ui::ChildState*, kSlots>& Slots() const { return slots_; }
     std::array<bool, kSlots> Notifications() const;
     bool ProgressBarVisible() const { return true; }
-    BigDouble Health() const { return Stat(&ECS::Code::Units::UnitModel::Health); }
-    BigDouble Regen() const { return Stat(&ECS::Code::Units::UnitModel::Regen); }
-    BigDouble Damage() const { return Stat(&ECS::Code::Units::UnitModel::Damage); }
-    BigDouble Speed() const { return Stat(&ECS::Code::Units::UnitModel::Speed); }
-    BigDouble AttackSpeed() const { return Stat(&ECS::Code::Units::UnitModel::AttackSpeed); }
-    BigDouble CritProbability() const { return Stat(&ECS::Code::Units::UnitModel::CritDamageProbability); }
-    BigDouble CritMultiplier() const { return Stat(&ECS::Code::Units::UnitModel::CritDamageMultiplier); }
+    const ECS::Code::Units::UnitModel& HeroUnit() const { return units_.Get(heroKey_.Value()); }
     std::int32_t Rank() const;
     BigDouble Points() const;
     BigDouble TotalPoints() const;
-    bool CanSelectHero() const { return false; }
+    bool CanSelectHero() const { return canSelectHero_; }
     bool MergeNotification() const { return model_.HasItemToMerge(); }
     const std::string& HeroKey() const { return heroKey_.Value(); }
     void Merge();
@@ -112,12 +129,12 @@ public:
 
 private:
     hm::ui::WidgetPtr BuildSlot(ECS::Code::MegaKnight::MegaKnightItemCategory category);
-    BigDouble Stat(float (ECS::Code::Units::UnitModel::*stat)() const) const;
 
     const ECS::Code::Units::UnitsModel& units_;
     MegaKnightInventoryModel& model_;
     ECS::Code::MegaKnight::HeroesTypeSystem* heroes_;
     Skerrow::Globals::GlobalVariableString& heroKey_;
+    bool canSelectHero_;
     std::array<hm::ui::ChildState*, kSlots> slots_{};
 };
 
@@ -135,16 +152,17 @@ class MegaKnightMergeState final : public hm::ui::ViewState<MegaKnightMergeWidge
 public:
     static constexpr std::size_t kSlots = MegaKnightInventoryModel::CARD_COUNT_TO_MERGE;
 
-    MegaKnightMergeState(hm::ui::ViewReference view, MegaKnightInventoryModel& model,
-                         ECS::Code::MegaKnight::MegaKnightMergeEquipmentEvent* mergeEvent);
+    MegaKnightMergeState(hm::ui::ViewReference view, MegaKnightInventoryModel& model);
     const std::array<hm::ui::ChildState*, kSlots>& Slots() const { return slots_; }
     bool CanMerge() const { return model_.CanMerge(); }
+    // True from the merge button's press until the result popup has gone.
+    bool HideItems() const { return hideItems_.Value(); }
     void Merge();
     void Cancel();
 
 private:
     MegaKnightInventoryModel& model_;
-    ECS::Code::MegaKnight::MegaKnightMergeEquipmentEvent* mergeEvent_;
+    hm::reactive::Atom<bool> hideItems_{"BWK.Hollowmere.UI.Code.Widgets.MegaKnightMergeState::HideItems", false};
     std::array<hm::ui::ChildState*, kSlots> slots_{};
 };
 

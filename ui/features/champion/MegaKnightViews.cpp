@@ -11,6 +11,7 @@
 #include "platform/ui/views/View.h"
 #include "ui/app/modules/UiViewTemplates.h"
 #include "ui/app/widgets/ViewStyles.h"
+#include "ui/features/champion/MegaKnightScreenStates.h"
 #include "ui/features/champion/MegaKnightStates.h"
 
 namespace BWK::Hollowmere::UI::Code::Views {
@@ -25,6 +26,11 @@ using namespace Widgets;
 constexpr const char* kDefaultStyle = "Default";
 
 std::string Short(const BigDouble& value) { return Skerrow::Numeric::BigString::ToString(value); }
+
+// The rank progress: full at the top rank (nothing more to earn).
+float ProgressFill(const BigDouble& points, const BigDouble& total) {
+    return total <= BigDouble::Zero ? 1.0f : static_cast<float>((points / total).ToDoubleUnsafe());
+}
 
 void SetActive(hm::ui::ViewNode* node, bool active) {
     if (node != nullptr && node->Active() != active) node->SetActive(active);
@@ -62,6 +68,20 @@ protected:
         if (styles_->Find(slot) != nullptr) styles_->Get(slot).Apply(style, false);
     }
     void Set(std::string_view key, std::string_view value) { context_->SetVariable(key, value); }
+    // The hero's stats, rank and points (the equipment panel and the hero selection).
+    template <class THero>
+    void SetHeroStats(const THero& state) {
+        Set("health", Short(state.Health()));
+        Set("regen", Short(state.Regen()));
+        Set("damage", Short(state.Damage()));
+        Set("speed", Short(state.Speed()));
+        Set("attack_speed", Short(state.AttackSpeed()));
+        Set("crit_probability", Short(state.CritProbability()));
+        Set("crit_multiplier", Short(state.CritMultiplier()));
+        Set("points", Short(state.Points()));
+        Set("total_points", Short(state.TotalPoints()));
+        Set("rank", std::to_string(state.Rank()));
+    }
     void OnClick(const char* button, void (TState::*action)()) {
         if (hm::ui::ViewNode* node = this->FindNode(button)) {
             node->OnClick().Subscribe([this, action] {
@@ -109,22 +129,12 @@ class MegaKnightEquipmentView final : public StyledView<MegaKnightEquipmentState
     }
     void Render(MegaKnightEquipmentState& state) override {
         SetActive(FindNode("selectHeroButton"), state.CanSelectHero());
-        Set("health", Short(state.Health()));
-        Set("regen", Short(state.Regen()));
-        Set("damage", Short(state.Damage()));
-        Set("speed", Short(state.Speed()));
-        Set("attack_speed", Short(state.AttackSpeed()));
-        Set("crit_probability", Short(state.CritProbability()));
-        Set("crit_multiplier", Short(state.CritMultiplier()));
-        Set("points", Short(state.Points()));
-        Set("total_points", Short(state.TotalPoints()));
-        Set("rank", std::to_string(state.Rank()));
+        SetHeroStats(state);
         Set("hero", state.HeroKey());
         Apply("style", kDefaultStyle);
-        const BigDouble total = state.TotalPoints();
         if (progress_ != nullptr) {
             progress_->SetRange(0, 1);
-            progress_->SetValue(total <= BigDouble::Zero ? 1.0f : static_cast<float>((state.Points() / total).ToDoubleUnsafe()));
+            progress_->SetValue(ProgressFill(state.Points(), state.TotalPoints()));
         }
         CheckSlots("MegaKnightEquipmentView", state.Slots().size(), slots_.size());
         for (std::size_t i = 0; i < std::min(slots_.size(), state.Slots().size()); ++i) Show(*slots_[i], *state.Slots()[i]);
@@ -151,6 +161,91 @@ class MegaKnightMergeView final : public StyledView<MegaKnightMergeState> {
         if (hm::ui::ViewNode* merge = FindNode("mergeButton")) merge->SetInteractable(state.CanMerge());
     }
     std::vector<hm::ui::ViewNode*> slots_;
+};
+
+class MegaKnightMergeProcessView final : public StyledView<MegaKnightMergeProcessState> {
+    void Bind() override {
+        OnClick("closeButton", &MegaKnightMergeProcessState::Close);
+        for (std::size_t i = 0; i < MegaKnightMergeProcessState::kParts; ++i) {
+            hm::ui::ViewNode* host = FindNode("part" + std::to_string(i));
+            if (host == nullptr) break;
+            parts_.push_back(host);
+        }
+        result_ = FindNode("result");
+        parameters_ = FindNode("parametersPanel");
+    }
+    void Render(MegaKnightMergeProcessState& state) override {
+        Apply("style", kDefaultStyle);
+        CheckSlots("MegaKnightMergeProcessView", state.Parts().size(), parts_.size());
+        for (std::size_t i = 0; i < std::min(parts_.size(), state.Parts().size()); ++i) Show(*parts_[i], *state.Parts()[i]);
+        if (result_ != nullptr) Show(*result_, state.Result());
+        if (parameters_ != nullptr) Show(*parameters_, state.Parameters());
+    }
+    std::vector<hm::ui::ViewNode*> parts_;
+    hm::ui::ViewNode* result_ = nullptr;
+    hm::ui::ViewNode* parameters_ = nullptr;
+};
+
+class MegaKnightCardInfoView final : public StyledView<MegaKnightCardInfoState> {
+    void Bind() override {
+        // Every close button of the template closes (the backdrop and the cross).
+        for (const char* name : {"closeButton", "backdropButton"}) OnClick(name, &MegaKnightCardInfoState::Close);
+        OnClick("upgradeButton", &MegaKnightCardInfoState::Upgrade);
+        parameters_ = &Node("parametersPanel", NodeKind::Host);
+    }
+    void Render(MegaKnightCardInfoState& state) override {
+        Set("item_key", state.ItemKey());
+        Set("level", std::to_string(state.Level() + 1));
+        // No price and no upgrade kind while the level is fixed.
+        Set("price", "");
+        Set("type", "");
+        Apply("rarityStyle", state.RarityStyle());
+        Apply("categoryStyle", state.CategoryStyle());
+        if (hm::ui::ViewNode* icon = FindNode("icon")) icon->SetSprite(state.Icon());
+        SetActive(FindNode("maxLevelGroup"), state.MaxLevel());
+        SetActive(FindNode("upgradesGroup"), state.UseUpgrades());
+        SetActive(FindNode("purchaseGroup"), !state.MaxLevel());
+        SetActive(FindNode("missingCurrencyGroup"), false);
+        Show(*parameters_, state.Parameters());
+    }
+    hm::ui::ViewNode* parameters_ = nullptr;
+};
+
+class MegaKnightSelectHeroView final : public StyledView<MegaKnightSelectHeroState> {
+    void Bind() override {
+        OnClick("closeButton", &MegaKnightSelectHeroState::Close);
+        OnClick("selectButton", &MegaKnightSelectHeroState::SelectHero);
+        heroes_ = &Node("heroesPanel", NodeKind::Host);
+        progress_ = FindNode("rankProgress");
+    }
+    void Render(MegaKnightSelectHeroState& state) override {
+        SetHeroStats(state);
+        Set("unit_key", state.UnitKey());
+        Set("level", std::to_string(state.UnlockLevel()));
+        Apply("style", kDefaultStyle);
+        // The portrait stands in for the hero render: one look per hero key.
+        Apply("portraitStyle", state.UnitKey());
+        Show(*heroes_, state.HeroesState());
+        if (progress_ != nullptr) {
+            progress_->SetRange(0, 1);
+            progress_->SetValue(ProgressFill(state.Points(), state.TotalPoints()));
+        }
+        SetActive(FindNode("selectButton"), !state.Selected() && !state.Locked());
+        SetActive(FindNode("lockedText"), state.Locked());
+        SetActive(FindNode("selectedText"), state.Selected());
+    }
+    hm::ui::ViewNode* heroes_ = nullptr;
+    hm::ui::ViewNode* progress_ = nullptr;
+};
+
+class MegaKnightHeroView final : public StyledView<MegaKnightHeroState> {
+    void Bind() override { OnClick("selectButton", &MegaKnightHeroState::Select); }
+    void Render(MegaKnightHeroState& state) override {
+        Apply("style", state.Style());
+        if (hm::ui::ViewNode* button = FindNode("selectButton")) button->SetInteractable(!state.Selected());
+        SetActive(FindNode("selectedImage"), state.Selected());
+        SetActive(FindNode("lockImage"), state.Locked());
+    }
 };
 
 class MegaKnightCardView final : public StyledView<IMegaKnightCardState> {
@@ -206,15 +301,36 @@ void RegisterMegaKnightScreens(const MegaKnightScreenInputs& in, const MegaKnigh
         [header, &model] { return std::make_unique<MegaKnightCardsHeaderState>(header, model); });
     const auto equipment = View<MegaKnightEquipmentView>(views.equipmentView);
     StateProvider::Register<MegaKnightEquipmentWidget>([equipment, &model, in] {
-        return std::make_unique<MegaKnightEquipmentState>(equipment, *in.units, model, in.heroes, *in.heroKey);
+        return std::make_unique<MegaKnightEquipmentState>(equipment, *in.units, model, in.heroes, *in.heroKey, in.canSelectHero);
     });
     const auto merge = View<MegaKnightMergeView>(views.mergeView);
-    StateProvider::Register<MegaKnightMergeWidget>(
-        [merge, &model, event = in.mergeEvent] { return std::make_unique<MegaKnightMergeState>(merge, model, event); });
+    StateProvider::Register<MegaKnightMergeWidget>([merge, &model] { return std::make_unique<MegaKnightMergeState>(merge, model); });
+    const auto mergeProcess = View<MegaKnightMergeProcessView>(views.mergeProcessView);
+    StateProvider::Register<MegaKnightMergeProcessWidget>([mergeProcess, &model, event = in.mergeEvent] {
+        return std::make_unique<MegaKnightMergeProcessState>(mergeProcess, model, event);
+    });
+    const auto cardInfo = View<MegaKnightCardInfoView>(views.cardInfoView);
+    StateProvider::Register<MegaKnightCardInfoWidget>(
+        [cardInfo, &model] { return std::make_unique<MegaKnightCardInfoState>(cardInfo, model); });
+    const auto selectHero = View<MegaKnightSelectHeroView>(views.selectHeroView);
+    StateProvider::Register<MegaKnightSelectHeroWidget>([selectHero, in] {
+        return std::make_unique<MegaKnightSelectHeroState>(
+            selectHero, MegaKnightSelectHeroState::Inputs{.units = in.units,
+                                                          .model = in.model,
+                                                          .heroes = in.heroes,
+                                                          .heroKey = in.heroKey,
+                                                          .currentLevelIndex = in.currentLevelIndex});
+    });
+    if (in.heroes != nullptr) {
+        const auto hero = View<MegaKnightHeroView>(views.heroView);
+        StateProvider::Register<MegaKnightHeroWidget>(
+            [hero, heroes = in.heroes] { return std::make_unique<MegaKnightHeroState>(hero, *heroes); });
+    }
     const auto card = View<MegaKnightCardView>(views.cardView);
     StateProvider::Register<MegaKnightCardWidget>([card, &model] { return std::make_unique<MegaKnightCardState>(card, model); });
+    const auto preview = View<MegaKnightCardView>(views.previewCardView);
     StateProvider::Register<MegaKnightPreviewCardWidget>(
-        [card, &model] { return std::make_unique<MegaKnightPreviewCardState>(card, model); });
+        [preview, &model] { return std::make_unique<MegaKnightPreviewCardState>(preview, model); });
     const auto location = View<MegaKnightCardView>(views.locationCardView);
     StateProvider::Register<LocationMegaKnightPreviewCardWidget>(
         [location, &model] { return std::make_unique<LocationMegaKnightPreviewCardState>(location, model); });

@@ -26,7 +26,8 @@ float ConstructionUpgradeState::BottomInset() {
     hm::engine::Engine* engine = hm::engine::Engine::Current();
     if (!engine) return 0;
     const hm::engine::Screen& screen = engine->GetScreen();
-    const float pixels = static_cast<float>(screen.Height()) - (screen.SafeArea().y + screen.SafeArea().height);
+    // The safe area counts from the lower-left corner: its own y is the bottom inset.
+    const float pixels = screen.SafeArea().y;
     const float scale = hm::ui::CanvasScale(static_cast<float>(screen.Width()), static_cast<float>(screen.Height()));
     return pixels > 0 && scale > 0 ? pixels / scale : 0.0f;
 }

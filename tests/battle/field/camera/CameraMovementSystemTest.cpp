@@ -440,5 +440,33 @@ TEST_F(CameraMovementTest, OpeningTheLevelMapSwapsTheRigsAndClosingItStopsTheCam
     EXPECT_EQ(movement.GetState(), State::None) << "back in the city the camera stops";
 }
 
+
+// The city and the level map each have a camera object; only the active one has a camera entity,
+// so the movement system (which drives the single one) follows the switch.
+TEST_F(CameraMovementTest, OnlyTheActiveCameraObjectHasACameraEntity) {
+    const auto makeCamera = [&](const char* name) -> SceneObject& {
+        SceneObject& object = engine->Scenes().CreateObject(name);
+        object.AddComponent<hm::engine::Camera>();
+        object.AddComponent<CameraComponentProvider>();
+        return object;
+    };
+    SceneObject& city = makeCamera("City Camera");
+    SceneObject& map = makeCamera("Level Map Camera");
+    hm::ecs::Filter& cameras = hm::ecs::World::Default().With<CameraComponent>().Build();
+    const auto driven = [&]() -> const hm::engine::Camera* {
+        hm::ecs::World::Default().Refresh();
+        if (cameras.Count() != 1) return nullptr;
+        return cameras.First().Get<CameraComponent>().camera.Get();
+    };
+    EXPECT_EQ(driven(), nullptr) << "both active: no single camera";
+    map.SetActive(false);
+    EXPECT_EQ(driven(), city.GetComponent<hm::engine::Camera>());
+    city.SetActive(false);
+    map.SetActive(true);
+    EXPECT_EQ(driven(), map.GetComponent<hm::engine::Camera>());
+    engine->Scenes().DestroyImmediate(map);
+    EXPECT_EQ(driven(), nullptr);
+}
+
 }  // namespace
 }  // namespace BWK::Hollowmere::ECS::Code::Camera
