@@ -61,6 +61,8 @@ protected:
         FlowFixture::TearDown();
         engine.reset();
     }
+    // The battle's systems run between the tasks and the screens, as in the game.
+    void UpdateWorlds(float deltaTime) override { hm::ecs::World::Default().Update(deltaTime); }
     void Open() {
         Root().Push(OwnFlowFadeRoute<MegaKnightReviveFlow>({"mega_knight_revive_flow", hm::ui::ModalType::Popup}, 0.2f, 0.2f))
             .Forget();

@@ -148,7 +148,6 @@ protected:
                           .levelMapLabelView = View<Views::LevelMapLabelView>("LevelMapLabelView"),
                           .unitNameView = View<Views::UnitNameView>("UnitNameView")};
         RegisterMainMenuStates(in);
-        RegisterPendingScreen<MainMenuMegaKnightStatusWidget>("MainMenuMegaKnightStatusWidget");
         RegisterPendingScreen<MainMenuBonusChestWidget>();
         const auto limited = View<Views::CurrencyView>(Views::CurrencyView::kLimitedTemplate);
         const auto unlimited = View<Views::CurrencyView>(Views::CurrencyView::kUnlimitedTemplate);
