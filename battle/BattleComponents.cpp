@@ -20,6 +20,7 @@
 #include "battle/field/sound/SoundManager.h"
 #include "battle/field/sound/SoundSystems.h"
 #include "battle/field/champion/MegaKnightControl.h"
+#include "battle/field/champion/MegaKnightSystems.h"
 #include "battle/field/input/TouchSystem.h"
 #include "battle/field/installer/UnitSystemsInstaller.h"
 #include "battle/field/level/CalcUnitsCountSystem.h"
@@ -158,6 +159,7 @@ void RegisterLevelAssets() {
     ModuleRegistry::Register<ZombieSpawn::CalcTimeSinceLastZombieSpawnSystem>("CalcTimeSinceLastZombieSpawnSystem");
     ModuleRegistry::Register<ZombieSpawn::CalcTimeWhileEnergyIsFullSystem>("CalcTimeWhileEnergyIsFullSystem");
     ModuleRegistry::Register<ZombieSpawn::ZombieBonusOnRankUpSystem>("ZombieBonusOnRankUpSystem");
+    ModuleRegistry::Register<Systems::Champion::MegaKnightLifetimeSystem>("MegaKnightLifetimeSystem");
     RegisterScriptableGlobalEvent<Events::BoneSpawnRequestedEvent>("BoneSpawnRequestedEvent");
     RegisterScriptableGlobalEvent<Level::AddedExtraPlayEvent>("AddedExtraPlayEvent");
     RegisterScriptableGlobalEvent<TouchInput::TouchEvent>("TouchEvent");

@@ -11,6 +11,7 @@
 #include "meta/economy/HardCurrencyDropDefinition.h"
 #include "meta/rewards/CurrencyDropDefinitions.h"
 #include "meta/rewards/ManualChestDropDefinition.h"
+#include "meta/rewards/MegaKnightCardDropDefinition.h"
 #include "meta/rewards/MegaKnightCollectionDropDefinition.h"
 #include "meta/rewards/ZombieCardDropDefinitions.h"
 
@@ -34,6 +35,7 @@ void RegisterGameDropDefinitions() {
     DropDefinitionTypes::RegisterAsset<LinearCurrencyDropBigDoubleDefinition>("LinearCurrencyDropBigDoubleDefinition");
     DropDefinitionTypes::RegisterAsset<BigDoubleVariableCurrencyDropDefinition>("BigDoubleVariableCurrencyDropDefinition");
     DropDefinitionTypes::RegisterAsset<ManualChestDropDefinition>("ManualChestDropDefinition");
+    DropDefinitionTypes::RegisterAsset<MegaKnightCardDropDefinition>("MegaKnightCardDropDefinition");
     DropDefinitionTypes::RegisterAsset<MegaKnightCollectionDropDefinition>("MegaKnightCollectionDropDefinition");
     DropDefinitionTypes::RegisterAsset<WoodChestZombieCardDropDefinition>("WoodChestZombieCardDropDefinition");
     DropDefinitionTypes::RegisterInline<ZombieCardDropDefinition>("ZombieCardDropDefinition");

@@ -31,7 +31,8 @@ namespace BWK::Hollowmere::ECS::Code::Rewards {
 using BigDoubleVariableResolver = std::function<Skerrow::Globals::GlobalVariableBigDouble*(const std::string& name)>;
 
 // "HardCurrencyDropDefinition", "LinearCurrencyDropDefinition", "LinearCurrencyDropBigDoubleDefinition",
-// "BigDoubleVariableCurrencyDropDefinition", "ManualChestDropDefinition", "MegaKnightCollectionDropDefinition",
+// "BigDoubleVariableCurrencyDropDefinition", "ManualChestDropDefinition", "MegaKnightCardDropDefinition",
+// "MegaKnightCollectionDropDefinition",
 // "WoodChestZombieCardDropDefinition" (assets) and "ZombieCardDropDefinition" (inline).
 void RegisterGameDropDefinitions();
 

@@ -20,7 +20,7 @@ using hm::core::LogLevel;
 using Testing::GamePlayer;
 using Testing::LevelReport;
 
-constexpr int kChestLevels[] = {2, 5, 8, 9};  // location indices whose win queues a chest (Locations.json)
+constexpr int kChestLevels[] = {1, 2, 5, 8, 9};  // location indices whose win queues a chest (Locations.json)
 
 std::string Describe(const LevelReport& level) {
     std::string text = "level " + std::to_string(level.locationIndex + 1) + ": won " + std::to_string(level.won) +

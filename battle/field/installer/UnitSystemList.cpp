@@ -3,6 +3,7 @@
 #include "battle/field/effects/BattleEffectSystems.h"
 #include "battle/field/features/UnitFeatureSystems.h"
 #include "battle/field/sound/SoundSystems.h"
+#include "battle/field/champion/MegaKnightSystems.h"
 
 #include <stdexcept>
 #include <string>
@@ -478,6 +479,17 @@ std::vector<UnitSystemFactory> Specials() {
         UnitSound<PlaySoundOnUnitAttackSystem>(),
         UnitSound<PlaySoundOnUnitDamagedSystem>(),
         UnitSound<PlaySoundOnUnitKilledSystem>(),
+    };
+}
+
+std::vector<UnitSystemFactory> Champion() {
+    return {
+        [](UnitSystemsContext& c) {
+            return std::make_shared<Champion::MegaKnightBehaviourSystem>(
+                Champion::MegaKnightBehaviourSystem::Setup{.worldContext = c.setup.worldContext,
+                                                           .levelRunning = c.setup.levelRunning,
+                                                           .unitAttackedEvent = c.setup.attacked});
+        },
     };
 }
 

@@ -135,6 +135,9 @@ struct UnitSystemsSetup {
     Events::BoneSpawnRequestedEvent* boneSpawnRequested = nullptr;
     Progression::AddMegaKnightPointsEvent* addMegaKnightPoints = nullptr;
 
+    // The level-running flag: the champion block (Champion()) needs it.
+    Skerrow::Globals::GlobalVariableBool* levelRunning = nullptr;
+
     // What the presentation systems fill and hand out.
     Skerrow::Globals::GlobalVariableListString* unitKeys = nullptr;
     Skerrow::Globals::GlobalVariableListString* dropGuids = nullptr;
@@ -201,6 +204,11 @@ std::vector<UnitSystemFactory> Specials();
 Systems::Features::FeatureSetup FeatureSetupOf(UnitSystemsContext& context);
 Effects::EffectSetup EffectSetupOf(const UnitSystemsSetup& setup);
 Sound::UnitSoundSetup UnitSoundSetupOf(const UnitSystemsSetup& setup);
+
+// The champion's behaviour (battle/field/champion). Not part of All(): the scene installer adds
+// it at Index(Point::AfterMovement) when its scene fields the champion, so a battle without one
+// (the scale bench) runs no system of it.
+std::vector<UnitSystemFactory> Champion();
 
 // The whole frame, the blocks above in their order.
 std::vector<UnitSystemFactory> All();

@@ -5,6 +5,7 @@
 
 #include "battle/field/autospawn/ZombieBonusOnRankUpSystem.h"
 #include "battle/field/bones/BoneSpawnRequestedEvent.h"
+#include "battle/field/champion/MegaKnightSystems.h"
 #include "battle/field/installer/UnitSystemList.h"
 #include "battle/field/spawn/ZombieSpawnOnClickSystem.h"
 #include "battle/units/components/UnitEvents.h"
@@ -67,6 +68,9 @@ void UnitSystemsInstaller::Load(hm::engine::ComponentReader& reader) {
     names_.dropGuids = reader.String("dropGuids", "");
     names_.locationDropGuids = reader.String("locationDropGuids", "");
     names_.worldContext = reader.String("worldContext", "");
+    names_.addMegaKnightPointsEvent = reader.String("addMegaKnightPointsEvent", "");
+    names_.levelRunning = reader.String("levelRunning", "");
+    names_.megaKnightLifetimeSystem = reader.String("megaKnightLifetimeSystem", "");
 }
 
 void UnitSystemsInstaller::OnEnable() {
@@ -124,6 +128,21 @@ void UnitSystemsInstaller::OnEnable() {
             ? e.boneSpawnRequested
             : load.template operator()<ScriptableGlobal<Events::BoneSpawnRequestedEvent>>(
                        "boneSpawnRequestedEvent", names_.boneSpawnRequestedEvent).Global();
+    Progression::AddMegaKnightPointsEvent& addMegaKnightPoints =
+        names_.addMegaKnightPointsEvent.empty()
+            ? e.addMegaKnightPoints
+            : load.template operator()<ScriptableGlobal<Progression::AddMegaKnightPointsEvent>>(
+                       "addMegaKnightPointsEvent", names_.addMegaKnightPointsEvent).Global();
+    Skerrow::Globals::GlobalVariableBool* levelRunning =
+        names_.levelRunning.empty()
+            ? nullptr
+            : &load.template operator()<ScriptableGlobal<Skerrow::Globals::GlobalVariableBool>>(
+                        "levelRunning", names_.levelRunning).Global();
+    Systems::Champion::MegaKnightLifetimeSystem* megaKnightLifetime =
+        names_.megaKnightLifetimeSystem.empty()
+            ? nullptr
+            : &load.template operator()<Systems::Champion::MegaKnightLifetimeSystem>("megaKnightLifetimeSystem",
+                                                                                    names_.megaKnightLifetimeSystem);
     const WorldContext context =
         names_.worldContext.empty()
             ? WorldContext{.staticColliderLayerMask = names_.staticColliderLayerMask,
@@ -139,25 +158,34 @@ void UnitSystemsInstaller::OnEnable() {
                            .globalBrains = &e.globalBrains,
                            .currencyAdd = &currencyAdd,
                            .boneSpawnRequested = &boneSpawnRequested,
-                           .addMegaKnightPoints = &e.addMegaKnightPoints,
+                           .addMegaKnightPoints = &addMegaKnightPoints,
                            .unitKeys = &unitKeys,
                            .dropGuids = &dropGuids,
                            .locationDropGuids = &locationDropGuids,
                            .drops = &Velloran::DropSystem::Module::DropSystemModule::Instance().DropController(),
                            .assets = &hm::engine::Engine::Instance().GetAssets(),
                            .soundAssets = assets.get()};
+    setup.levelRunning = levelRunning;
     setup.PointAtEvents(e.unit);
     setup.spawnRequested = &spawnRequested;
     setup.spawned = &spawned;
     setup.killed = &killed;
     UnitSystemsContext built(setup);
-    for (const UnitSystemFactory& make : UnitSystemList::All()) built.Build(make);
+    std::vector<UnitSystemFactory> factories = UnitSystemList::All();
+    if (levelRunning != nullptr) {
+        const std::vector<UnitSystemFactory> champion = UnitSystemList::Champion();
+        factories.insert(factories.begin() + UnitSystemList::Index(UnitSystemList::Point::AfterMovement),
+                         champion.begin(), champion.end());
+    }
+    for (const UnitSystemFactory& make : factories) built.Build(make);
     Systems::QuadrantSystem& grid = built.Grid();
     hm::ecs::World& world = hm::ecs::World::Default();
     hm::ecs::SystemsGroup& group = world.AddSystemsGroup(names_.order);
     for (const auto& system : built.systems) group.Add(system);
     if (tap != nullptr) tap->SetWalkableArea(&grid);
     if (rankUpBonus != nullptr) rankUpBonus->SetWalkableArea(&grid);
+    if (megaKnightLifetime != nullptr) megaKnightLifetime->SetUnitDestroyRequestedEvent(setup.destroyRequested);
+    megaKnightLifetime_ = megaKnightLifetime;
     world_ = &world;
     group_ = &group;
 }
@@ -170,6 +198,8 @@ void UnitSystemsInstaller::OnDisable() {
         // A world already gone (a test's reset) took the group with it.
         if (std::find(worlds.begin(), worlds.end(), world) != worlds.end()) world->RemoveSystemsGroup(*group);
     }
+    // The requests go with the events: a revive between two battles asks nothing of anyone.
+    if (megaKnightLifetime_ != nullptr) std::exchange(megaKnightLifetime_, nullptr)->SetUnitDestroyRequestedEvent(nullptr);
     events_.reset();
 }
 

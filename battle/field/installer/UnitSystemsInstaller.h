@@ -26,6 +26,10 @@
 // before the name list (UnitSystemList::Specials()); the unit sounds resolve in the installer's
 // asset set.
 // The currency system that applies the reactions' CurrencyAddEvent runs in the logic scene.
+// The champion: with "levelRunning" (the level flag) its behaviour runs among the unit rules
+// (UnitSystemList::Champion()); "megaKnightLifetimeSystem" names the system that fields it, which
+// is handed the unit rules' destroy requests for its revive; "addMegaKnightPointsEvent" names the
+// global its points go to (the logic scene's points system reads it), else they stay here.
 // A name that is no asset of the right kind throws on enable, naming the field; nothing is added.
 
 #include <memory>
@@ -39,6 +43,10 @@ class World;
 class SystemsGroup;
 class Initializer;
 }  // namespace hm::ecs
+
+namespace BWK::Hollowmere::ECS::Code::Simulation::Systems::Champion {
+class MegaKnightLifetimeSystem;
+}
 
 namespace BWK::Hollowmere::ECS::Code::Simulation {
 
@@ -65,6 +73,9 @@ private:
         std::string boneSpawnRequestedEvent;                 // "": the component's own
         std::string zombieBonusOnRankUpSystem;               // "": none
         std::string worldContext;  // the layer masks' asset; empty: staticColliderLayerMask for all three
+        std::string addMegaKnightPointsEvent;  // "": the component's own (the points reach nobody)
+        std::string levelRunning;              // "": no champion behaviour
+        std::string megaKnightLifetimeSystem;  // "": none
         int staticColliderLayerMask = 0;
     };
     struct OwnEvents;
@@ -73,6 +84,7 @@ private:
     std::unique_ptr<OwnEvents> events_;
     hm::ecs::World* world_ = nullptr;
     hm::ecs::SystemsGroup* group_ = nullptr;
+    Systems::Champion::MegaKnightLifetimeSystem* megaKnightLifetime_ = nullptr;  // handed our destroy requests
 };
 
 }  // namespace BWK::Hollowmere::ECS::Code::Simulation

@@ -53,6 +53,7 @@
 #include "ui/app/navigation/Routes.h"
 #include "ui/app/upgrades/HardUpgradeRoutes.h"
 #include "ui/features/cards/ZombieCardWidgets.h"
+#include "ui/app/champion/MegaKnightReviveFlow.h"
 #include "ui/features/champion/MegaKnightWidgets.h"
 #include "ui/features/leaderboard/LeaderboardWidgets.h"
 #include "ui/features/shop/ShopWidgets.h"
@@ -395,7 +396,7 @@ void AppFlowState::ShowMegaKnightInventory() {
 }
 
 void AppFlowState::ShowMegaKnightRevive() {
-    Push(BuildPlaceholderRoute("mega_knight_revive_flow", ModalType::Popup, kFlowFade, kFlowFade, "MegaKnightReviveFlow")).Forget();
+    Push(OwnFlowFadeRoute<MegaKnightReviveFlow>({"mega_knight_revive_flow", ModalType::Popup}, kFlowFade, kFlowFade)).Forget();
 }
 
 void AppFlowState::ShowSelectHero() {

@@ -4,6 +4,7 @@
 
 #include "ui/app/drops/builders/CurrencyDropBuilders.h"
 #include "ui/app/drops/builders/ManualChestDropBuilder.h"
+#include "ui/app/drops/builders/MegaKnightCardDropBuilder.h"
 #include "ui/app/drops/builders/ZombieCardDropBuilders.h"
 #include "ui/app/drops/handlers/CurrencyDropHandlers.h"
 #include "ui/app/drops/handlers/ZombieCardDropHandler.h"
@@ -41,6 +42,7 @@ void RewardDropRegistration::RegisterZombieCards(Velloran::DropSystem::DropContr
 
 void RewardDropRegistration::RegisterMegaKnightCollections(Velloran::DropSystem::DropController& controller,
                                                            const DropBuilders::IMegaKnightDropSource& champion) {
+    controller.RegisterBuilder(std::make_shared<MegaKnightCardDropBuilder>(champion));
     controller.RegisterBuilder(std::make_shared<MegaKnightCollectionDropBuilder>(champion));
 }
 

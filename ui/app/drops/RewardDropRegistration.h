@@ -8,8 +8,8 @@
 //   HardCurrencyModule           the hard-currency handler, then its builder
 //   GameMainModule               the manual chest builder
 //   ZombieCardCollectionModule   the wood chest and the entries builders, the zombie card handler
-//   MegaKnightMenuModule         the champion collection builder (the champion card builder and
-//                                handler come with the champion screens)
+//   MegaKnightMenuModule         the champion card and collection builders (the champion card
+//                                handler comes with the champion screens)
 //
 // The controller, events and models must outlive it (they are the run's). Registering a module's
 // builders twice is the controller's duplicate-type error.

@@ -14,6 +14,7 @@
 #include "foundation/install/ScriptableReferences.h"
 #include "meta/economy/ConstructionsModel.h"
 #include "meta/economy/store/StoreLimitedOffers.h"
+#include "meta/models/units/UnitsModel.h"
 #include "meta/progression/RankUpEvent.h"
 #include "meta/progression/ZombieCardsModel.h"
 #include "meta/world/LevelMapEvents.h"
@@ -69,6 +70,7 @@
 #include "ui/menu/construction_upgrade/ConstructionUpgradeScreen.h"
 #include "ui/menu/daily_missions/DailyMissionsStates.h"
 #include "ui/menu/daily_missions/DailyMissionsViews.h"
+#include "ui/menu/main_menu/MainMenuMegaKnightStatus.h"
 #include "ui/menu/main_menu/MainMenuViews.h"
 #include "ui/menu/offline/OfflineRewardStates.h"
 #include "ui/menu/main_menu/MainMenuBonusChest.h"
@@ -280,6 +282,8 @@ void MainMenuModule::ReadInputs(hm::engine::AssetReader& reader) {
     asset("rankUpSystem", in.rankUpSystem);
     required("rankUpEvent", in.rankUpEvent);
     optional("megaKnightEnabled", in.megaKnightEnabled);
+    optional("megaKnightHeroKey", in.megaKnightHeroKey);
+    in.units = Velloran::Install::ReadOptionalReference<ECS::Code::Units::UnitsModel>(reader, "units");
     // The champion module makes its model at install, after this read: the badge asks it then.
     if (auto* champion = ReadOptionalReference<Modules::MegaKnightMenuModule>(reader, "megaKnightMenu")) {
         in.megaKnightNotify = [champion] {
@@ -328,6 +332,7 @@ void MainMenuModule::ReadInputs(hm::engine::AssetReader& reader) {
     levelMapLabelView_ = ViewName(reader, "levelMapLabelView");
     unitNameView_ = ViewName(reader, "unitNameView");
     if (reader.Has("bonusChestView")) bonusChestView_ = ViewName(reader, "bonusChestView");
+    megaKnightStatusView_ = reader.String("megaKnightStatusView", "");
 }
 
 void MainMenuModule::Install(Velloran::Install::InstallContext&) {
@@ -347,13 +352,15 @@ void MainMenuModule::Install(Velloran::Install::InstallContext&) {
         inputs_.levelMapLabelView = View<Views::LevelMapLabelView>(levelMapLabelView_);
         inputs_.unitNameView = View<Views::UnitNameView>(unitNameView_);
         if (!bonusChestView_.empty()) inputs_.bonusChestView = View<Views::MainMenuBonusChestView>(bonusChestView_);
+        if (!megaKnightStatusView_.empty())
+            inputs_.megaKnightStatusView = View<Views::MainMenuMegaKnightStatusView>(megaKnightStatusView_);
         RegisterMainMenuStates(inputs_);
     }
     if (!bottomMenuTabView_.empty()) {
         const ViewReference tab = View<Views::BottomMenuTabView>(bottomMenuTabView_);
         StateProvider::Register<BottomMenuTabWidget>([tab] { return std::make_unique<BottomMenuTabState>(tab); });
     }
-    RegisterPendingScreen<MainMenuMegaKnightStatusWidget>();
+    if (!readInputs_) RegisterPendingScreen<MainMenuMegaKnightStatusWidget>("MainMenuMegaKnightStatusWidget");
     RegisterPendingScreen<DropWidget>("DropWidget", kNeedsDropEntities);
     RegisterPendingScreen<LocationDropWidget>("LocationDropWidget", kNeedsDropEntities);
     RegisterPendingScreen<UnitDropFlow>("UnitDropFlow", kNeedsDropEntities);

@@ -141,6 +141,7 @@ private:
     Widgets::MainMenuInputs inputs_;
     std::string mainMenuView_, headerView_, zombieTypeView_, levelMapLabelView_, unitNameView_;
     std::string bonusChestView_;  // empty: no bonus chest animation
+    std::string megaKnightStatusView_;  // "": the champion status marker stays a placeholder
     bool readInputs_ = false;  // the asset named the HUD's inputs (a module made in code may not)
     std::string bottomMenuTabView_;
     std::string constructionUpgradeView_;  // empty: the asset names no construction upgrade screen

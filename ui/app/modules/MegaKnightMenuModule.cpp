@@ -4,6 +4,8 @@
 #include "foundation/install/ScriptableReferences.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ecs/World.h"
+#include "battle/field/camera/CameraMovementSystem.h"
+#include "battle/field/champion/MegaKnightSystems.h"
 #include "ui/app/drops/RewardDropRegistration.h"
 #include "ui/app/drops/handlers/MegaKnightCardDropHandler.h"
 #include "ui/menu/main_menu/MainMenuStates.h"
@@ -41,6 +43,10 @@ void MegaKnightMenuModule::ReadSettings(hm::engine::AssetReader& reader) {
     view("locationCardView", views_.locationCardView);
     view("lockedSlotView", views_.lockedSlotView);
     view("storeCardView", views_.storeCardView);
+    revive_.cameraMovementSystem =
+        Velloran::Install::ReadOptionalReference<ECS::Code::Camera::CameraMovementSystem>(reader, "cameraMovementSystem");
+    revive_.megaKnightLifetimeSystem = Velloran::Install::ReadOptionalReference<
+        ECS::Code::Simulation::Systems::Champion::MegaKnightLifetimeSystem>(reader, "megaKnightLifetimeSystem");
 }
 
 void MegaKnightMenuModule::Install(Velloran::Install::InstallContext&) {
@@ -62,6 +68,11 @@ void MegaKnightMenuModule::Install(Velloran::Install::InstallContext&) {
             }
         }));
     RewardDropRegistration::RegisterMegaKnightCollections(controller, *model_);
+    if (revive_.cameraMovementSystem && revive_.megaKnightLifetimeSystem) {
+        const Widgets::MegaKnightReviveFlowState::Setup revive = revive_;
+        hm::ui::StateProvider::Register<Widgets::MegaKnightReviveFlow>(
+            [revive] { return std::make_unique<Widgets::MegaKnightReviveFlowState>(revive); });
+    }
 }
 
 }  // namespace BWK::Hollowmere::UI::Code::Modules

@@ -10,12 +10,15 @@
 //    "mergeEquipmentEvent": "globals/MegaKnightMergeEquipmentEvent", "units": "models/Units",
 //    "heroesTypeSystem": "systems/HeroesTypeSystem", "inventoryView": "MegaKnightInventoryView", ...}
 //
+// With "cameraMovementSystem" and "megaKnightLifetimeSystem" it also makes the champion revive
+// flow's state (ui/app/champion/MegaKnightReviveFlow.h).
 // Depends on the drop system module; order NormalPriority. `Model()` is null before Install.
 
 #include <memory>
 #include <string>
 
 #include "foundation/drops/module/DropSystemModule.h"
+#include "ui/app/champion/MegaKnightReviveFlow.h"
 #include "ui/app/modules/UiModule.h"
 #include "ui/features/champion/MegaKnightInventoryModel.h"
 #include "ui/features/champion/MegaKnightViews.h"
@@ -38,6 +41,7 @@ private:
     Views::MegaKnightScreenInputs inputs_;
     Views::MegaKnightViewNames views_;
     std::unique_ptr<MegaKnight::MegaKnightInventoryModel> model_;
+    Widgets::MegaKnightReviveFlowState::Setup revive_;  // both systems named: the revive flow's state
 };
 
 }  // namespace BWK::Hollowmere::UI::Code::Modules

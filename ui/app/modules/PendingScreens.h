@@ -67,7 +67,5 @@ void RegisterPendingScreen() {
     RegisterPendingScreen<TPending>(std::string(TPending::kName));
 }
 
-// ---- MainMenuModule ----
-using MainMenuMegaKnightStatusWidget = PendingScreenWidget<"MainMenuMegaKnightStatusWidget">;
 
 }  // namespace BWK::Hollowmere::UI::Code::Widgets

@@ -33,6 +33,9 @@ class AutoSpawnZombiesSystem;
 namespace BWK::Hollowmere::ECS::Code::ZombieCollection {
 class ZombieCardsModel;
 }
+namespace BWK::Hollowmere::ECS::Code::Units {
+class UnitsModel;
+}
 namespace BWK::Hollowmere::ECS::Code::Currencies {
 class CurrenciesModel;
 }
@@ -72,6 +75,10 @@ struct MainMenuInputs {
 
     // ---- Menu buttons ----
     GlobalBool* megaKnightEnabled = nullptr;  // optional: no champion button
+    // The champion's status marker: all three, or the marker is a placeholder.
+    ECS::Code::Units::UnitsModel* units = nullptr;
+    GlobalString* megaKnightHeroKey = nullptr;
+    hm::ui::ViewReference megaKnightStatusView{};
     ECS::Code::ZombieCollection::ZombieCardsModel* zombieCards = nullptr;
     GlobalBool* storeNotify = nullptr;            // optional: no badge from the store offers
     GlobalBool* currenciesStoreNotify = nullptr;  // optional

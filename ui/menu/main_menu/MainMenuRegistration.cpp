@@ -6,6 +6,7 @@
 #include "ui/app/modules/PendingScreens.h"
 #include "ui/features/ad_offers/AdOfferStates.h"
 #include "ui/menu/main_menu/MainMenuBonusChest.h"
+#include "ui/menu/main_menu/MainMenuMegaKnightStatus.h"
 #include "ui/menu/main_menu/MainMenuStates.h"
 #include "ui/menu/main_menu/WorldLayers.h"
 
@@ -60,6 +61,10 @@ void RegisterMainMenuStates(const MainMenuInputs& in) {
     WithInputs<MainMenuStoreButtonWidget, MainMenuStoreButtonState>(in);
     WithInputs<MainMenuZombieSelectorWidget, MainMenuZombieSelectorState>(in);
     WithInputs<MainMenuAutoSpawnWidget, MainMenuAutoSpawnState>(in);
+    if (in.units && in.megaKnightHeroKey && !in.megaKnightStatusView.IsEmpty())
+        WithInputs<MainMenuMegaKnightStatusWidget, MainMenuMegaKnightStatusState>(in);
+    else
+        RegisterPendingScreen<MainMenuMegaKnightStatusWidget>("MainMenuMegaKnightStatusWidget");
     // Their own menu modules are not built yet.
     WithInputs<MainMenuMegaKnightButtonWidget, MainMenuMegaKnightButtonState>(in);
     WithInputs<MainMenuDailyMissionsButtonWidget, MainMenuDailyMissionsButtonState>(in);

@@ -65,6 +65,7 @@ class MainMenuPlayButtonWidget final : public RegisteredWidget<MainMenuPlayButto
 class MainMenuLevelMapButtonWidget final : public RegisteredWidget<MainMenuLevelMapButtonWidget> {};
 class MainMenuCityButtonWidget final : public RegisteredWidget<MainMenuCityButtonWidget> {};
 class MainMenuMegaKnightButtonWidget final : public RegisteredWidget<MainMenuMegaKnightButtonWidget> {};
+class MainMenuMegaKnightStatusWidget final : public RegisteredWidget<MainMenuMegaKnightStatusWidget> {};
 class MainMenuZombieCardsButtonWidget final : public RegisteredWidget<MainMenuZombieCardsButtonWidget> {};
 class MainMenuDailyMissionsButtonWidget final : public RegisteredWidget<MainMenuDailyMissionsButtonWidget> {};
 class MainMenuLeaderboardButtonWidget final : public RegisteredWidget<MainMenuLeaderboardButtonWidget> {};

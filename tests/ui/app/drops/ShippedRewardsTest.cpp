@@ -20,6 +20,7 @@
 #include "tests/meta/models/ShippedModelsKit.h"
 #include "ui/app/drops/DropItemTypes.h"
 #include "ui/app/drops/RewardDropRegistration.h"
+#include "ui/app/drops/handlers/MegaKnightCardDropHandler.h"
 
 namespace BWK::Hollowmere::UI::Code {
 namespace {
@@ -43,7 +44,22 @@ protected:
             std::make_shared<Velloran::DropSystem::DropBuilders::CountedRandomDropBuilderImpl>(dropController, &prefs));
         RewardDropRegistration::RegisterChests(dropController);
         RewardDropRegistration::RegisterZombieCards(dropController, cards);
+        // The champion's card of a level chest: a champion at rank 1 and the shipped item key.
+        RewardDropRegistration::RegisterMegaKnightCollections(dropController, champion);
+        ECS::Code::MegaKnight::GlobalVariableMegaKnightCards::Setup cardsSetup;
+        cardsSetup.name = "MegaKnightCards";
+        championCards = std::make_unique<ECS::Code::MegaKnight::GlobalVariableMegaKnightCards>(cardsSetup);
+        dropController.RegisterHandler(std::make_shared<DropHandlers::MegaKnightCardDropHandler>(
+            *championCards, [](const std::string& key) { return key == "Weapon_Iron"; }));
     }
+
+    struct RankOneChampion final : DropBuilders::IMegaKnightDropSource {
+        std::int32_t ChampionRowRank() const override { return 1; }
+        std::int32_t MegaKnightRank() const override { return 1; }
+        std::vector<InventoryItem> InventoryItems() const override {
+            return {{.key = "Weapon_Iron", .category = 1, .collection = "Iron"}};
+        }
+    };
 
     // Built at the low end, the middle and the top of the random range: every leaf is credited
     // by some handler (known key, right amount type) and gives something.
@@ -67,6 +83,8 @@ protected:
     }
 
     ECS::Code::Currencies::CurrencyAddEvent currencyAddEvent{"CurrencyAddEvent"};
+    RankOneChampion champion;
+    std::unique_ptr<ECS::Code::MegaKnight::GlobalVariableMegaKnightCards> championCards;
     hm::engine::Preferences prefs{hm::engine::Preferences::kInMemory};  // the counted bag's draws
 };
 

@@ -152,7 +152,6 @@ protected:
         in.adChestEvent = &adChest;
         in.bonusChestView = View<Views::MainMenuBonusChestView>(Views::MainMenuBonusChestView::kTemplateName);
         RegisterMainMenuStates(in);
-        RegisterPendingScreen<MainMenuMegaKnightStatusWidget>();
         const auto limited = View<Views::CurrencyView>(Views::CurrencyView::kLimitedTemplate);
         const auto unlimited = View<Views::CurrencyView>(Views::CurrencyView::kUnlimitedTemplate);
         hm::ui::StateProvider::Register<CurrencyWidget>(
