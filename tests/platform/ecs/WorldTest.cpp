@@ -215,7 +215,9 @@ TEST_F(WorldTest, ValuesSurviveSetsThatEmptyAndGrowIntoGivenBackStorage) {
             filter->ForEach<Unit>([&](Entity e, Unit& unit) {
                 EXPECT_EQ(unit.name, "u" + std::to_string(unit.buffs.at(0)));
                 EXPECT_EQ(e, units[static_cast<size_t>(unit.buffs[0])]);
-                if (Aim* aim = e.TryGet<Aim>()) EXPECT_EQ(aim->target, units[299 - static_cast<size_t>(unit.buffs[0])]);
+                if (Aim* aim = e.TryGet<Aim>()) {
+                    EXPECT_EQ(aim->target, units[299 - static_cast<size_t>(unit.buffs[0])]);
+                }
                 seen.push_back(unit.buffs[0]);
             });
         ASSERT_EQ(seen.size(), units.size());
