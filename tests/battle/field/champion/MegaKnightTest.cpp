@@ -161,7 +161,9 @@ TEST_F(MegaKnight, WaitsForAFrameWithoutAnyOtherSpawnRequest) {
     ASSERT_NE(championFrame, 0) << "the champion is only delayed";
     EXPECT_GT(championFrame, zombieFrame);
     for (const auto& [frame, request] : requests) {
-        if (frame == championFrame) EXPECT_EQ(request.unitType, kHero) << "its request is alone in its batch";
+        if (frame == championFrame) {
+            EXPECT_EQ(request.unitType, kHero) << "its request is alone in its batch";
+        }
     }
     EXPECT_EQ(ChampionRequests().size(), 1u);
 }

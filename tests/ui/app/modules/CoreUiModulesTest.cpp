@@ -64,13 +64,14 @@ TEST_F(CoreUiModulesTest, TheStaticModelsAreEmptyUntilTheirModulesInstall) {
 
 TEST_F(CoreUiModulesTest, AScreenNotBuiltYetSaysWhichItIsWhenMounted) {
     hm::core::ScopedLogCapture log;
-    Widgets::RegisterPendingScreen<Widgets::SubscriptionWidget>();
+    using Unbuilt = Widgets::PendingScreenWidget<"UnbuiltWidget">;  // every shipped screen is built now
+    Widgets::RegisterPendingScreen<Unbuilt>();
     hm::ui::UiRuntime ui;
     hm::ui::RecordingBackend screen{ui};
     hm::reactive::LifetimeController app;
-    ui.Panel().RunApp(std::make_shared<Widgets::SubscriptionWidget>(), app.Lifetime());
+    ui.Panel().RunApp(std::make_shared<Unbuilt>(), app.Lifetime());
     ui.Frame(1.0f / 60.0f);
-    EXPECT_TRUE(log->Contains(hm::core::LogLevel::Warning, "[UI] Screen 'SubscriptionWidget' is not built yet"));
+    EXPECT_TRUE(log->Contains(hm::core::LogLevel::Warning, "[UI] Screen 'UnbuiltWidget' is not built yet"));
     app.Dispose();
     ui.Frame(1.0f / 60.0f);
 }
