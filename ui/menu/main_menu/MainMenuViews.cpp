@@ -601,7 +601,10 @@ void LevelMapLabelView::LateUpdate(const hm::ui::UiFrame&) {
 }
 
 void UnitNameView::Render(Widgets::UnitNameState& state) {
-    SetVariable("unit_key", state.Key());
+    // The unit's name in the player's language; a unit without a name row shows its key.
+    const std::string nameKey = "UNIT_" + state.Key();
+    const std::string name = Foundation::Scripts::Styles::BindingsLocalizationProvider::GetLocalizedString(nameKey);
+    SetVariable("unit_key", name == nameKey ? state.Key() : name);
     ApplyStyle(kDefault);
 }
 

@@ -13,6 +13,7 @@
 #include "battle/field/levelmap/LevelMapSystem.h"
 #include "battle/field/ranks/RankUpSystem.h"
 #include "battle/field/spawn/ZombieTypeSystem.h"
+#include "data/localization/BindingsLocalizationProvider.h"
 #include "foundation/ecs/KeyToEntityDictionary.h"
 #include "foundation/ecs/LookupFilter.h"
 #include "meta/economy/CurrenciesModel.h"
@@ -429,6 +430,26 @@ TEST_F(MainMenuTest, TheWorldLayersListTheirItemsInOrder) {
     MainMenuAutoSpawnState ring(in);
     EXPECT_EQ(ring.Position(), glm::vec3(0.0f));
     EXPECT_FALSE(ring.Active()) << "the dog's flag is not given";
+}
+
+// A unit's label names it as the player reads it (the champion's key is "Mega_Knight"); a unit
+// without a name row keeps its key.
+TEST_F(MainMenuTest, AUnitsLabelShowsItsLocalizedName) {
+    Foundation::Scripts::Styles::LocalizationDataTable texts;
+    texts.MutableItems() = {Foundation::Scripts::Styles::LocalizationDefComponent{.key = "UNIT_Mega_Knight",
+                                                                                  .english = "Grave Champion"}};
+    Foundation::Scripts::Styles::BindingsLocalizationProvider::SetDataTable(&texts);
+    Show();
+    const struct {
+        const char* key;
+        const char* shown;
+    } cases[] = {{"Mega_Knight", "Grave Champion"}, {"Ghoul", "Ghoul"}};
+    for (const auto& c : cases) {
+        unitKeys.SetValue({c.key});
+        Frames(2);
+        EXPECT_EQ(screen.Text("UnitNameView", "unitNameText"), c.shown) << c.key;
+    }
+    Foundation::Scripts::Styles::BindingsLocalizationProvider::ResetForTests();
 }
 
 TEST_F(MainMenuTest, TheTimerBlinksFromThirtySecondsAndShowsMinutesAndSeconds) {
