@@ -1,5 +1,6 @@
 #include "foundation/pools/Pool.h"
 
+#include "foundation/pools/PoolID.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Engine.h"
 
@@ -54,6 +55,19 @@ SceneObject& Pool::Get(glm::vec3 position, glm::quat rotation, hm::engine::Trans
     }
     if (!object->ActiveSelf()) object->SetActive(true);
     return *object;
+}
+
+void Pool::Prewarm(size_t idle) {
+    if (poolDestroyed_) throw hm::core::InvalidOperationException("Cannot get object from destroyed pool");
+    if (stack_.capacity() < idle) stack_.reserve(idle);
+    hm::engine::SceneManager& scenes = hm::engine::Engine::Instance().Scenes();
+    hm::engine::Transform& home = GetTransform();
+    while (stack_.size() < idle) {
+        SceneObject& object = scenes.Instantiate(*prefab_, home.Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &home);
+        object.SetActive(false);
+        object.AddComponent<PoolID>();  // as a copy given back carries it, so a Get adds nothing
+        stack_.emplace_back(&object);
+    }
 }
 
 void Pool::Return(SceneObject* obj, bool deactivate) {

@@ -26,6 +26,9 @@ public:
     // Throws InvalidOperationException "Cannot get object from destroyed pool" once the pool's
     // object is gone.
     hm::engine::SceneObject& Get(glm::vec3 position, glm::quat rotation, hm::engine::Transform* parent);
+    // Makes inactive copies until `idle` wait on the stack, room included for as many to come
+    // back. Throws like Get for a destroyed pool.
+    void Prewarm(size_t idle);
     // Parks `obj` under the pool's object, deactivated when asked. Ignored for a destroyed pool.
     void Return(hm::engine::SceneObject* obj, bool deactivate);
 

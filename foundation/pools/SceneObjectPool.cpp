@@ -67,6 +67,10 @@ Pool& SceneObjectPool::GetPool(const std::shared_ptr<const SceneTemplate>& prefa
     return pool;
 }
 
+void SceneObjectPool::Prewarm(const std::shared_ptr<const SceneTemplate>& prefab, size_t idle) {
+    GetPool(prefab).Prewarm(idle);
+}
+
 SceneObject& SceneObjectPool::Instantiate(const std::shared_ptr<const SceneTemplate>& prefab, glm::vec3 position,
                                           glm::quat rotation, hm::engine::Transform* parent) {
     if (!prefab) throw hm::core::ArgumentNullException("prefab");

@@ -41,6 +41,9 @@ public:
     static void Destroy(const hm::engine::Ref<hm::engine::SceneObject>& obj, bool deactivate = true);
     // The same for an object the caller holds right now (so it exists), without taking a Ref.
     static void Destroy(hm::engine::SceneObject& obj, bool deactivate = true);
+    // Fills the template's pool with inactive copies until `idle` wait there: a battle whose size
+    // is known sets its pools up before the fighting, so that no frame of it builds an object.
+    static void Prewarm(const std::shared_ptr<const hm::engine::SceneTemplate>& prefab, size_t idle);
     // The template's pool, made on first use and again after its object was destroyed.
     static Pool& GetPool(const std::shared_ptr<const hm::engine::SceneTemplate>& prefab);
 

@@ -3,7 +3,12 @@
 // operations the world needs to move and destroy values it holds as raw bytes.
 //
 // Any movable type can be a component. An empty, default-constructible type is a tag: it takes
-// no storage, only membership. Ids are handed out on first use, process-wide, and never reused.
+// no storage, only membership. A type that declares
+//   static constexpr bool kBesideArchetypes = true;
+// is kept beside the archetypes as tags are, its value stored by entity index: for data that
+// comes and goes on many entities in many combinations (states, events, short effects), whose
+// coming and going then makes no archetype and moves no row. Ids are handed out on first use,
+// process-wide, and never reused.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +27,7 @@ struct ComponentTypeInfo {
     size_t size = 0;   // bytes per value; 0 for tags
     size_t align = 1;
     bool trivial = false;  // trivially copyable and destructible: moved with memcpy, never destroyed
+    bool beside = false;   // stored beside the archetypes (kBesideArchetypes)
     std::string name;      // full C++ name, e.g. "hm::ecs::Foo"
     void (*moveConstruct)(void* to, void* from) = nullptr;  // placement-move `from` into raw `to`
     void (*moveAssign)(void* to, void* from) = nullptr;
@@ -30,6 +36,12 @@ struct ComponentTypeInfo {
 
 template <class T>
 inline constexpr bool kIsTag = std::is_empty_v<T> && std::is_default_constructible_v<T>;
+
+template <class T>
+inline constexpr bool kIsBeside = !kIsTag<T> && requires { requires T::kBesideArchetypes; };
+
+// Tags and beside types: no part of an archetype; filters test them by entity index.
+inline bool OutsideArchetypes(const ComponentTypeInfo& info) { return info.size == 0 || info.beside; }
 
 namespace detail {
 
@@ -70,6 +82,11 @@ ComponentTypeInfo MakeTypeInfo() {
             }
         };
         info.destroy = [](void* value) { static_cast<T*>(value)->~T(); };
+        if constexpr (kIsBeside<T>) {
+            static_assert(std::is_default_constructible_v<T> && std::is_move_assignable_v<T>,
+                          "a component kept beside the archetypes is default-constructible and assignable");
+            info.beside = true;
+        }
     }
     return info;
 }

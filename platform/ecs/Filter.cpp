@@ -37,14 +37,14 @@ Filter& FilterBuilder::Build() && {
 Filter::Filter(World* world, std::vector<ComponentTypeId> with, std::vector<ComponentTypeId> without)
     : world_(world), with_(std::move(with)), without_(std::move(without)) {
     for (ComponentTypeId type : with_) {
-        if (ComponentType(type).size == 0) {
+        if (OutsideArchetypes(ComponentType(type))) {
             tagWith_.push_back(&world_->TagColumnFor(type));
         } else {
             archetypeWith_.push_back(type);
         }
     }
     for (ComponentTypeId type : without_) {
-        if (ComponentType(type).size == 0) {
+        if (OutsideArchetypes(ComponentType(type))) {
             tagWithout_.push_back(&world_->TagColumnFor(type));
         } else {
             archetypeWithout_.push_back(type);

@@ -12,7 +12,8 @@
 // system, or an explicit World::Refresh): adding or removing components inside a system changes
 // what the next system sees, never what the current iteration visits. Entities destroyed since
 // the refresh are skipped at once. Iteration is deterministic. A filter with a tag (an empty
-// component) among its "with" types visits its members by entity index. Any other filter goes
+// component) or a beside type (ComponentType.h) among its "with" types visits its members by
+// entity index. Any other filter goes
 // archetype by archetype in the order the world created them, and inside one in the order entities
 // joined it, which leaving entities do not disturb; tags are no part of an archetype, so adding
 // or removing one never changes that order. Changing components of any entity, creating and
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "platform/ecs/Archetype.h"
+#include "platform/ecs/BesideValues.h"
 #include "platform/ecs/ComponentType.h"
 #include "platform/ecs/Entity.h"
 #include "platform/ecs/TagColumn.h"
@@ -162,20 +164,19 @@ private:
     template <class... Ts, class F>
     void ForEachByIndex(F&& fn) const;
 
+    // Where a "with" type's values are: the archetype's column, or the world's beside values.
     template <class T>
-    T* ColumnBase(detail::Archetype& archetype) const {
-        if constexpr (kIsTag<T>) {
-            return nullptr;
-        } else {
-            return std::launder(reinterpret_cast<T*>(
-                archetype.ColumnAt(archetype.ColumnOf(ComponentId<T>())).Data()));
-        }
-    }
+    using ColumnPtr = std::conditional_t<kIsBeside<T>, detail::BesideValues<T>*, T*>;
+
     template <class T>
-    static T& ValueAt(T* base, size_t row) {
+    ColumnPtr<T> ColumnBase(detail::Archetype& archetype) const;
+    template <class T>
+    static T& ValueAt(ColumnPtr<T> base, size_t row, uint32_t index) {
         if constexpr (kIsTag<T>) {
             static T tag;
             return tag;
+        } else if constexpr (kIsBeside<T>) {
+            return base->At(index);
         } else {
             return base[row];
         }

@@ -11,7 +11,8 @@
 // Component changes take effect at once for Has/Get/Set; only filter membership waits for the
 // next refresh (see Filter.h). References returned by Get stay valid until that refresh.
 // Tags (empty components: states, markers) are a bit per entity beside the archetypes, so a unit
-// changing state moves no storage and allocates nothing.
+// changing state moves no storage and allocates nothing; components that declare
+// kBesideArchetypes (ComponentType.h) are kept the same way, with their values by entity index.
 //
 // Job results: rows written by worker jobs carry the entity's EntityID and are copied back with
 // TryGet<T>(id), which returns null when the entity has gone or lost the component, so a late
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "platform/ecs/Archetype.h"
+#include "platform/ecs/BesideValues.h"
 #include "platform/ecs/ComponentPool.h"
 #include "platform/ecs/ComponentType.h"
 #include "platform/ecs/Entity.h"
@@ -76,7 +78,7 @@ public:
     T* TryGet(EntityID id);
     template <class T>
     bool Has(EntityID id) const {
-        if constexpr (kIsTag<T>) {
+        if constexpr (kIsTag<T> || kIsBeside<T>) {
             return HasTag(id, ComponentId<T>());
         } else {
             return HasComponent(id, ComponentId<T>());
@@ -84,7 +86,7 @@ public:
     }
     template <class T>
     void Remove(EntityID id) {
-        if constexpr (kIsTag<T>) {
+        if constexpr (kIsTag<T> || kIsBeside<T>) {
             RemoveTag(id, ComponentId<T>());
         } else {
             RemoveComponent(id, ComponentId<T>());
@@ -122,6 +124,13 @@ public:
     // Internal (Filter, FilterBuilder).
     Filter& FindOrCreateFilter(std::vector<ComponentTypeId> with, std::vector<ComponentTypeId> without);
     detail::TagColumn& TagColumnFor(ComponentTypeId type);
+    template <class T>
+    detail::BesideValues<T>& BesideValuesFor() {
+        const ComponentTypeId type = ComponentId<T>();
+        if (type >= besides_.size()) besides_.resize(type + 1);
+        if (!besides_[type]) besides_[type] = std::make_unique<detail::BesideValues<T>>();
+        return static_cast<detail::BesideValues<T>&>(*besides_[type]);
+    }
     // Storage blocks that emptied archetypes gave back, waiting for reuse.
     size_t StoredBlocks() const { return blocks_.Stored(); }
     // Where the entity at `index` stood at the last refresh; null for a free slot or an entity
@@ -283,6 +292,7 @@ private:
     std::vector<std::unique_ptr<detail::TagColumn>> tagColumns_;  // by type id
     std::vector<detail::TagColumn*> tagList_;                      // the columns made, in order
     std::vector<TagChange> tagChanges_;                            // to commit at the refresh
+    std::vector<std::unique_ptr<detail::BesideValuesBase>> besides_;  // by type id
 
     std::vector<Group> groups_;  // ascending order, stable
     std::vector<Group> addedGroups_;
@@ -298,6 +308,12 @@ T& World::Add(EntityID id, Args&&... args) {
     if constexpr (kIsTag<T>) {
         AddTag(id, type);
         return TagInstance<T>();
+    } else if constexpr (kIsBeside<T>) {
+        T& value = BesideValuesFor<T>().At(static_cast<uint32_t>(id.index));
+        T made(std::forward<Args>(args)...);  // before the membership: a throwing constructor adds nothing
+        AddTag(id, type);
+        value = std::move(made);
+        return value;
     } else {
         RequireAbsent(id, type);
         detail::ComponentPool& pool = Pool(type);
@@ -335,6 +351,10 @@ T& World::Get(EntityID id) {
         RequireLive(id);
         if (!HasTag(id, type)) ThrowAbsent(id, type);
         return TagInstance<T>();
+    } else if constexpr (kIsBeside<T>) {
+        RequireLive(id);
+        if (!HasTag(id, type)) ThrowAbsent(id, type);
+        return BesideValuesFor<T>().At(static_cast<uint32_t>(id.index));
     } else {
         if (T* value = FastFind<T>(id)) return *value;
         return *std::launder(static_cast<T*>(RequireComponent(id, type)));
@@ -346,6 +366,8 @@ T* World::TryGet(EntityID id) {
     const ComponentTypeId type = ComponentId<T>();
     if constexpr (kIsTag<T>) {
         return HasTag(id, type) ? &TagInstance<T>() : nullptr;
+    } else if constexpr (kIsBeside<T>) {
+        return HasTag(id, type) ? &BesideValuesFor<T>().At(static_cast<uint32_t>(id.index)) : nullptr;
     } else {
         if (T* value = FastFind<T>(id)) return value;
         return std::launder(static_cast<T*>(FindComponent(id, type)));
@@ -353,6 +375,17 @@ T* World::TryGet(EntityID id) {
 }
 
 // ---- Filter templates ----
+
+template <class T>
+Filter::ColumnPtr<T> Filter::ColumnBase(detail::Archetype& archetype) const {
+    if constexpr (kIsTag<T>) {
+        return nullptr;
+    } else if constexpr (kIsBeside<T>) {
+        return &world_->BesideValuesFor<T>();
+    } else {
+        return std::launder(reinterpret_cast<T*>(archetype.ColumnAt(archetype.ColumnOf(ComponentId<T>())).Data()));
+    }
+}
 
 template <class... Ts, class F>
 void Filter::ForEach(F&& fn) const {
@@ -365,16 +398,17 @@ void Filter::ForEach(F&& fn) const {
     for (detail::Archetype* archetype : archetypes_) {
         const size_t rows = archetype->RowCount();
         if (rows == archetype->DeadCount()) continue;
-        std::tuple<Ts*...> bases{ColumnBase<Ts>(*archetype)...};
+        std::tuple<ColumnPtr<Ts>...> bases{ColumnBase<Ts>(*archetype)...};
         const EntityID* ids = archetype->Ids();
         for (size_t row = 0; row < rows; ++row) {
             // Rows die only when fn destroys entities; the common case has none and no branch.
             if (archetype->DeadCount() != 0 && ids[row].IsInvalid()) continue;
             if (tagged && !Admits(static_cast<uint32_t>(ids[row].index))) continue;
+            const auto index = static_cast<uint32_t>(ids[row].index);
             if constexpr (std::is_invocable_v<F&, Entity, Ts&...>) {
-                fn(Entity(world_, ids[row]), ValueAt<Ts>(std::get<Ts*>(bases), row)...);
+                fn(Entity(world_, ids[row]), ValueAt<Ts>(std::get<ColumnPtr<Ts>>(bases), row, index)...);
             } else {
-                fn(ValueAt<Ts>(std::get<Ts*>(bases), row)...);
+                fn(ValueAt<Ts>(std::get<ColumnPtr<Ts>>(bases), row, index)...);
             }
         }
     }
@@ -385,19 +419,19 @@ void Filter::ForEachByIndex(F&& fn) const {
     const detail::TagColumn* driver = Driver();
     if (!driver) return;
     detail::Archetype* last = nullptr;
-    std::tuple<Ts*...> bases{};
+    std::tuple<ColumnPtr<Ts>...> bases{};
     for (uint32_t index = driver->NextSeen(0); index != detail::TagColumn::kNone; index = driver->NextSeen(index + 1)) {
         uint32_t row = 0;
         detail::Archetype* archetype = world_->PlacedArchetype(index, row);
         if (!archetype || !Covers(*archetype) || !Admits(index)) continue;
         if (archetype != last) {
-            bases = std::tuple<Ts*...>{ColumnBase<Ts>(*archetype)...};
+            bases = std::tuple<ColumnPtr<Ts>...>{ColumnBase<Ts>(*archetype)...};
             last = archetype;
         }
         if constexpr (std::is_invocable_v<F&, Entity, Ts&...>) {
-            fn(Entity(world_, archetype->IdAt(row)), ValueAt<Ts>(std::get<Ts*>(bases), row)...);
+            fn(Entity(world_, archetype->IdAt(row)), ValueAt<Ts>(std::get<ColumnPtr<Ts>>(bases), row, index)...);
         } else {
-            fn(ValueAt<Ts>(std::get<Ts*>(bases), row)...);
+            fn(ValueAt<Ts>(std::get<ColumnPtr<Ts>>(bases), row, index)...);
         }
     }
 }

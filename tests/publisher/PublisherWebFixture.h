@@ -36,7 +36,10 @@ using Reply = hm::test::PublisherWebServer::Reply;
 class PublisherWebFixture : public PublisherFixture {
 protected:
     static constexpr double kFrame = 0.25;  // seconds per frame
-    static constexpr std::chrono::seconds kReplyWait{10};
+    // Longer than a request's own time-out (RESTRequest::kTimeout): on a loaded machine a slow
+    // reply then ends as the client's time-out, which the tests expect to count, not as a wait
+    // given up here with the reply still to come.
+    static constexpr std::chrono::seconds kReplyWait{30};
     static constexpr const char* kApiKey = "test-api-key-0001";
     static constexpr const char* kDovikKey = "test-dovik-key-0002";
     // 2024-03-11 12:00:00 UTC.

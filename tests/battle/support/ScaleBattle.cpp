@@ -6,6 +6,7 @@
 #include <bit>
 #include <climits>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 
 #include "battle/units/components/TransformComponent.h"
@@ -13,8 +14,10 @@
 #include "battle/units/components/UnitHealthComponents.h"
 #include "battle/units/components/UnitMarkers.h"
 #include "battle/units/grid/QuadrantSystem.h"
+#include "foundation/pools/SceneObjectPool.h"
 #include "meta/economy/CurrenciesModel.h"
 #include "meta/models/units/UnitDef.h"
+#include "meta/models/units/UnitsModel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameLoop.h"
 
@@ -152,6 +155,7 @@ ScaleBattle::ScaleBattle(Options options) : options_(options), random_(options.s
     bench_->Field().AnswerWith(&bench_->System<Systems::QuadrantSystem>());
     requests_.reserve(static_cast<size_t>(options_.units));
     Place();
+    PrewarmPools();
 }
 
 ScaleBattle::~ScaleBattle() = default;
@@ -253,6 +257,32 @@ void ScaleBattle::Place() {
     }
     if (Zombies() + Humans() != static_cast<size_t>(zombies + humans))
         throw std::runtime_error("[ScaleBattle] not every unit spawned");
+}
+
+void ScaleBattle::PrewarmPools() {
+    // Beyond the units standing: the fallen still lying there while their replacements rise, and
+    // the effects of a fight this size at its busiest (bullets in flight most of all).
+    const size_t units = std::max<size_t>(16, static_cast<size_t>(options_.units) / 25);
+    const size_t effects = std::max<size_t>(16, static_cast<size_t>(options_.units) / 25);
+    const size_t bullets = std::max<size_t>(32, static_cast<size_t>(options_.units) / 10);
+    hm::engine::Assets& assets = bench_->GetEngine().GetAssets();
+    std::set<std::string> done;
+    const auto fill = [&](const std::string& name, size_t idle) {
+        if (name.empty() || !done.insert(name).second) return;
+        Velloran::Pools::SceneObjectPool::Prewarm(assets.Load<hm::engine::SceneTemplate>(name), idle);
+    };
+    for (const char* const* kinds : {kZombieKinds, kHumanKinds})
+        for (size_t k = 0; k < kKinds; ++k) {
+            const Units::UnitDef& row = bench_->UnitTypes().Get(kinds[k]).Def();
+            fill(row.prefab, units);
+            fill(row.bulletAttackEffectPrefab, bullets);
+            for (const std::string* effect :
+                 {&row.spawnEffectPrefab, &row.damageEffectPrefab, &row.critDamageEffectPrefab, &row.specialEffectPrefab,
+                  &row.attackEffectPrefab, &row.splashAttackEffectPrefab, &row.deathEffectPrefab, &row.destroyEffectPrefab,
+                  &row.disableEffectPrefab, &row.resurrectEffectPrefab, &row.dodgeEffectPrefab, &row.featureEffectPrefab,
+                  &row.shieldEffectPrefab})
+                fill(*effect, effects);
+        }
 }
 
 void ScaleBattle::Step(int frames) {

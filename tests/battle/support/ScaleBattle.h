@@ -7,7 +7,8 @@
 // streets between them, where the humans stand (police, army and shotgunners shooting bullets;
 // footballers and torchbearers fighting hand to hand). The horde starts in the west half
 // (plain, toxic and vampire zombies in melee, and spitters of the bench's own row that shoot).
-// Every frame the battle keeps its size: as many units as fell are requested again, zombies from
+// Its pools are filled at the start for a fight of its size (PrewarmPools), so a steady frame
+// builds no object. Every frame the battle keeps its size: as many units as fell are requested again, zombies from
 // the graveyard at the west edge, humans from the town's east edge, so a frame at 10,000 units
 // stays a frame at about 10,000 units however long it runs (units the rules raise, such as
 // zombies risen from the dead, come on top).
@@ -80,6 +81,7 @@ private:
 
     std::vector<BattleBench::SystemFactory> Systems();
     void Place();
+    void PrewarmPools();
     void Refill();
     BattleBench::SpawnArgs Request(bool zombie, glm::vec2 min, glm::vec2 max);
     glm::vec2 StreetPoint(glm::vec2 min, glm::vec2 max);

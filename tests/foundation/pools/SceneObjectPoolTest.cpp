@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/Log.h"
 #include "platform/engine/scene/Scene.h"
 #include "tests/foundation/EngineFrames.h"
@@ -59,6 +62,32 @@ TEST_F(Pools, ObjectsAreParkedUnderTheirPoolWhichSurvivesSceneLoads) {
     for (int i = 0; i < 10 && !load->IsDone(); ++i) Frame();
     ASSERT_TRUE(parked) << "the pool and its idle objects outlive the load";
     EXPECT_EQ(&Take(), parked.Get());
+}
+
+TEST_F(Pools, PrewarmedCopiesWaitInactiveAndAreHandedOutBeforeNewOnes) {
+    SceneObjectPool::Prewarm(bullet, 3);
+    Pool& pool = BulletPool();
+    ASSERT_EQ(pool.IdleCount(), 3u);
+    std::vector<SceneObject*> parked;
+    for (const auto& child : pool.GetSceneObject().Children()) parked.push_back(child.get());
+    ASSERT_EQ(parked.size(), 3u);
+    for (SceneObject* copy : parked) {
+        EXPECT_FALSE(copy->ActiveSelf());
+        ASSERT_NE(copy->GetComponent<PoolID>(), nullptr);
+    }
+    SceneObjectPool::Prewarm(bullet, 2);
+    EXPECT_EQ(pool.IdleCount(), 3u) << "never fewer than there are";
+
+    std::vector<SceneObject*> taken;
+    for (int i = 0; i < 3; ++i) taken.push_back(&Take({static_cast<float>(i), 0, 0}));
+    for (SceneObject* copy : taken) {
+        EXPECT_NE(std::find(parked.begin(), parked.end(), copy), parked.end()) << "a prewarmed copy";
+        EXPECT_TRUE(copy->ActiveSelf());
+        EXPECT_EQ(copy->GetComponent<PoolID>()->PrefabInstanceID, bullet->InstanceId());
+    }
+    EXPECT_EQ(taken[2]->GetTransform().Position(), glm::vec3(2, 0, 0));
+    EXPECT_EQ(pool.IdleCount(), 0u);
+    EXPECT_EQ(std::find(parked.begin(), parked.end(), &Take()), parked.end()) << "then new copies";
 }
 
 TEST_F(Pools, ReturnedTwiceLeavesOneEntry) {

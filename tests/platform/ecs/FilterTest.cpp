@@ -20,6 +20,12 @@ struct B {
     int value = 0;
 };
 struct C {};
+// Kept beside the archetypes, as a unit's state with data is.
+struct S {
+    static constexpr bool kBesideArchetypes = true;
+    int value = 0;
+    std::vector<int> owned;
+};
 
 std::vector<int> Values(const Filter& filter) {
     std::vector<int> values;
@@ -225,18 +231,75 @@ TEST_F(FilterTest, AFilterWithATagVisitsByEntityIndexAndSkipsArchetypesItDoesNot
     for (size_t i = 0; i < each.size(); ++i) EXPECT_EQ(each[i], 2 * expectedB[i]);
 }
 
+TEST_F(FilterTest, BesideComponentsCarryValuesButMoveNoEntity) {
+    Filter& withA = world.With<A>().Build();
+    Filter& withS = world.With<S>().Build();
+    Filter& withAS = world.With<A, S>().Build();
+    Filter& withANotS = world.With<A>().Without<S>().Build();
+    std::vector<Entity> entities;
+    for (int i = 0; i < 6; ++i) entities.push_back(Make(i, i % 2 == 0));
+    world.Refresh();
+    const std::vector<int> orderBefore = Values(withA);
+    std::vector<const void*> placedBefore;
+    for (Entity e : entities) {
+        uint32_t row = 0;
+        placedBefore.push_back(world.PlacedArchetype(static_cast<uint32_t>(e.ID().index), row));
+    }
+
+    S& added = entities[4].Add<S>(S{40, {1, 2, 3}});
+    entities[1].Add<S>(S{10, {}});
+    EXPECT_EQ(entities[4].Get<S>().owned, (std::vector<int>{1, 2, 3})) << "at once for Get";
+    EXPECT_EQ(&added, entities[4].TryGet<S>());
+    EXPECT_TRUE(withS.IsEmpty()) << "filters wait for the refresh";
+    EXPECT_THROW(entities[1].Add<S>(), core::InvalidOperationException);
+    EXPECT_THROW(entities[0].Get<S>(), core::InvalidOperationException);
+    EXPECT_EQ(entities[0].TryGet<S>(), nullptr);
+    world.Refresh();
+    EXPECT_EQ(Values(withA), orderBefore) << "archetype order as before";
+    EXPECT_EQ(Values(withAS), (std::vector<int>{1, 4})) << "by entity index";
+    EXPECT_EQ(Values(withANotS), (std::vector<int>{0, 2, 3, 5}));
+    for (size_t i = 0; i < entities.size(); ++i) {
+        uint32_t row = 0;
+        EXPECT_EQ(world.PlacedArchetype(static_cast<uint32_t>(entities[i].ID().index), row), placedBefore[i])
+            << "no entity moved, no archetype made";
+    }
+
+    std::vector<int> each;
+    withAS.ForEach<A, S>([&](Entity e, A& a, S& state) {
+        each.push_back(a.value + state.value);
+        state.value += 1;
+        if (e == entities[1]) entities[4].Remove<S>();  // leaves after the refresh, still visited
+    });
+    EXPECT_EQ(each, (std::vector<int>{11, 44}));
+    EXPECT_EQ(entities[1].Get<S>().value, 11) << "ForEach hands out the stored value";
+    EXPECT_FALSE(entities[4].Has<S>());
+    entities[1].Set(S{12, {7}});
+    EXPECT_EQ(entities[1].Get<S>().owned, std::vector<int>{7});
+
+    // A destroyed entity's slot comes back without the component; a new one is the value given.
+    entities[1].Destroy();
+    Entity reused = world.CreateEntity();
+    reused.Add<A>(A{9});
+    EXPECT_FALSE(reused.Has<S>());
+    EXPECT_EQ(reused.Add<S>().value, 0);
+    world.Refresh();
+    EXPECT_EQ(reused.ID().index, entities[1].ID().index);
+    EXPECT_EQ(Values(withAS), std::vector<int>{9});
+}
+
 // Random operations against a plain model: after every refresh each filter must hold exactly the
 // live entities that match, in an order that never changes for entities that stay put.
 TEST_F(FilterTest, MatchesAPlainModelUnderRandomChanges) {
     Filter& withA = world.With<A>().Build();
     Filter& withAB = world.With<A, B>().Build();
     Filter& withBNotC = world.With<B>().Without<C>().Build();
+    Filter& withAS = world.With<A, S>().Build();
     std::mt19937 random(12345);
     std::map<uint64_t, Entity> live;
     std::map<uint64_t, int> valueOf;
     int nextValue = 0;
     for (int step = 0; step < 3000; ++step) {
-        int op = static_cast<int>(random() % 7);
+        int op = static_cast<int>(random() % 9);
         if (op == 0 || live.size() < 5) {
             Entity e = world.CreateEntity();
             live[e.ID().Value()] = e;
@@ -252,6 +315,8 @@ TEST_F(FilterTest, MatchesAPlainModelUnderRandomChanges) {
             case 3: e.Set(B{1}); break;
             case 4: e.Remove<B>(); break;
             case 5: if (e.Has<C>()) e.Remove<C>(); else e.Add<C>(); break;
+            case 6: e.Set(S{valueOf[e.ID().Value()], {}}); break;
+            case 7: e.Remove<S>(); break;
             default: e.Destroy(); live.erase(it); break;
         }
         if (random() % 10 == 0) {
@@ -268,7 +333,9 @@ TEST_F(FilterTest, MatchesAPlainModelUnderRandomChanges) {
             check(withA, [](Entity x) { return x.Has<A>(); });
             check(withAB, [](Entity x) { return x.Has<A>() && x.Has<B>(); });
             check(withBNotC, [](Entity x) { return x.Has<B>() && !x.Has<C>(); });
+            check(withAS, [](Entity x) { return x.Has<A>() && x.Has<S>(); });
             for (Entity entity : withA) EXPECT_EQ(entity.Get<A>().value, valueOf[entity.ID().Value()]);
+            withAS.ForEach<S>([&](Entity entity, S& state) { EXPECT_EQ(state.value, valueOf[entity.ID().Value()]); });
         }
     }
 }
