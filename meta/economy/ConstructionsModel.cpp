@@ -64,6 +64,18 @@ std::optional<std::string> ConstructionsModel::CheapestToFinishConstruction() co
     });
 }
 
+std::vector<Currencies::ConstructionCatalogueEntry> ConstructionsModel::CatalogueEntries() const {
+    std::vector<Currencies::ConstructionCatalogueEntry> entries;
+    entries.reserve(Values().size());
+    for (const ConstructionModel* model : Values())
+        entries.push_back({.key = model->Def().key,
+                           .baseVisible = model->IsVisible(),
+                           .rank = model->Rank(),
+                           .requiredLevel = model->RequiredLevel(),
+                           .constructionPrefab = model->ConstructionPrefab()});
+    return entries;
+}
+
 const Skerrow::LookupFilter<Locations::LocationDefComponent>& ConstructionsModel::LocationLookup() const {
     if (!locationLookup_) {
         hm::ecs::World& world = world_ ? *world_ : hm::ecs::World::Default();

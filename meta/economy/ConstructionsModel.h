@@ -10,7 +10,8 @@
 //    "constructionStartedEvent": "globals/ConstructionStartedEvent",
 //    "constructionCompletedEvent": "globals/ConstructionCompletedEvent", "locationKey": "globals/LocationKey"}
 //
-// It is also the currencies' view of construction ranks (IConstructionRanks). The current
+// It is also the currencies' view of construction ranks (IConstructionRanks) and the level map's
+// catalogue of constructions (IConstructionCatalogue). The current
 // location is read from the key lookup of the location rows in the default world (made when the
 // logic scene starts); before that, location reads throw the lookup's error.
 
@@ -19,10 +20,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/ecs/LookupFilter.h"
 #include "foundation/install/ScriptableReferences.h"
 #include "meta/economy/ConstructionModel.h"
+#include "meta/economy/IConstructionCatalogue.h"
 #include "meta/economy/IConstructionRanks.h"
 #include "meta/models/TableProperty.h"
 #include "meta/models/TabrelTableModel.h"
@@ -31,7 +34,8 @@
 namespace BWK::Hollowmere::ECS::Code::Construction {
 
 class ConstructionsModel final : public Models::TabrelTableModel<ConstructionDef, ConstructionModel>,
-                                 public Currencies::IConstructionRanks {
+                                 public Currencies::IConstructionRanks,
+                                 public Currencies::IConstructionCatalogue {
 public:
     static constexpr const char* kTypeName = "BWK.Hollowmere.ECS.Code.Construction.ConstructionsModel";
 
@@ -67,6 +71,10 @@ public:
 
     // IConstructionRanks: the rank of `key` (throws the missing-key error).
     std::int32_t ConstructionRank(std::string_view key) const override { return Get(key).Rank(); }
+
+    // IConstructionCatalogue: every row in table order, with its rank and unlock level now.
+    std::vector<Currencies::ConstructionCatalogueEntry> CatalogueEntries() const override;
+    bool HasConstruction(std::string_view key) const override { return Has(key); }
 
     // The key lookup of the location rows; in the default world unless a test set another.
     const Skerrow::LookupFilter<Locations::LocationDefComponent>& LocationLookup() const;

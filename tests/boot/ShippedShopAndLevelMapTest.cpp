@@ -1,14 +1,22 @@
 // The shipped currency shop and level map come up with the game: the shop's rows are entities
 // with their badges computed, and the city's level map shows the first chapter with level 1
-// current and tappable.
+// current and tappable, its constructions as named pictures beside the city's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "battle/field/constructions/ConstructionComponents.h"
 #include "battle/field/levelmap/ColliderButton.h"
 #include "battle/field/levelmap/LevelMapSystem.h"
 #include "boot/BootLoader.h"
+#include "foundation/install/MainInstallerPreload.h"
+#include "meta/economy/ConstructionsModel.h"
 #include "meta/economy/store/CurrenciesStoreItemDefComponent.h"
 #include "platform/core/Log.h"
 #include "platform/ecs/World.h"
@@ -18,6 +26,8 @@
 #include "platform/engine/scene/Transform.h"
 #include "tests/boot/HeadlessGame.h"
 #include "tests/support/TempDir.h"
+#include "ui/features/constructions/ConstructionOverlays.h"
+#include "ui/menu/main_menu/WorldLayers.h"
 
 namespace BWK::Hollowmere::Scripts::Legacy {
 namespace {
@@ -58,6 +68,83 @@ TEST(ShippedShopAndLevelMap, LoadAtStartUpWithoutError) {
         EXPECT_EQ(root->GetTransform().GetChild(i).GetSceneObject().GetComponentInChildren<ECS::Code::Simulation::ColliderButton>(),
                   nullptr)
             << "marker " << i;
+}
+
+// The English texts of the shipped localization, by key.
+std::map<std::string, std::string> EnglishTexts() {
+    const nlohmann::json table = nlohmann::json::parse(std::ifstream(std::string(HM_ASSETS_DIR) + "/tables/Localization.json"));
+    std::map<std::string, std::string> texts;
+    for (const auto& row : table["items"]) texts[row["key"].get<std::string>()] = row.value("english", "");
+    return texts;
+}
+
+// Each construction never built stands on the level that unlocks it as a picture only: the city
+// counts none of them, so every city building keeps its overlays (a keyless one made them fail),
+// and the map's labels read the names of the constructions and enemies, not their keys.
+TEST(ShippedShopAndLevelMap, TheMapsConstructionsAreNamedPicturesBesideTheCitysOwn) {
+    hm::test::TempDir data{"hm-mapdeco"};
+    hm::core::ScopedLogCapture log{LogLevel::Debug};
+    Testing::HeadlessGame game{data.Path(), 0.1};
+    game.Boot({.consentAnswered = true});
+    ASSERT_TRUE(game.RunUntil([&] { return game.BootEnded(); }));
+    for (int i = 0; i < 30; ++i) game.Frame();
+    const std::map<std::string, std::string> english = EnglishTexts();
+    const auto nameOf = [&](const std::string& key) {
+        const auto found = english.find(key);
+        return found == english.end() ? std::string("<no text " + key + ">") : found->second;
+    };
+
+    std::vector<std::string> cityNames;
+    for (hm::ecs::Entity entity : hm::ecs::World::Default().With<ECS::Code::Construction::ConstructionComponent>().Build()) {
+        const std::string& key = entity.Get<ECS::Code::Construction::ConstructionComponent>().constructionType;
+        EXPECT_FALSE(key.empty()) << "a city construction without a key";
+        cityNames.push_back(nameOf("CONSTRUCTION_" + key));
+    }
+    ASSERT_FALSE(cityNames.empty());
+    std::vector<std::string> overlays;
+    for (const hm::ui::RecordedView& view : game.screen->Views())
+        if (dynamic_cast<const UI::Code::Widgets::ConstructionNameState*>(view.state) && view.shown)
+            overlays.push_back(view.Node("constructionNameText")->plainText);
+    std::ranges::sort(cityNames);
+    std::ranges::sort(overlays);
+    EXPECT_EQ(overlays, cityNames);
+
+    // The first chapter's levels and what unlocks on each, the first in table order winning.
+    auto constructions = Velloran::Install::MainInstallerPreload::AssetSet().TryLoad<ECS::Code::Construction::ConstructionsModel>(
+        "models/Constructions");
+    ASSERT_NE(constructions, nullptr);
+    std::map<int, std::string> unlocking;
+    for (const auto& entry : constructions->CatalogueEntries())
+        if (entry.baseVisible && entry.rank == 0 && entry.requiredLevel >= 1 && entry.requiredLevel <= 10)
+            unlocking.try_emplace(entry.requiredLevel, entry.key);
+    ASSERT_FALSE(unlocking.empty()) << "no construction unlocks in the first chapter";
+    std::vector<std::string> expected;
+    for (const auto& [level, key] : unlocking) expected.push_back(key);
+
+    ASSERT_TRUE(game.screen->Click("MainMenuView", "levelMapButton"));
+    for (int i = 0; i < 10; ++i) game.Frame();
+    std::vector<std::string> labelled;
+    int enemies = 0;
+    for (const hm::ui::RecordedView& view : game.screen->Views()) {
+        const auto* label = dynamic_cast<const UI::Code::Widgets::LevelMapLabelState*>(view.state);
+        if (label == nullptr || !view.shown) continue;
+        const std::string text = view.Node("labelText")->plainText;
+        if (label->IsConstruction()) {
+            labelled.push_back(label->Key());
+            EXPECT_EQ(text, nameOf("CONSTRUCTION_" + label->Key()));
+        } else {
+            ++enemies;
+            EXPECT_TRUE(label->IsEnemy()) << label->Key();
+            EXPECT_EQ(text, nameOf("UNIT_" + label->Key()));
+        }
+    }
+    EXPECT_EQ(labelled, expected);
+    EXPECT_GT(enemies, 0) << "the levels without a construction show their new enemies";
+
+    std::string errors;
+    for (const auto& record : log->Records())
+        if (record.level == LogLevel::Error) errors += record.message + "\n";
+    EXPECT_TRUE(errors.empty()) << errors;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "battle/field/animation/AnimatorLayer.h"
+#include "battle/field/constructions/ConstructionComponents.h"
 #include "battle/field/levelmap/ColliderButton.h"
 #include "battle/field/levelmap/LevelMapLayout.h"
 #include "battle/units/components/UnitControl.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/render/Renderer.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/tween/Tweens.h"
 
@@ -51,10 +53,17 @@ std::vector<std::string> SplitKeys(const std::string& entry) {
     return keys;
 }
 
-// Everything of a construction's look that would make it a live construction.
+// Strips a construction's look of what makes it a live construction. At once, not at the frame's
+// end: the provider's entity would meanwhile count as a city construction without a key.
 void MakePicture(SceneObject& decoration) {
-    for (auto* button : decoration.GetComponentsInChildren<Simulation::ColliderButton>(true)) Scenes().Destroy(*button);
-    for (auto* collider : decoration.GetComponentsInChildren<hm::engine::BoxCollider>(true)) Scenes().Destroy(*collider);
+    for (auto* provider : decoration.GetComponentsInChildren<Construction::ConstructionProvider>(true))
+        Scenes().DestroyImmediate(*provider);
+    for (auto* button : decoration.GetComponentsInChildren<Simulation::ColliderButton>(true))
+        Scenes().DestroyImmediate(*button);
+    for (auto* collider : decoration.GetComponentsInChildren<hm::engine::BoxCollider>(true))
+        Scenes().DestroyImmediate(*collider);
+    // Nothing to tap, so nothing lights up under the pointer.
+    for (auto* renderer : decoration.GetComponentsInChildren<hm::engine::Renderer>(true)) renderer->SetHoverable(false);
 }
 
 }  // namespace

@@ -6,12 +6,18 @@
 // LevelMapStartLevelEvent for the next frame. Placing follows LevelMapLayout.h.
 //
 //   assets/systems/LevelMapSystem.json (listed by the city scene's installer):
-//   {"type": "LevelMapSystem", "units": "models/Units", "startedLevelMap": "globals/StartedLevelMap",
+//   {"type": "LevelMapSystem", "constructions": "models/Constructions", "units": "models/Units",
+//    "startedLevelMap": "globals/StartedLevelMap",
 //    "locationIndex": "globals/LocationIndex", "levelMapUnitKeys": "globals/LevelMapUnitKeys",
 //    "levelPlaneKeys": "globals/LevelPlaneKeys", "levelMapStartLevelEvent": "globals/LevelMapStartLevelEvent",
 //    "levelMapContext": "contexts/LevelMap", "chapterNumber": "globals/ChapterNumber",
 //    "left": [-60, 0, 0], "right": [60, 0, 0]}
-//   ("constructions" names the construction table model; without it no construction decorates)
+//   ("constructions" may be left out: then no construction decorates)
+//
+// A construction decoration is the row's city template made a picture: its ConstructionProvider
+// (so the city never counts it), tap buttons and colliders are removed at once and its renderers
+// no longer light up under the pointer. It stands at local scale 1 under the marker's
+// construction spot, so the marker template's spot scales a city building to the marker.
 //
 // Markers are placed once per points entity (LevelMapPointsProvider), in the first frame in
 // which the system and the entity both exist, under the runtime root "Level Map (Runtime)". A

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <string_view>
 
 #include "data/localization/BindingsLocalizationProvider.h"
 #include "foundation/numeric/BigString.h"
@@ -23,6 +25,13 @@ constexpr const char* kTag = "MainMenuView";
 constexpr const char* kDefault = "Default";
 
 std::string Decimal(std::int64_t value) { return std::to_string(value); }
+
+// The name row `prefix` + `key` in the player's language; a key without its row shows bare.
+std::string NameOf(std::string_view prefix, const std::string& key) {
+    const std::string nameKey = std::string(prefix) + key;
+    const std::string name = Foundation::Scripts::Styles::BindingsLocalizationProvider::GetLocalizedString(nameKey);
+    return name == nameKey ? key : name;
+}
 
 // The box the element of a mounted state got from the layout (layout units).
 hm::ui::Rect BoxOf(const hm::ui::State& state) {
@@ -592,8 +601,10 @@ void LevelMapLabelView::Render(Widgets::LevelMapLabelState& state) {
     Root().SetActive(visible);
     if (!visible) return;
     worldPosition_ = state.WorldPosition();
-    SetVariable("key", state.Key());
-    ApplyStyle(state.IsEnemy() ? "Enemy" : state.IsConstruction() ? "Construction" : kDefault);
+    const bool enemy = state.IsEnemy();
+    const bool construction = !enemy && state.IsConstruction();
+    SetVariable("name", enemy ? NameOf("UNIT_", state.Key()) : construction ? NameOf("CONSTRUCTION_", state.Key()) : state.Key());
+    ApplyStyle(enemy ? "Enemy" : construction ? "Construction" : kDefault);
 }
 
 void LevelMapLabelView::LateUpdate(const hm::ui::UiFrame&) {
@@ -601,10 +612,7 @@ void LevelMapLabelView::LateUpdate(const hm::ui::UiFrame&) {
 }
 
 void UnitNameView::Render(Widgets::UnitNameState& state) {
-    // The unit's name in the player's language; a unit without a name row shows its key.
-    const std::string nameKey = "UNIT_" + state.Key();
-    const std::string name = Foundation::Scripts::Styles::BindingsLocalizationProvider::GetLocalizedString(nameKey);
-    SetVariable("unit_key", name == nameKey ? state.Key() : name);
+    SetVariable("unit_key", NameOf("UNIT_", state.Key()));
     ApplyStyle(kDefault);
 }
 

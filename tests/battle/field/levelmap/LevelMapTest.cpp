@@ -3,17 +3,27 @@
 // takes taps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "battle/field/constructions/ConstructionComponents.h"
 #include "battle/field/levelmap/ColliderButton.h"
 #include "battle/field/levelmap/LevelMapComponents.h"
 #include "battle/field/levelmap/LevelMapLayout.h"
 #include "battle/field/levelmap/LevelMapSystem.h"
 #include "foundation/ecs/LookupFilter.h"
 #include "foundation/globals/GlobalVariables.h"
+#include "foundation/pools/SceneObjectPool.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/render/Renderer.h"
 #include "platform/engine/render/WorldText.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/Transform.h"
@@ -106,6 +116,7 @@ protected:
         context = std::make_unique<LevelMapContext>(LevelMapContext::Names{
             "levelmap/Level_Completed", "levelmap/Level_New", "levelmap/Level_Boss", "levelmap/Level_Current"});
         system = world.AddSystemsGroup(50).Add<LevelMapSystem>(LevelMapSystem::Setup{
+            .constructions = &catalogue,
             .units = &bench.UnitTypes(),
             .startedLevelMap = &started,
             .locationIndex = &level,
@@ -132,6 +143,14 @@ protected:
         }
     }
 
+    // Constructions in table order; none unless a test's fixture lists them.
+    struct Catalogue final : Currencies::IConstructionCatalogue {
+        std::vector<Currencies::ConstructionCatalogueEntry> entries;
+        std::vector<Currencies::ConstructionCatalogueEntry> CatalogueEntries() const override { return entries; }
+        bool HasConstruction(std::string_view key) const override {
+            return std::ranges::any_of(entries, [key](const auto& entry) { return entry.key == key; });
+        }
+    } catalogue;
     // Declared before the bench: its world ends the system, which still writes them.
     G::GlobalVariableInt level{{.name = "LocationIndex", .customKey = "", .defaultValue = 12}};
     G::GlobalVariableBool started{{.name = "StartedLevelMap", .customKey = ""}};
@@ -206,6 +225,103 @@ TEST_F(LevelMapSystemTest, OpeningAndClosingTheMapOnlyFlipsItsFlag) {
     system->GoToCity();
     EXPECT_FALSE(system->StartedLevelMap());
     EXPECT_EQ(system->Root()->GetTransform().ChildCount(), 20);
+}
+
+// The map of level 13 with the constructions that unlock on it: the Crypt at level 15 (index 14)
+// is shown, the Bone Pit unlocking there too is not (the first in table order wins), nor are a
+// built one (level 18) or one the city does not show (level 19); a construction outranks the
+// new enemies of its level (level 14, index 13).
+class LevelMapConstructionTest : public LevelMapSystemTest {
+protected:
+    LevelMapConstructionTest() {
+        catalogue.entries = {
+            {.key = "Crypt", .baseVisible = true, .requiredLevel = 15, .constructionPrefab = "constructions/Crypt"},
+            {.key = "Bone_Pit", .baseVisible = true, .requiredLevel = 15, .constructionPrefab = "constructions/Bone_Pit"},
+            {.key = "Ossuary", .baseVisible = true, .rank = 1, .requiredLevel = 18, .constructionPrefab = "constructions/Ossuary"},
+            {.key = "Bell_Tower", .requiredLevel = 19, .constructionPrefab = "constructions/Bell_Tower"},
+            {.key = "Blood_Bank", .baseVisible = true, .requiredLevel = 14, .constructionPrefab = "constructions/Blood_Bank"},
+        };
+    }
+};
+
+TEST_F(LevelMapConstructionTest, ANeverBuiltVisibleConstructionStandsOnItsLevelAsAPictureOnly) {
+    ASSERT_NE(On(14, "Construction"), nullptr);
+    SceneObject& crypt = *On(14, "Construction");
+    EXPECT_EQ(crypt.Name(), "Crypt");
+    EXPECT_EQ(On(14, "Drop"), nullptr);
+    EXPECT_EQ(crypt.GetComponentInChildren<Construction::ConstructionProvider>(true), nullptr);
+    EXPECT_EQ(crypt.GetComponentInChildren<Simulation::ColliderButton>(true), nullptr);
+    EXPECT_EQ(crypt.GetComponentInChildren<hm::engine::BoxCollider>(true), nullptr);
+    EXPECT_TRUE(hm::ecs::World::Default().With<Construction::ConstructionComponent>().Build().IsEmpty())
+        << "a decoration the city would count as one of its constructions";
+    // Its size is the marker spot's: the city's building scaled to the marker.
+    const hm::engine::Transform& spot = *Marker(14).GetTransform().Find("Construction");
+    EXPECT_EQ(crypt.GetTransform().LocalScale(), glm::vec3(1.0f));
+    EXPECT_EQ(crypt.GetTransform().LossyScale(), spot.LossyScale());
+
+    ASSERT_NE(On(13, "Construction"), nullptr);
+    EXPECT_EQ(On(13, "Construction")->Name(), "Blood_Bank");
+    EXPECT_EQ(On(13, "Enemy"), nullptr);
+    for (int b : {12, 15, 16, 17, 18, 19}) EXPECT_EQ(On(b, "Construction"), nullptr) << b;
+    ASSERT_NE(On(17, "Drop"), nullptr);
+    ASSERT_NE(On(18, "Drop"), nullptr);
+
+    // Labelled in placing order: the two constructions, then the enemies of level index 16.
+    const std::vector<int> ids = unitKeys.Value();
+    ASSERT_EQ(ids.size(), 5u);
+    EXPECT_EQ(system->GetKey(ids[0]), "Blood_Bank");
+    EXPECT_EQ(system->GetKey(ids[1]), "Crypt");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(system->IsConstruction(ids[static_cast<size_t>(i)]));
+        EXPECT_FALSE(system->IsEnemy(ids[static_cast<size_t>(i)]));
+    }
+    EXPECT_EQ(system->GetPosition(ids[1]), crypt.GetTransform().Position() + LevelMapSystem::kUp);
+}
+
+// The decorations are chosen once: a construction built since still stands on the rebuilt map.
+TEST_F(LevelMapConstructionTest, ARebuiltMapKeepsTheConstructionsItChoseFirst) {
+    catalogue.entries[0].rank = 1;
+    system->UpdateLevelMap(true);
+    EXPECT_TRUE(unitKeys.Value().empty());
+    bench.Step(60);
+    ASSERT_EQ(system->Root()->GetTransform().ChildCount(), 20);
+    ASSERT_NE(On(14, "Construction"), nullptr);
+    EXPECT_EQ(On(14, "Construction")->Name(), "Crypt");
+    EXPECT_EQ(unitKeys.Value().size(), 5u);
+}
+
+// Every shipped construction, placed on each marker's construction spot as the map places it,
+// stays inside the marker's slab: a city-size building on markers five units apart would hide
+// its neighbours.
+TEST_F(LevelMapSystemTest, EveryShippedConstructionFitsOnEveryMarker) {
+    const nlohmann::json table = nlohmann::json::parse(std::ifstream(std::string(HM_ASSETS_DIR) + "/tables/Constructions.json"));
+    hm::engine::Assets& assets = bench.GetEngine().GetAssets();
+    for (const char* look : {"levelmap/Level_New", "levelmap/Level_Current", "levelmap/Level_Boss"}) {
+        SceneObject& marker = Velloran::Pools::SceneObjectPool::Instantiate(assets.Load<hm::engine::SceneTemplate>(look),
+                                                                            glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        const glm::vec2 slab = marker.GetComponent<hm::engine::Renderer>()->Size() * 0.5f;
+        const auto* provider = marker.GetComponent<Simulation::LevelProvider>();
+        ASSERT_NE(provider, nullptr) << look;
+        SceneObject* spot = provider->Level().constructionTransform.Get();
+        ASSERT_NE(spot, nullptr) << look;
+        for (const auto& row : table["items"]) {
+            const std::string prefab = row.value("constructionPrefab", "");
+            if (prefab.empty()) continue;
+            SCOPED_TRACE(std::string(look) + " " + prefab);
+            SceneObject& building = Velloran::Pools::SceneObjectPool::Instantiate(
+                assets.Load<hm::engine::SceneTemplate>(prefab), spot->GetTransform().Position(),
+                spot->GetTransform().Rotation(), &spot->GetTransform());
+            building.GetTransform().SetLocalScale(glm::vec3(1.0f));
+            for (const auto* part : building.GetComponentsInChildren<hm::engine::Renderer>(true)) {
+                const hm::engine::Transform& t = part->GetTransform();
+                const glm::vec2 half = part->Size() * glm::vec2(t.LossyScale().x, t.LossyScale().z) * 0.5f;
+                EXPECT_LE(std::abs(t.Position().x) + half.x, slab.x) << part->GetSceneObject().Name();
+                EXPECT_LE(std::abs(t.Position().z) + half.y, slab.y) << part->GetSceneObject().Name();
+            }
+            bench.GetEngine().Scenes().DestroyImmediate(building);
+        }
+        bench.GetEngine().Scenes().DestroyImmediate(marker);
+    }
 }
 
 }  // namespace
