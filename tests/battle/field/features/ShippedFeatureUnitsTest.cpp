@@ -44,7 +44,9 @@ TEST(ShippedFeatureUnits, EveryMechWaitsForItsEngineersAndWakesWhenTheyFall) {
     BattleBench bench;
     const std::vector<const UnitModel*> engineers = RowsWith(bench, UnitFeatures::Engineer);
     const std::vector<const UnitModel*> mechs = RowsWith(bench, UnitFeatures::Mech);
-    if (!mechs.empty()) ASSERT_FALSE(engineers.empty()) << "a mech needs an engineer to wait for";
+    if (!mechs.empty()) {
+        ASSERT_FALSE(engineers.empty()) << "a mech needs an engineer to wait for";
+    }
     std::vector<EntityID> mechIds;
     float x = 0;
     for (const UnitModel* mech : mechs) {

@@ -56,8 +56,9 @@ std::vector<Level> CampaignLevels() {
 // The localization keys that have an English text.
 std::set<std::string> LocalizedKeys() {
     std::ifstream file(std::string(HM_ASSETS_DIR) + "/tables/Localization.json");
+    const nlohmann::json table = nlohmann::json::parse(file);
     std::set<std::string> keys;
-    for (const nlohmann::json& row : nlohmann::json::parse(file).at("items"))
+    for (const nlohmann::json& row : table.at("items"))
         if (!row.value("english", "").empty()) keys.insert(row.at("key").get<std::string>());
     return keys;
 }
