@@ -2,7 +2,7 @@
 # Makes a data folder whose player stands at level 10, the boss level, for boss_reveal.txt:
 #
 #   bench/boss/make_boss_save.sh build/release/app/hollowmere /tmp/hm-boss
-#   xvfb-run -a build/release/app/hollowmere --frames 700 --data-dir /tmp/hm-boss \
+#   xvfb-run -a build/release/app/hollowmere --frames 480 --data-dir /tmp/hm-boss \
 #       --input bench/boss/boss_reveal.txt --screenshot /tmp/boss.png
 #
 # It starts from the champion's save (level 6, bench/champion/make_champion_save.sh) and moves
