@@ -63,7 +63,8 @@ TEST(ShippedShopAndLevelMap, LoadAtStartUpWithoutError) {
     EXPECT_NE(first.GetComponentInChildren<ECS::Code::Simulation::ColliderButton>(), nullptr);
     ASSERT_NE(first.GetComponentInChildren<hm::engine::WorldText>(), nullptr);
     EXPECT_EQ(first.GetComponentInChildren<hm::engine::WorldText>()->Text(), "LEVEL 1");
-    EXPECT_EQ(root->GetTransform().GetChild(4).GetSceneObject().Name(), "Level_Boss");
+    EXPECT_EQ(root->GetTransform().GetChild(4).GetSceneObject().Name(), "Level_New");
+    EXPECT_EQ(root->GetTransform().GetChild(9).GetSceneObject().Name(), "Level_Boss") << "the Iron Warden's level";
     for (int i = 1; i < 10; ++i)
         EXPECT_EQ(root->GetTransform().GetChild(i).GetSceneObject().GetComponentInChildren<ECS::Code::Simulation::ColliderButton>(),
                   nullptr)
