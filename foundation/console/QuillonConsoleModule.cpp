@@ -77,7 +77,7 @@ void QuillonConsoleModule::Expose(TGlobal& global, TMake make, TEqual equal) {
 
 void QuillonConsoleModule::AfterAllInitialized() {
     if (!DebugConsole::Present()) {
-        hm::core::Log::Warning(kTag, "No QuillonConsole found");
+        hm::core::Log::Info(kTag, "No QuillonConsole found");
         return;
     }
     const auto exact = [](const auto& a, const auto& b) { return a == b; };

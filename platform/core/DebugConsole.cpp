@@ -26,6 +26,7 @@ struct Registry {
     std::vector<std::string> actionOrder;
     std::deque<std::unique_ptr<DebugConsole::Variable>> variables;  // stable addresses
     bool open = false;
+    bool pointerOverWindow = false;
     bool present = kPresentInThisBuild;
 };
 
@@ -148,6 +149,9 @@ std::vector<DebugConsole::Variable*> DebugConsole::Variables() {
 bool DebugConsole::IsOpen() { return State().open; }
 void DebugConsole::SetOpen(bool open) { State().open = open; }
 
+bool DebugConsole::PointerOverWindow() { return State().pointerOverWindow; }
+void DebugConsole::SetPointerOverWindow(bool over) { State().pointerOverWindow = over; }
+
 bool DebugConsole::Present() { return State().present; }
 void DebugConsole::SetPresentForTests(bool present) { State().present = present; }
 
@@ -157,6 +161,7 @@ void DebugConsole::ResetForTests() {
     state.actionOrder.clear();
     state.variables.clear();
     state.open = false;
+    state.pointerOverWindow = false;
     state.present = kPresentInThisBuild;
 }
 

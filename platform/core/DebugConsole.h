@@ -142,6 +142,10 @@ public:
     // Whether the window is open (the desktop backend toggles it with the back-quote key).
     static bool IsOpen();
     static void SetOpen(bool open);
+    // Whether the pointer is over one of the console's windows or overlays (as the last frame
+    // drew them); the game's UI and world then leave the pointer alone. Set by the drawing.
+    static bool PointerOverWindow();
+    static void SetPointerOverWindow(bool over);
 
     static bool Present();
     static void SetPresentForTests(bool present);

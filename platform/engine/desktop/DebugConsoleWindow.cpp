@@ -22,6 +22,14 @@ using core::DebugConsole;
 constexpr size_t kTextFieldBytes = 256;  // the longest string a field edits, with its terminator
 constexpr float kMargin = 10.0f;         // points from the window's edge
 
+// Whether the pointer is over a window drawn this frame.
+bool g_hovered = false;
+
+void NoteHover() {
+    if (ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows | ImGuiHoveredFlags_AllowWhenBlockedByActiveItem))
+        g_hovered = true;
+}
+
 void DrawVariable(DebugConsole::Variable& variable) {
     const char* label = variable.Name().c_str();
     switch (variable.Type()) {
@@ -61,6 +69,7 @@ void DrawConsole() {
     bool open = true;
     std::optional<std::string> clicked;
     if (ImGui::Begin("Debug console", &open)) {
+        NoteHover();
         if (ImGui::CollapsingHeader("Actions", ImGuiTreeNodeFlags_DefaultOpen)) {
             for (const std::string& name : DebugConsole::ActionNames())
                 if (ImGui::Button(name.c_str(), ImVec2(-1.0f, 0.0f))) clicked = name;
@@ -102,6 +111,7 @@ void DrawEcsDebugger(int index) {
     ImGui::SetNextWindowSize(ImVec2(380.0f, 300.0f), ImGuiCond_FirstUseEver);
     const std::string id = "Skerrow Debugger##" + std::to_string(index);
     if (ImGui::Begin(id.c_str())) {
+        NoteHover();
         const auto report = EcsDebuggerOverlay::Report();
         for (size_t w = 0; w < report.size(); ++w) {
             const auto& world = report[w];
@@ -130,11 +140,13 @@ bool HandleDebugConsoleKey(const SDL_KeyboardEvent& key) {
 }
 
 void DrawDebugWindows() {
+    g_hovered = false;
     const auto& fps = FpsOverlay::Live();
     for (size_t i = 0; i < fps.size(); ++i) DrawFpsOverlay(*fps[i], static_cast<int>(i));
     const size_t debuggers = EcsDebuggerOverlay::Live().size();
     for (size_t i = 0; i < debuggers; ++i) DrawEcsDebugger(static_cast<int>(i));
     if (DebugConsole::Present() && DebugConsole::IsOpen()) DrawConsole();
+    DebugConsole::SetPointerOverWindow(g_hovered);
 }
 
 }  // namespace hm::engine

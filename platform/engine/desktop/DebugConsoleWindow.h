@@ -11,6 +11,8 @@
 // - Each live performance overlay is a small frames-per-second box at the top right; each live
 //   entity-component-system debugger a window listing the worlds, their entity counts and their
 //   systems by group.
+// - A pointer over the console or the debugger window is theirs: the drawing tells
+//   DebugConsole::SetPointerOverWindow, and the game's UI and world leave that pointer alone.
 
 #include <SDL.h>
 

@@ -107,7 +107,7 @@ TEST_F(QuillonConsoleModuleTest, WithoutAConsoleItLogsAndExposesNothing) {
     DebugConsole::SetPresentForTests(false);
     hm::core::ScopedLogCapture log;
     module.AfterAllInitialized();
-    EXPECT_TRUE(log->Contains(hm::core::LogLevel::Warning, "[QuillonConsoleModule] No QuillonConsole found"));
+    EXPECT_TRUE(log->Contains(hm::core::LogLevel::Info, "[QuillonConsoleModule] No QuillonConsole found"));
     EXPECT_TRUE(DebugConsole::Variables().empty());
 }
 
