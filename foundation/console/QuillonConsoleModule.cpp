@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <memory>
 
 #include "foundation/globals/ScriptableGlobalVariable.h"
 #include "foundation/install/ScriptableReferences.h"
@@ -30,7 +31,10 @@ std::vector<TGlobal*> ReadGlobals(const hm::engine::AssetReader& reader, std::st
 
 }  // namespace
 
-QuillonConsoleModule::~QuillonConsoleModule() { bindings_.clear(); }
+QuillonConsoleModule::~QuillonConsoleModule() {
+    bindings_.clear();
+    alive_.reset();
+}
 
 void QuillonConsoleModule::ReadSettings(hm::engine::AssetReader& reader) {
     setup_.exposedBooleans = ReadGlobals<G::GlobalVariableBool>(reader, "exposedBooleans");
@@ -68,11 +72,13 @@ void QuillonConsoleModule::Expose(TGlobal& global, TMake make, TEqual equal) {
     bindings_.push_back(variable->OnChanged([&global, equal](const TValue& value) {
         if (!equal(global.Value(), value)) global.SetValue(value);
     }));
-    auto subscription = std::make_shared<typename TGlobal::Subscription>(
-        global.Subscribe([variable, equal](const TValue& value) {
-            if (!equal(variable->Value(), value)) variable->SetValue(value);
-        }));
-    bindings_.emplace_back([subscription] { subscription->Dispose(); });
+    // Never unsubscribed: the global may go before this module when the run's assets go. The
+    // callback does nothing once the module is gone, and finds the console variable by name.
+    (void)global.Subscribe([alive = std::weak_ptr<const bool>(alive_), name, equal](const TValue& value) {
+        if (alive.expired()) return;
+        auto* console = dynamic_cast<DebugConsole::TypedVariable<TValue>*>(DebugConsole::FindVariable(name));
+        if (console != nullptr && !equal(console->Value(), value)) console->SetValue(value);
+    });
 }
 
 void QuillonConsoleModule::AfterAllInitialized() {

@@ -14,6 +14,7 @@
 // another type is logged and that global skipped. No dependencies; order NormalPriority; install
 // does nothing; initialization completes at once.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ private:
     void Expose(TGlobal& global, TMake make, TEqual equal);
 
     Setup setup_;
-    std::vector<hm::core::Connection> bindings_;
+    std::vector<hm::core::Connection> bindings_;        // the console variables' side
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);  // the globals' side
 };
 
 }  // namespace BWK::Hollowmere::Scripts::Console
