@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/DebugConsole.h"
+#include "platform/ecs/System.h"
+#include "platform/ecs/SystemsGroup.h"
+#include "platform/ecs/World.h"
 #include "platform/engine/debug/DebugOverlays.h"
 #include "platform/engine/scene/SceneObject.h"
 #include "platform/tasks/Scheduler.h"
@@ -13,6 +16,10 @@ namespace BWK::Hollowmere::Scripts::Console {
 namespace {
 
 using hm::core::DebugConsole;
+
+struct IdleSystem final : hm::ecs::UpdateSystem {
+    void OnUpdate(float) override {}
+};
 
 class QuillonConsoleVariablesTest : public Velloran::testing::EngineFrames {
 protected:
@@ -73,7 +80,23 @@ TEST_F(QuillonConsoleVariablesTest, ShowingTheDebuggerKeepsOnePersistentObjectAn
     show.SetValue(true);
     Frame();
     ASSERT_EQ(Debuggers().size(), 1u);
-    EXPECT_GE(hm::engine::EcsDebuggerOverlay::Report().size(), 1u) << "the default world at least";
+}
+
+TEST_F(QuillonConsoleVariablesTest, TheDebuggerReportsEachWorldsEntitiesAndSystemsByGroup) {
+    hm::ecs::World& world = hm::ecs::World::Default();
+    world.CreateEntity();
+    world.AddSystemsGroup(7).Add<IdleSystem>();
+    bool found = false;
+    for (const auto& report : hm::engine::EcsDebuggerOverlay::Report())
+        for (const auto& group : report.groups)
+            if (group.order == 7) {
+                found = true;
+                EXPECT_GE(report.entities, 1u);
+                ASSERT_EQ(group.systems.size(), 1u);
+                EXPECT_NE(group.systems[0].find("IdleSystem"), std::string::npos) << group.systems[0];
+            }
+    EXPECT_TRUE(found);
+    hm::ecs::World::ResetDefault();
 }
 
 }  // namespace
