@@ -1,6 +1,10 @@
 #include "app/InputPlayer.h"
 
+#include <exception>
 #include <ostream>
+#include <string>
+
+#include "platform/core/DebugConsole.h"
 
 namespace hm::app {
 namespace {
@@ -74,8 +78,37 @@ void InputPlayer::Play(const InputAction& action, long long frame) {
             if (action.pointed && input_.MousePresent()) input_.MoveMouse(action.position);
             input_.ScrollMouse({0.0f, action.notches});
             break;
+        case InputAction::Kind::ConsoleOpen:
+        case InputAction::Kind::ConsoleClose:
+        case InputAction::Kind::ConsoleAction:
+            PlayConsole(action, frame);
+            break;
         case InputAction::Kind::Wait:
             break;  // BeforeFrame holds the script
+    }
+}
+
+void InputPlayer::PlayConsole(const InputAction& action, long long frame) {
+    const std::string where = " (" + script_.FileName() + ":" + std::to_string(action.line) + "); going on\n";
+    if (!core::DebugConsole::Present()) {
+        warnings_ << "hollowmere: frame " << frame << ": this build has no debug console" << where;
+        return;
+    }
+    if (action.kind != InputAction::Kind::ConsoleAction) {
+        core::DebugConsole::SetOpen(action.kind == InputAction::Kind::ConsoleOpen);
+        return;
+    }
+    if (core::DebugConsole::IsClickOnly(action.text)) {
+        warnings_ << "hollowmere: frame " << frame << ": console action '" << action.text
+                  << "' runs only from the console window" << where;
+        return;
+    }
+    try {
+        if (!core::DebugConsole::Invoke(action.text))
+            warnings_ << "hollowmere: frame " << frame << ": no console action '" << action.text << "'" << where;
+    } catch (const std::exception& error) {
+        warnings_ << "hollowmere: frame " << frame << ": console action '" << action.text << "' failed: " << error.what()
+                  << where;
     }
 }
 

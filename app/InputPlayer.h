@@ -41,6 +41,7 @@ public:
 
 private:
     void Play(const InputAction& action, long long frame);
+    void PlayConsole(const InputAction& action, long long frame);
 
     const InputScript& script_;
     engine::Input& input_;

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kShape =
     "expected 'frame N: click NODE', 'frame N: tap X Y', 'frame N: drag X1 Y1 X2 Y2 STEPS', 'frame N: wheel NOTCHES [X Y]' "
     "or 'frame N: wait NODE FRAMES'";
-constexpr const char* kActions = "click, tap, drag, wheel, wait or type";
+constexpr const char* kActions = "click, tap, drag, wheel, wait, type or console";
 constexpr long long kMaxDragSteps = 100000;
 constexpr long long kMaxWaitFrames = 1000000;
 
@@ -109,6 +109,8 @@ public:
             action.kind = InputAction::Kind::Type;
             action.node = std::string(args[0]);
             action.text = std::string(args[1]);
+        } else if (tail[0] == "console") {
+            ReadConsole(Trim(Trim(text.substr(colon + 1)).substr(tail[0].size())), action);
         } else if (tail[0] == "wait") {
             if (args.size() != 2) Fail("wait takes a node name and the most frames to wait for it");
             const std::optional<long long> frames = core::ParseInt64(args[1]);
@@ -125,6 +127,19 @@ public:
     }
 
 private:
+    // `open`, `close`, or an action's label in double quotes.
+    void ReadConsole(std::string_view rest, InputAction& action) const {
+        if (rest == "open" || rest == "close") {
+            action.kind = rest == "open" ? InputAction::Kind::ConsoleOpen : InputAction::Kind::ConsoleClose;
+            return;
+        }
+        if (rest.size() < 3 || rest.front() != '"' || rest.back() != '"' ||
+            rest.substr(1, rest.size() - 2).find('"') != std::string_view::npos)
+            Fail("console takes open, close or an action's label in double quotes (console \"Add Gems (1K)\")");
+        action.kind = InputAction::Kind::ConsoleAction;
+        action.text = std::string(rest.substr(1, rest.size() - 2));
+    }
+
     long long Frame(std::string_view word) const {
         const std::optional<long long> frame = core::ParseInt64(word);
         if (!frame || *frame < 1) Fail("the frame must be a whole number from 1, not '" + std::string(word) + "'");

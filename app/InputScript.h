@@ -12,6 +12,10 @@
 //   frame 250: type nameInput Rotgut  submits the text (one word) to the shown input field of
 //                                    that name, as typing it and pressing Enter does
 //   frame 210: wheel -3 270 480      the same with the pointer moved to X Y first
+//   frame 260: console "Add Gems (1K)"  runs the debug console's action of that label (a build
+//                                    with the console; a click-only action is refused)
+//   frame 270: console open          opens (or `console close` closes) the console's window,
+//                                    which a run that draws shows
 //   frame 300: wait playButton 600   the script holds here until a node of that name could be
 //                                    clicked, at most 600 frames; every later line moves later
 //                                    by the frames it held (a run whose screens come a little
@@ -26,7 +30,7 @@
 // Parsing is strict: every line that is not blank, a comment or one of the actions is an
 // error, and so is an unreadable file. Both throw hm::core::FormatException with a message that
 // names the file, the line and what is wrong:
-// "input.txt:3: unknown action 'press' (click, tap, drag, wheel, wait or type)". A drag becomes its press,
+// "input.txt:3: unknown action 'press' (click, tap, drag, wheel, wait, type or console)". A drag becomes its press,
 // moves and release, each an action of its own frame.
 
 #include <filesystem>
@@ -39,13 +43,13 @@
 namespace hm::app {
 
 struct InputAction {
-    enum class Kind { Click, Tap, Press, Move, Release, Wheel, Wait, Type };
+    enum class Kind { Click, Tap, Press, Move, Release, Wheel, Wait, Type, ConsoleOpen, ConsoleClose, ConsoleAction };
 
     Kind kind = Kind::Click;
     long long frame = 1;       // of the frame loop, from 1
     int line = 0;              // in the file, from 1
     std::string node{};        // click, wait, type: the node's name
-    std::string text{};        // type: what is submitted
+    std::string text{};        // type: what is submitted; console: the action's label
     glm::vec2 position{0.0f};  // tap, press, move: screen pixels
     float notches = 0.0f;      // wheel
     bool pointed = false;      // wheel: moves the pointer to `position` first

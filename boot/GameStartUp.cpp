@@ -2,6 +2,7 @@
 
 #include "battle/BattleComponents.h"
 #include "boot/BootLoader.h"
+#include "boot/DebugConsoleCommands.h"
 #include "boot/FadingGroup.h"
 #include "boot/TemporaryBattle.h"
 #include "boot/PreloaderErrorText.h"
@@ -136,6 +137,7 @@ GameStartUp::GameStartUp(Setup setup)
                                                         StoreSettings(setup_.assetsDirectory / "tables" / "Products.json"));
     Brindlewick::Modules::Purchasing::PlatformInAppStore::Configure(store_.get());
     WireSupportDesk(overlays);
+    BWK::Hollowmere::Scripts::Console::RegisterDebugConsoleCommands(setup_.engine->StartUpHooks());
 
     hm::engine::ComponentRegistry& components = setup_.engine->Components();
     BWK::Foundation::RegisterFoundationComponents(components);

@@ -14,7 +14,8 @@
 // localization hook, points the drop selectors' variables and the scenes' global components at
 // the global-variable assets, registers the boot's components, and gives the publisher layer its
 // load-time hooks and native side (`PublisherHost`, which records the kit's events in the
-// analytics file once that is open). It throws when a table or view asset it needs is broken.
+// analytics file once that is open), and the debug console's commands their start-up step
+// (DebugConsoleCommands.h). It throws when a table or view asset it needs is broken.
 // The composition root's view preloaders get the start-up's view templates once the root has
 // loaded. The local outside services come up once the saved
 // game has loaded (`OutsideServices()` is null before). On a UI panel above the root one it puts

@@ -1,5 +1,6 @@
 #include "foundation/FoundationComponents.h"
 
+#include "foundation/console/QuillonFennickBehaviour.h"
 #include "foundation/ecs/SceneInstaller.h"
 #include "foundation/meshanimation/MeshAnimator.h"
 #include "foundation/presentation/CustomEnvironmentLightning.h"
@@ -25,6 +26,8 @@ void RegisterFoundationComponents(hm::engine::ComponentRegistry& registry) {
     registry.Register<PlaySoundOnChestOpen>("PlaySoundOnChestOpen");
     registry.Register<BWK::Hollowmere::Scripts::DebugWorldGizmos>("DebugWorldGizmos");
     registry.Register<Skerrow::ECS::SceneInstaller>(Skerrow::ECS::SceneInstaller::kTypeName);
+    registry.Register<BWK::Hollowmere::Scripts::Console::QuillonFennickBehaviour>(
+        BWK::Hollowmere::Scripts::Console::QuillonFennickBehaviour::kTypeName);
 }
 
 }  // namespace BWK::Foundation

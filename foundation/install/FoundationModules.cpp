@@ -1,5 +1,6 @@
 #include "foundation/install/FoundationModules.h"
 
+#include "foundation/console/QuillonConsoleModule.h"
 #include "foundation/install/ModuleRegistry.h"
 #include "foundation/preload/PreloadSceneObjectPool.h"
 #include "foundation/preload/PreloadUIModule.h"
@@ -11,6 +12,7 @@ void RegisterFoundationModules() {
     ModuleRegistry::Register<Brindlewick::Modules::ScriptableModels::ScriptableModelModule>("ScriptableModelModule");
     ModuleRegistry::Register<Brindlewick::Modules::PreloadUI::PreloadUIModule>("PreloadUIModule");
     ModuleRegistry::Register<Brindlewick::Modules::PreloadUI::PreloadSceneObjectPool>("PreloadSceneObjectPool");
+    ModuleRegistry::Register<BWK::Hollowmere::Scripts::Console::QuillonConsoleModule>("QuillonConsoleModule");
 }
 
 }  // namespace Velloran::Install

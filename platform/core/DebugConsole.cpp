@@ -1,16 +1,33 @@
 #include "platform/core/DebugConsole.h"
 
-#include <charconv>
-#include <deque>
+#include <cmath>
 #include <map>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/NumberText.h"
 
 namespace hm::core {
 
 namespace {
 
+#ifdef NDEBUG
+constexpr bool kPresentInThisBuild = false;
+#else
+constexpr bool kPresentInThisBuild = true;
+#endif
+
+struct Action {
+    std::function<void()> run;
+    bool clickOnly = false;
+};
+
 struct Registry {
-    std::map<std::string, std::function<void()>> actions;
-    std::deque<DebugConsole::IntConsoleVariable> variables;  // a deque keeps references stable
+    std::map<std::string, Action> actions;
+    std::vector<std::string> actionOrder;
+    std::deque<std::unique_ptr<DebugConsole::Variable>> variables;  // stable addresses
+    bool open = false;
+    bool pointerOverWindow = false;
+    bool present = kPresentInThisBuild;
 };
 
 Registry& State() {
@@ -18,50 +35,134 @@ Registry& State() {
     return registry;
 }
 
-}  // namespace
-
-bool DebugConsole::IntConsoleVariable::SetText(const std::string& text) {
-    int parsed = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, parsed);
-    if (ec != std::errc() || ptr != end || text.empty()) return false;
-    value_ = parsed;
-    return true;
+template <class T>
+DebugConsole::TypedVariable<T>& MakeVariable(const std::string& name, T defaultValue) {
+    if (DebugConsole::Variable* found = DebugConsole::FindVariable(name)) {
+        if (auto* typed = dynamic_cast<DebugConsole::TypedVariable<T>*>(found)) return *typed;
+        throw InvalidOperationException("Console variable '" + name + "' exists with another type");
+    }
+    auto variable = std::make_unique<DebugConsole::TypedVariable<T>>(name, std::move(defaultValue));
+    DebugConsole::TypedVariable<T>& made = *variable;
+    State().variables.push_back(std::move(variable));
+    return made;
 }
 
-void DebugConsole::RegisterAction(const std::string& name, std::function<void()> action) {
-    State().actions[name] = std::move(action);
-}
-
-bool DebugConsole::Invoke(const std::string& name) {
+bool Run(const std::string& name, bool clicked) {
     const auto it = State().actions.find(name);
-    if (it == State().actions.end() || !it->second) return false;
+    if (it == State().actions.end() || !it->second.run) return false;
+    if (it->second.clickOnly && !clicked) return false;
     // A copy: the action may register actions itself.
-    const std::function<void()> action = it->second;
+    const std::function<void()> action = it->second.run;
     action();
     return true;
 }
 
-std::vector<std::string> DebugConsole::ActionNames() {
-    std::vector<std::string> names;
-    for (const auto& [name, action] : State().actions) names.push_back(name);
-    return names;
+}  // namespace
+
+// ---- text forms ----
+
+std::string DebugConsole::TextOf(bool value) { return value ? "true" : "false"; }
+std::string DebugConsole::TextOf(const std::string& value) { return value; }
+std::string DebugConsole::TextOf(float value) { return FormatShortest(value); }
+std::string DebugConsole::TextOf(int value) { return FormatInt(value); }
+
+bool DebugConsole::Parse(const std::string& text, bool& value) {
+    if (text != "true" && text != "false") return false;
+    value = text == "true";
+    return true;
+}
+
+bool DebugConsole::Parse(const std::string& text, std::string& value) {
+    value = text;
+    return true;
+}
+
+bool DebugConsole::Parse(const std::string& text, float& value) {
+    const std::optional<float> parsed = ParseFloat(text);
+    if (!parsed || !std::isfinite(*parsed)) return false;
+    value = *parsed;
+    return true;
+}
+
+bool DebugConsole::Parse(const std::string& text, int& value) {
+    const std::optional<int> parsed = ParseInt(text);
+    if (!parsed) return false;
+    value = *parsed;
+    return true;
+}
+
+// ---- actions ----
+
+void DebugConsole::RegisterAction(const std::string& name, std::function<void()> action, ActionOptions options) {
+    Registry& state = State();
+    if (!state.actions.contains(name)) state.actionOrder.push_back(name);
+    state.actions[name] = Action{.run = std::move(action), .clickOnly = options.clickOnly};
+}
+
+bool DebugConsole::Invoke(const std::string& name) { return Run(name, false); }
+
+bool DebugConsole::Click(const std::string& name) { return Run(name, true); }
+
+bool DebugConsole::IsClickOnly(const std::string& name) {
+    const auto it = State().actions.find(name);
+    return it != State().actions.end() && it->second.clickOnly;
+}
+
+std::vector<std::string> DebugConsole::ActionNames() { return State().actionOrder; }
+
+// ---- variables ----
+
+DebugConsole::BoolConsoleVariable& DebugConsole::BoolVariable(const std::string& name, bool defaultValue) {
+    return MakeVariable<bool>(name, defaultValue);
+}
+
+DebugConsole::StringConsoleVariable& DebugConsole::StringVariable(const std::string& name, std::string defaultValue) {
+    return MakeVariable<std::string>(name, std::move(defaultValue));
+}
+
+DebugConsole::FloatConsoleVariable& DebugConsole::FloatVariable(const std::string& name, float defaultValue) {
+    return MakeVariable<float>(name, defaultValue);
 }
 
 DebugConsole::IntConsoleVariable& DebugConsole::IntVariable(const std::string& name, int defaultValue) {
-    if (IntConsoleVariable* found = FindIntVariable(name)) return *found;
-    return State().variables.emplace_back(name, defaultValue);
+    return MakeVariable<int>(name, defaultValue);
 }
 
 DebugConsole::IntConsoleVariable* DebugConsole::FindIntVariable(const std::string& name) {
-    for (IntConsoleVariable& variable : State().variables)
-        if (variable.Name() == name) return &variable;
+    return dynamic_cast<IntConsoleVariable*>(FindVariable(name));
+}
+
+DebugConsole::Variable* DebugConsole::FindVariable(const std::string& name) {
+    for (const auto& variable : State().variables)
+        if (variable->Name() == name) return variable.get();
     return nullptr;
 }
 
+std::vector<DebugConsole::Variable*> DebugConsole::Variables() {
+    std::vector<Variable*> all;
+    for (const auto& variable : State().variables) all.push_back(variable.get());
+    return all;
+}
+
+// ---- window and presence ----
+
+bool DebugConsole::IsOpen() { return State().open; }
+void DebugConsole::SetOpen(bool open) { State().open = open; }
+
+bool DebugConsole::PointerOverWindow() { return State().pointerOverWindow; }
+void DebugConsole::SetPointerOverWindow(bool over) { State().pointerOverWindow = over; }
+
+bool DebugConsole::Present() { return State().present; }
+void DebugConsole::SetPresentForTests(bool present) { State().present = present; }
+
 void DebugConsole::ResetForTests() {
-    State().actions.clear();
-    State().variables.clear();
+    Registry& state = State();
+    state.actions.clear();
+    state.actionOrder.clear();
+    state.variables.clear();
+    state.open = false;
+    state.pointerOverWindow = false;
+    state.present = kPresentInThisBuild;
 }
 
 }  // namespace hm::core

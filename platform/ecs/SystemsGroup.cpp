@@ -1,5 +1,11 @@
 #include "platform/ecs/SystemsGroup.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
 #include <algorithm>
 #include <exception>
 
@@ -51,6 +57,19 @@ bool SystemsGroup::Contains(const Initializer& item) const {
 size_t SystemsGroup::Size() const {
     return static_cast<size_t>(
         std::count_if(items_.begin(), items_.end(), [](const Item& entry) { return !entry.removed; }));
+}
+
+std::vector<std::string> SystemsGroup::ItemNames() const {
+    std::vector<std::string> names;
+    for (const Item& entry : items_) {
+        if (entry.removed) continue;
+        const Initializer& item = *entry.item;
+        const char* mangled = typeid(item).name();
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+        names.emplace_back(status == 0 && demangled ? demangled.get() : mangled);
+    }
+    return names;
 }
 
 void SystemsGroup::RunPhase(SystemPhase phase, float deltaTime) {

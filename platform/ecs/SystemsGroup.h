@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <utility>
+#include <string>
 #include <vector>
 
 #include "platform/ecs/System.h"
@@ -44,6 +45,8 @@ public:
     void Remove(Initializer& item);
     bool Contains(const Initializer& item) const;
     size_t Size() const;
+    // The live items' type names ("hm::ecs::...System"), in the order added (for debugging tools).
+    std::vector<std::string> ItemNames() const;
 
     // Driven by the world.
     void Update(float deltaTime) { RunPhase(SystemPhase::Update, deltaTime); }

@@ -449,6 +449,13 @@ void World::RunGroups(Phase&& phase) {
     if (runningPhases_ == 0) ApplyGroupChanges();
 }
 
+std::vector<const SystemsGroup*> World::SystemsGroups() const {
+    std::vector<const SystemsGroup*> live;
+    for (const Group& group : groups_)
+        if (!group.removed) live.push_back(group.group.get());
+    return live;
+}
+
 void World::Update(float deltaTime) {
     RunGroups([deltaTime](SystemsGroup& group) { group.Update(deltaTime); });
 }

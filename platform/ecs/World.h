@@ -112,6 +112,8 @@ public:
     // Disposes the group's items and deletes it (after the current phase, when called inside one).
     void RemoveSystemsGroup(SystemsGroup& group);
     SystemsGroup& EventsGroup() { return *eventsGroup_; }
+    // The live groups in the order they run (for debugging tools).
+    std::vector<const SystemsGroup*> SystemsGroups() const;
     // Runs `hook` for every live world now and for every world constructed later (after its
     // events group exists), so the layers above can put their frame-end systems into it.
     static void AddCreationHook(std::function<void(World&)> hook);

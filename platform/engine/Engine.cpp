@@ -5,6 +5,7 @@
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/camera/Camera.h"
+#include "platform/engine/debug/DebugOverlays.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/Rigidbody.h"
@@ -82,6 +83,8 @@ void Engine::RegisterEngineComponents() {
     components_.Register<MeshFilter>("MeshFilter");
     components_.Register<RectTransform>("RectTransform");
     components_.Register<CanvasScaler>("CanvasScaler");
+    components_.Register<FpsOverlay>(FpsOverlay::kTypeName);
+    components_.Register<EcsDebuggerOverlay>(EcsDebuggerOverlay::kTypeName);
 }
 
 void Engine::AddEngineHooks() {

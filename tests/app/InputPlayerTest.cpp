@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
+
+#include "platform/core/DebugConsole.h"
 
 #include "platform/reactive/Runtime.h"
 #include "platform/ui/core/ViewPanel.h"
@@ -173,6 +176,38 @@ TEST_F(InputPlayerTest, AWheelWithAPointMovesTheMouseThereFirst) {
     input.BeginFrame();
     EXPECT_EQ(input.MouseScrollDelta(), glm::vec2(0, 2));
     EXPECT_EQ(input.MousePosition(), glm::vec3(120, 640, 0)) << "a wheel without a point leaves the pointer";
+}
+
+}  // namespace
+}  // namespace hm::app
+
+namespace hm::app {
+namespace {
+
+// Console lines run actions by label, open and close the window, and say why one did nothing.
+TEST_F(InputPlayerTest, ConsoleLinesRunActionsByLabelAndWarnAboutThoseTheyCannot) {
+    core::DebugConsole::ResetForTests();
+    int gems = 0;
+    core::DebugConsole::RegisterAction("Add Gems (1K)", [&] { gems += 1000; });
+    core::DebugConsole::RegisterAction("Throw ANR Crash", [] { FAIL() << "a script must not block the game"; },
+                                       {.clickOnly = true});
+    core::DebugConsole::RegisterAction("Broken", [] { throw std::runtime_error("no store"); });
+    Play("frame 1: console open\nframe 2: console \"Add Gems (1K)\"\nframe 2: console \"Throw ANR Crash\"\n"
+         "frame 3: console \"Nope\"\nframe 3: console \"Broken\"\n",
+         3);
+    EXPECT_EQ(gems, 1000);
+    EXPECT_TRUE(core::DebugConsole::IsOpen());
+    EXPECT_EQ(warnings.str(),
+              "hollowmere: frame 2: console action 'Throw ANR Crash' runs only from the console window (play.txt:3); "
+              "going on\n"
+              "hollowmere: frame 3: no console action 'Nope' (play.txt:4); going on\n"
+              "hollowmere: frame 3: console action 'Broken' failed: no store (play.txt:5); going on\n");
+    warnings.str("");
+    core::DebugConsole::SetPresentForTests(false);
+    Play("frame 1: console close\n", 1);
+    EXPECT_TRUE(core::DebugConsole::IsOpen()) << "a build without the console leaves it be";
+    EXPECT_EQ(warnings.str(), "hollowmere: frame 1: this build has no debug console (play.txt:1); going on\n");
+    core::DebugConsole::ResetForTests();
 }
 
 }  // namespace

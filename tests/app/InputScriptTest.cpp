@@ -61,6 +61,19 @@ TEST(InputScript, ATypeNamesItsFieldAndItsText) {
     EXPECT_EQ(ParseError("\nframe 3: type nameInput two words"), "play.txt:2: type takes a node name and one word of text");
 }
 
+constexpr const char* kConsoleShape =
+    "play.txt:2: console takes open, close or an action's label in double quotes (console \"Add Gems (1K)\")";
+
+TEST(InputScript, AConsoleLineOpensClosesOrRunsAnActionByItsLabel) {
+    const InputScript script = InputScript::Parse(
+        "frame 2: console open\nframe 3: console  \"Add Gems (1K)\" \nframe 4: console close", "play.txt");
+    ASSERT_EQ(script.Actions().size(), 3u);
+    EXPECT_EQ(script.Actions()[0].kind, Kind::ConsoleOpen);
+    EXPECT_EQ(script.Actions()[1].kind, Kind::ConsoleAction);
+    EXPECT_EQ(script.Actions()[1].text, "Add Gems (1K)") << "spaces and brackets kept inside the quotes";
+    EXPECT_EQ(script.Actions()[2].kind, Kind::ConsoleClose);
+}
+
 TEST(InputScript, AWaitNamesItsNodeAndItsMostFrames) {
     const InputScript script = InputScript::Parse("frame 8:  wait  playButton 600 ", "play.txt");
     ASSERT_EQ(script.Actions().size(), 1u);
@@ -114,9 +127,9 @@ TEST(InputScript, BadLinesNameTheFileTheLineAndTheFault) {
          "play.txt:2: the frame must be a whole number from 1, not '99999999999999999999'"},
         {"frame 3 click a", "play.txt:2: expected ':' right after the frame number"},
         {"frame 3", "play.txt:2: expected ':' after the frame number"},
-        {"frame 3:", "play.txt:2: expected click, tap, drag, wheel, wait or type after the ':'"},
-        {"frame 3: press a", "play.txt:2: unknown action 'press' (click, tap, drag, wheel, wait or type)"},
-        {"frame 3: Click a", "play.txt:2: unknown action 'Click' (click, tap, drag, wheel, wait or type)"},
+        {"frame 3:", "play.txt:2: expected click, tap, drag, wheel, wait, type or console after the ':'"},
+        {"frame 3: press a", "play.txt:2: unknown action 'press' (click, tap, drag, wheel, wait, type or console)"},
+        {"frame 3: Click a", "play.txt:2: unknown action 'Click' (click, tap, drag, wheel, wait, type or console)"},
         {"frame 3: click", "play.txt:2: click takes one node name"},
         {"frame 3: click okButton # the first", "play.txt:2: click takes one node name"},
         {"frame 3: tap 10", "play.txt:2: tap takes two numbers, X and Y (screen pixels)"},
@@ -139,6 +152,12 @@ TEST(InputScript, BadLinesNameTheFileTheLineAndTheFault) {
         {"frame 3: wait okButton 1e3", "play.txt:2: wait frames must be a whole number from 1 to 1000000, not '1e3'"},
         {"frame 3: wait okButton 1000001",
          "play.txt:2: wait frames must be a whole number from 1 to 1000000, not '1000001'"},
+        {"frame 3: console", kConsoleShape},
+        {"frame 3: console Add Gems", kConsoleShape},
+        {"frame 3: console \"\"", kConsoleShape},
+        {"frame 3: console \"Add Gems", kConsoleShape},
+        {"frame 3: console \"a\" \"b\"", kConsoleShape},
+        {"frame 3: console Open", kConsoleShape},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseError(std::string("# first line\n") + c.line + "\n"), c.error);
 }

@@ -14,6 +14,7 @@
 #include "platform/engine/audio/MixerAudioDevice.h"
 #include "platform/engine/audio/SilentAudioDevice.h"
 #include "platform/engine/camera/Camera.h"
+#include "platform/engine/desktop/DebugConsoleWindow.h"
 #include "platform/engine/desktop/Screenshot.h"
 #include "platform/engine/desktop/WindowFit.h"
 #include "platform/engine/desktop/WorldPainter.h"
@@ -146,6 +147,7 @@ void DesktopBackend::Attach(Engine& engine) {
     defaultView_->AddComponent<Camera>().SetOrthographicSize(kDefaultViewSize);
     worldHook_ =
         engine.Loop().AddHook(FramePhase::Render, HookOrder::kWorld, "world", [this, &engine] { DrawWorld(engine); });
+    debugHook_ = engine.Loop().AddHook(FramePhase::Render, kDebugWindowsOrder, "debug windows", [] { DrawDebugWindows(); });
 }
 
 void DesktopBackend::DrawWorld(Engine& engine) {
@@ -166,6 +168,7 @@ void DesktopBackend::DrawWorld(Engine& engine) {
 
 void DesktopBackend::Detach(Engine& engine) {
     worldHook_.Reset();
+    debugHook_.Reset();
     defaultView_.reset();
     engine.GetInput().SetPointerOverUiQuery(nullptr);
     engine.GetApplication().SetUrlOpener(nullptr);
@@ -257,6 +260,7 @@ bool DesktopBackend::PumpEvents(Engine& engine) {
                 }
                 break;
             }
+            case SDL_KEYDOWN: HandleDebugConsoleKey(event.key); break;
             case SDL_MOUSEWHEEL:
                 systemWheel_ += glm::vec2(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y));
                 input.ScrollMouse({static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)});

@@ -13,6 +13,8 @@
 //   through Camera::Main(), or from straight above the origin when the scenes have no camera;
 //   the hoverable renderer under the mouse lights up while the mouse is in the window and not
 //   over the UI.
+// - Debug windows (DebugConsoleWindow.h): the debug console, which the back-quote key opens and
+//   closes, and the live development overlays, drawn above the UI.
 // - Screenshots: a requested one is read from the back buffer at Present, before the swap.
 // - Off-screen (`TryOpenOffscreen`): the same window drawn into SDL's off-screen video driver
 //   (OpenGL through EGL, Mesa's software renderer without a GPU), for pictures without a
@@ -78,6 +80,7 @@ private:
     float pixelScale_ = 1.0f;
     int pixelHeight_ = kWindowHeight;
     core::Connection worldHook_;
+    core::Connection debugHook_;
     std::unique_ptr<SceneObject> defaultView_;  // a camera over the origin when the scenes have none
     WorldDrawList world_;                       // kept so its buffers are reused frame after frame
     bool mouseInWindow_ = false;

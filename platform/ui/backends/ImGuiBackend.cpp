@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/core/DebugConsole.h"
 #include "platform/core/Log.h"
 #include "platform/ui/backends/DisplayWalk.h"
 #include "platform/ui/core/Element.h"
@@ -434,8 +435,10 @@ bool StillShown(const std::vector<ImGuiBackend::Target>& targets, const ViewNode
 void ImGuiBackend::HandleInput(const std::vector<Target>& targets) {
     const ImGuiIO& io = ImGui::GetIO();
     const ImVec2 pointer = io.MousePos;
-    const Target* hit = TopAt(targets, pointer);
-    pointerOverUi_ = hit != nullptr;
+    // The debug console's windows lie above every screen: a pointer over them is theirs alone.
+    const bool overDebugWindow = core::DebugConsole::PointerOverWindow();
+    const Target* hit = overDebugWindow ? nullptr : TopAt(targets, pointer);
+    pointerOverUi_ = hit != nullptr || overDebugWindow;
 
     if (io.MouseWheel != 0 && hit && hit->scroller) hit->scroller->ScrollBy(-io.MouseWheel * kWheelStep);
 

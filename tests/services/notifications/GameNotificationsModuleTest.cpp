@@ -17,6 +17,7 @@
 #include "services/notifications/desktop/DesktopNotifications.h"
 #include "services/notifications/desktop/DesktopNotificationsPlatform.h"
 #include "tests/platform/tasks/TaskFixture.h"
+#include "tests/services/notifications/NotificationsModuleKit.h"
 #include "tests/support/TempDir.h"
 
 namespace Brindlewick::Modules::Notifications {
@@ -32,13 +33,9 @@ DateTime InMinutes(int minutes) {
     return DateTime(DateTime::Now().Ticks() + minutes * DateTime::TicksPerMinute, hm::core::DateTimeKind::Local);
 }
 
-class NotificationsModule : public hm::tasks::TaskFixture {
+class NotificationsModule : public testing::NotificationsModuleKit {
 protected:
     NotificationsModule() {
-        clock.SetUtc(hm::core::FromUnixSeconds(1'700'000'000));
-        hm::core::Clocks::SetDate(&clock);
-        hm::core::Clocks::SetReal(&clock);
-        LocalizationLanguage::SetDeviceLanguageSource([] { return SystemLanguage::English; });
         table.MutableItems() = {
             {.key = "ChestReady",
              .enabled = true,
@@ -54,44 +51,12 @@ protected:
             {.key = "Notification_Title_ChestReady", .english = "A chest is ready"},
             {.key = "Notification_Body_ChestReady", .english = "Come and open it"},
         };
-        hm::engine::EngineOptions options;
-        options.application.persistentDataPath = dir.Path();
-        engine =
-            std::make_unique<hm::engine::Engine>(std::move(options), std::make_unique<hm::engine::HeadlessBackend>());
-        Desktop::DesktopNotificationsPlatform::Register(service);
-    }
-    void TearDown() override {
-        engine.reset();
-        Velloran::Install::MainInstaller::ResetForTests();
-        Velloran::Install::MainInstallerPreload::ResetForTests();
-        hm::tasks::TaskFixture::TearDown();
-        GameNotificationsPlatformFactory::ResetForTests();
-        LocalizationLanguage::ResetForTests();
-        hm::core::Clocks::Reset();
-    }
-
-    GameNotificationsManager& AddManager() {
-        return engine->Scenes().CreateObject("Notifications").AddComponent<GameNotificationsManager>();
-    }
-    void Initialize(GameNotificationsModule& module) {
-        Velloran::Install::InitializationContext context;
-        hm::tasks::Task<> done = module.Initialize(context);
-        ASSERT_TRUE(done.IsCompleted()) << "the module initializes at once";
     }
     std::vector<std::string> Keys(bool includeDisabled) {
         std::vector<std::string> keys;
         for (const std::string& key : module.EnumerateAllNotifications(includeDisabled)) keys.push_back(key);
         return keys;
     }
-
-    hm::core::ManualClock clock;
-    hm::test::TempDir dir;
-    GameNotificationDataTable table;
-    LocalizationDataTable texts;
-    GameNotificationsLocalizationProviderImpl provider{&texts};
-    std::shared_ptr<hm::sdk::FakeNotificationService> service = std::make_shared<hm::sdk::FakeNotificationService>();
-    std::unique_ptr<hm::engine::Engine> engine;
-    GameNotificationsModule module{{.dataTable = &table, .localizationProvider = &provider}};
 };
 
 TEST_F(NotificationsModule, ChannelsAreMadeOncePerChannelIdInFirstUseOrderWithLocalizedTexts) {
