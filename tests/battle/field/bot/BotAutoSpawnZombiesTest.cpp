@@ -181,6 +181,7 @@ TEST_F(BotAutoSpawnZombies, SpendsWhatTheEnergyPaysForAtTheGraveyardOrWaitsForAF
         {"accumulating, one unit below the limit", true, 49, 0, 49},
         {"accumulating, at the limit: all of it at once", true, 50, 10, 0},
     };
+    Energy().SetAmount(BigDouble::Zero);  // the bar the level starts with would be spent at once
     kit->autoSpawn.SetValue(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -300,9 +300,11 @@ TEST_F(MegaKnightController, AWallOnTheLineOfSightKeepsTheSwordDown) {
         }
         EXPECT_TRUE(attacks.empty());
         EXPECT_EQ(control->LastAttackTime(), 0.0) << "no swing behind a wall";
-        EXPECT_EQ(control->Velocity(), c.velocity);
+        // Pressed on the wall the body drifts a hair along it.
+        for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(control->Velocity()[axis], c.velocity[axis], 1e-4f) << axis;
         ASSERT_TRUE(control->TargetLookDirection().has_value());
-        EXPECT_EQ(*control->TargetLookDirection(), glm::normalize(c.velocity));
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR((*control->TargetLookDirection())[axis], glm::normalize(c.velocity)[axis], 1e-4f) << axis;
         bench.reset();
     }
 }
