@@ -41,6 +41,7 @@
 #include "battle/field/location/LocationGeneratorElement.h"
 #include "battle/field/autospawn/AutoSpawnSystems.h"
 #include "battle/field/autospawn/ZombieBonusOnRankUpSystem.h"
+#include "battle/field/bot/BotAutoSpawnZombiesSystem.h"
 #include "battle/field/bones/BoneCollectorSystems.h"
 #include "battle/field/bones/BonePileSystems.h"
 #include "battle/field/effects/CurrencyEffectComponents.h"
@@ -145,6 +146,7 @@ void RegisterLevelAssets() {
     ModuleRegistry::Register<ZombieSpawn::ZombieTypeSystem>("ZombieTypeSystem");
     ModuleRegistry::Register<ZombieSpawn::ActionOnClickSystem>("ActionOnClickSystem");
     ModuleRegistry::Register<ZombieSpawn::ZombieSpawnOnClickSystem>("ZombieSpawnOnClickSystem");
+    ModuleRegistry::Register<Bot::BotAutoSpawnZombiesSystem>("BotAutoSpawnZombiesSystem");
     ModuleRegistry::Register<Progression::RankUpSystem>("RankUpSystem");
     ModuleRegistry::Register<Systems::Bones::BoneSpawnSystem>("BoneSpawnSystem");
     ModuleRegistry::Register<Systems::Bones::BoneLimitDestroySystem>("BoneLimitDestroySystem");

@@ -11,8 +11,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/GameRuntime.h"
 #include "boot/BootLoader.h"
@@ -35,6 +38,9 @@ public:
         std::string sceneAssets = HM_ASSETS_DIR;  // holds the boot scene; modules and views are the game's
         std::string gameAssets = HM_ASSETS_DIR;   // the composition root, modules, tables and views
         bool consentAnswered = false;            // store "yes" for the three consents before the boot
+        // Documents served in place of the asset files of those names (a switch of asset data
+        // turned for one run, say {"globals/BotAutoSpawnZombies", {... "defaultValue": true}}).
+        std::map<std::string, nlohmann::json> assetDocuments{};
     };
 
     explicit HeadlessGame(std::filesystem::path dataDir, double realStep = 1.0 / 60.0)
@@ -56,6 +62,7 @@ public:
         options.application.persistentDataPath = dataDir;
         hm::test::WritePublisherHostsOverride(dataDir, publisherServices.Url());
         engine = std::make_unique<hm::engine::Engine>(std::move(options), std::make_unique<hm::engine::HeadlessBackend>());
+        for (const auto& [name, document] : boot.assetDocuments) engine->GetAssets().AddDocument(name, document);
         if (boot.consentAnswered)
             for (const char* key : {Quenmark::SDK::kDataConsentKey, Quenmark::SDK::kAge13OrAboveConsentKey,
                                     Quenmark::SDK::kAdTargetingConsentKey})

@@ -170,6 +170,8 @@ void MegaKnightControl::StepWalk(const WorldContext& worldContext, const Compone
         clear = distance <= 0.0f || LineOfSightClear(worldContext, self, direction, distance);
     }
 
+    const bool inVision = !quadrant.closestEntity.IsNull() && distance < parameters.visionRange;
+    const bool flowEnds = static_cast<float>(quadrant.potential) < kFlowFieldIdlePotential;
     float moveSpeed = 0.0f;
     if (clear && distance < parameters.attackRange) {
         const double now = GameTime();
@@ -180,10 +182,17 @@ void MegaKnightControl::StepWalk(const WorldContext& worldContext, const Compone
         if (distance > 0.0f) targetLookDirection_ = direction;
     } else {
         moveSpeed = parameters.speed;
-        if (clear && distance < parameters.visionRange) {
+        if (clear && inVision) {
             velocity_ = direction * parameters.speed;
             if (distance > 0.0f) targetLookDirection_ = direction;
-        } else if (static_cast<float>(quadrant.potential) < kFlowFieldIdlePotential) {
+        } else if (flowEnds && inVision) {
+            // Behind a wall where the flow field gives no lead. Idling would not last: Idle walks
+            // again for any enemy in vision, and the champion would stand flipping between the
+            // two. Head for the enemy instead; colliders have no friction, so the body slides
+            // along the wall until the line clears or the flow field takes over.
+            velocity_ = direction * parameters.speed;
+            targetLookDirection_ = direction;
+        } else if (flowEnds) {
             Trigger(IdleId);
             velocity_ = glm::vec3(0.0f);
         } else {

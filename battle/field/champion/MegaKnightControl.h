@@ -2,7 +2,9 @@
 // The champion's control behaviour on its scene object: a small controller on top of the
 // champion's animator that walks its body straight at the closest enemy while it is in sight,
 // follows the grid's flow field otherwise, swings its sword in reach and reports each hit
-// (`OutputAttackTriggered`, turned into an attack by MegaKnightBehaviourSystem).
+// (`OutputAttackTriggered`, turned into an attack by MegaKnightBehaviourSystem). An enemy within
+// vision behind a wall, where the flow field ends (potential below 2), is still headed for: the
+// body slides along the wall. It idles only with no enemy in vision and no flow to follow.
 //
 // The animator controller (template data) holds the states and answers the triggers:
 //   Inactive --"Activate"--> Activating --(clip end)--> Idle --"Walking"--> Walk

@@ -66,13 +66,17 @@ ZombieCardModel* ZombieTypeSystem::SelectedCard() const {
     return nullptr;
 }
 
-void ZombieTypeSystem::OnUpdate(float) {
+void ZombieTypeSystem::OnUpdate(float) { FollowSelectedCost(); }
+
+void ZombieTypeSystem::FollowSelectedCost() {
     if (UseZombieCollection() && setup_.zombieType->Value().empty()) return;
     if (ZombieCardModel* card = SelectedCard()) Skerrow::SetIfChanged(*setup_.spawnCost, card->EnergyCost());
 }
 
 void ZombieTypeSystem::Select(const std::string& type) {
     setup_.zombieType->SetValue(type);
+    // A tap later in this frame (the bot's) pays the new card's cost, not the last one's.
+    FollowSelectedCost();
     setup_.changeActionOnClickTypeEvent->NextFrame({.type = ActionOnClickType::SpawnZombie});
 }
 

@@ -11,8 +11,8 @@
 // that card, else it becomes the first deck card unlocked in the deck (or nothing). Every frame
 // the spawn cost follows the selected card's boosted EnergyCost (kept while the collection is on
 // and nothing is selected). A type without a card row keeps the last cost and is logged once;
-// the tap refuses it (ZombieSpawnOnClickSystem). Select(type) takes effect at once and raises
-// ChangeActionOnClickTypeEvent(SpawnZombie) for the next frame.
+// the tap refuses it (ZombieSpawnOnClickSystem). Select(type) takes effect at once, the cost
+// with it, and raises ChangeActionOnClickTypeEvent(SpawnZombie) for the next frame.
 
 #include <memory>
 #include <string>
@@ -59,6 +59,7 @@ public:
 
 private:
     bool UseZombieCollection() const;
+    void FollowSelectedCost();
 
     Setup setup_;
     std::unique_ptr<Skerrow::SingletonFilter<TREVariables::TREVariablesComponent>> tuning_;

@@ -170,7 +170,8 @@ void GamePlayer::SampleAmounts() {
 // ---- Boot ----
 
 void GamePlayer::Boot(int timeoutFrames) {
-    game_.Boot(HeadlessGame::BootOptions{.sceneAssets = options_.assetsDir, .gameAssets = options_.assetsDir});
+    game_.Boot(HeadlessGame::BootOptions{
+        .sceneAssets = options_.assetsDir, .gameAssets = options_.assetsDir, .assetDocuments = options_.assetDocuments});
     bool answered = false;
     WaitFor("the boot to reach the city", [&] {
         if (!answered && game_.screen->Shows("ConsentView")) {
@@ -287,7 +288,7 @@ std::string GamePlayer::CloseAPopup() {
 }
 
 bool GamePlayer::TapNearestHuman(LevelReport& report) {
-    if (framesSinceTap_ < options_.tapInterval) return false;
+    if (!options_.tapInBattle || framesSinceTap_ < options_.tapInterval) return false;
     auto& zombieTypes = Asset<ECS::Code::ZombieSpawn::ZombieTypeSystem>("systems/ZombieTypeSystem");
     if (zombieTypes.SelectedCard() == nullptr) return false;
     const ECS::Code::Currencies::CurrencyModel* energy = nullptr;

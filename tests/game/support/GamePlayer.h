@@ -30,6 +30,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <nlohmann/json.hpp>
 
 #include "tests/boot/HeadlessGame.h"
 
@@ -72,6 +73,9 @@ public:
         // With every builder busy, take the offer to finish the cheapest build for gems so that
         // a new one begins; else decline it and begin nothing.
         bool finishBuildsForGems = false;
+        bool tapInBattle = true;  // false: the player leaves the battle to the game (its bot)
+        // Asset documents in place of the files (HeadlessGame::BootOptions::assetDocuments).
+        std::map<std::string, nlohmann::json> assetDocuments{};
     };
 
     explicit GamePlayer(std::filesystem::path dataDir) : GamePlayer(std::move(dataDir), Options{}) {}

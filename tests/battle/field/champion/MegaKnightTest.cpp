@@ -277,37 +277,59 @@ TEST_F(MegaKnightController, AWallOnTheLineOfSightKeepsTheSwordDown) {
     struct Case {
         const char* name;
         std::int32_t potential;
-        bool walksTheFlow;  // else it gives up and idles
+        glm::vec3 velocity;  // world units per second
     };
-    for (const Case& c : {Case{"flow field leads on", 5, true}, Case{"flow field exhausted", 1, false}}) {
+    // Enemy 3 ahead on +x, a long wall half way, on the blocking layer; the flow leads along +z.
+    // Where the flow field ends the champion heads for the enemy and presses on the wall; it never
+    // idles, which the enemy in its vision would end at once, the two taking turns while it stands.
+    for (const Case& c : {Case{"flow field leads on", 5, {0.0f, 0.0f, 2.0f}},
+                          Case{"flow field ends", 1, {2.0f, 0.0f, 0.0f}}}) {
         SCOPED_TRACE(c.name);
         Awake();
         unit.parameters.attackRange = 4.0f;
         unit.parameters.visionRange = 12.0f;
         unit.parameters.speed = 2.0f;
-        // Enemy 3 ahead on +x, a wall half way, on the blocking layer; the flow leads along +z.
         const glm::vec3 self = control->GetTransform().Position();
         bench->AddWall(self + glm::vec3(1.5f, 0.0f, 0.0f), {0.4f, 2.0f, 60.0f});
         bench->Step();  // the physics knows the wall
         const auto quadrant = Sees({3.0f, 0.0f, 0.0f}, c.potential, {0.0f, 0.0f, 1.0f});
         Walk(quadrant);
-        Run(quadrant, 120);
+        for (int i = 0; i < 120; ++i) {
+            Run(quadrant, 1);
+            ASSERT_EQ(control->CurrentState(), State::Walk) << "frame " << i;
+        }
         EXPECT_TRUE(attacks.empty());
         EXPECT_EQ(control->LastAttackTime(), 0.0) << "no swing behind a wall";
-        if (c.walksTheFlow) {
-            EXPECT_EQ(control->CurrentState(), State::Walk);
-            EXPECT_EQ(control->Velocity(), glm::vec3(0.0f, 0.0f, 2.0f));
-            ASSERT_TRUE(control->TargetLookDirection().has_value());
-            EXPECT_EQ(*control->TargetLookDirection(), glm::vec3(0.0f, 0.0f, 1.0f));
-        } else {
-            // It gives up the walk; the enemy still in its vision sends it walking again, and
-            // the wall back to idle: it stands between the two.
-            EXPECT_TRUE(control->CurrentState() == State::Idle || control->CurrentState() == State::Walk);
-            EXPECT_EQ(control->Velocity(), glm::vec3(0.0f));
-            EXPECT_NEAR(control->GetTransform().Position().z, self.z, 1e-3f) << "it stays put";
-        }
+        // Pressed on the wall the body drifts a hair along it.
+        for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(control->Velocity()[axis], c.velocity[axis], 1e-4f) << axis;
+        ASSERT_TRUE(control->TargetLookDirection().has_value());
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR((*control->TargetLookDirection())[axis], glm::normalize(c.velocity)[axis], 1e-4f) << axis;
         bench.reset();
     }
+}
+
+// The stand-still near houses: an enemy in vision round the end of a wall, on ground the flow
+// field does not reach (potential 0, no flow). The champion slides along the wall, sees the enemy
+// and swings; it used to stand there, flipping between idle and walk.
+TEST_F(MegaKnightController, RoundsAWallToAnEnemyInVisionWhereTheFlowFieldEnds) {
+    Awake();
+    unit.parameters.attackRange = 4.0f;
+    unit.parameters.visionRange = 12.0f;
+    unit.parameters.speed = 2.0f;
+    const glm::vec3 self = control->GetTransform().Position();
+    bench->AddWall(self + glm::vec3(1.5f, 0.0f, 0.0f), {0.4f, 2.0f, 2.0f});
+    bench->Step();
+    const auto quadrant = Sees({3.0f, 0.0f, 1.8f}, 0);
+    Walk(quadrant);
+    bool idled = false;
+    for (int i = 0; i < 240 && control->LastAttackTime() == 0.0; ++i) {
+        Run(quadrant, 1);
+        idled = idled || control->CurrentState() == State::Idle;
+    }
+    EXPECT_FALSE(idled);
+    EXPECT_GT(control->LastAttackTime(), 0.0) << "it never came round the wall";
+    EXPECT_GT(control->GetTransform().Position().z, self.z + 0.5f) << "along the wall";
 }
 
 TEST_F(MegaKnightController, SwingsNoMoreOftenThanItsAttackSpeedAndNeverWhilePaused) {

@@ -30,7 +30,8 @@ TEST(ShippedLevelAssets, EverySystemLoadsWithItsReferences) {
     auto set = Velloran::Install::ScriptableAssetSet::Create(bench.GetEngine().GetAssets());
     for (const char* name : {"LevelCompletionSystem", "LevelTimeSystem", "LevelTimeOverFailSystem", "CalcUnitsCountSystem",
                              "UnitShowInStatsSystem", "LevelBossRevealSystem", "LevelUnitRevealSystem", "TouchSystem",
-                             "ZombieTypeSystem", "ActionOnClickSystem", "ZombieSpawnOnClickSystem"}) {
+                             "ZombieTypeSystem", "ActionOnClickSystem", "ZombieSpawnOnClickSystem",
+                             "BotAutoSpawnZombiesSystem"}) {
         std::shared_ptr<hm::ecs::Initializer> system;
         EXPECT_NO_THROW(system = set->TryLoad<hm::ecs::Initializer>(std::string("systems/") + name)) << name;
         EXPECT_NE(system, nullptr) << name;
