@@ -149,7 +149,7 @@ TEST_F(RunTest, AScriptWithABadLineStopsTheAppBeforeItRuns) {
     options.inputFile = file.string();
     std::ostringstream out, err;
     EXPECT_EQ(app::Run(options, out, err), 2);
-    EXPECT_EQ(err.str(), "hollowmere: " + file.string() + ":3: unknown action 'press' (click, tap, drag, wheel, wait or type)\n");
+    EXPECT_EQ(err.str(), "hollowmere: " + file.string() + ":3: unknown action 'press' (click, tap, drag, wheel, wait, type or console)\n");
     EXPECT_EQ(out.str(), "");
     EXPECT_FALSE(fs::exists(dataDir)) << "nothing ran";
 }

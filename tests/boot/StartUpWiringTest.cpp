@@ -130,7 +130,7 @@ TEST_F(StartUpWiring, ScenesCanUseEveryFoundationComponent) {
         "DebugWorldGizmos",    "EnsureSceneObjectInactive", "GlobalVariableBoolListener",
         "GlobalSceneObjectActivator"};
     const json objects = {
-        {{"name", "Panel"},
+        {{"name", "SafeAreaPanel"},
          {"components", {{{"type", "CanvasScaler"}}, {{"type", "RectTransform"}}, {{"type", "RectFilter"}},
                          {{"type", "SafeAreaFilter"}, {"top", true}}}}},
         {{"name", "Unit"},

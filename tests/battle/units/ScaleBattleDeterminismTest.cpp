@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kUnits = 400;
 constexpr int kFrames = 600;
-constexpr std::uint64_t kGoldenHash = 0x9d3732725d2caa18ull;
-constexpr std::uint64_t kTwoThousandGoldenHash = 0x44db23ff8ab7ddacull;  // the disabled case below
+constexpr std::uint64_t kGoldenHash = 0x7186196e1eb33319ull;
+constexpr std::uint64_t kTwoThousandGoldenHash = 0xeae07c272714647bull;  // the disabled case below
 
 struct Outcome {
     std::uint64_t hash = 0;

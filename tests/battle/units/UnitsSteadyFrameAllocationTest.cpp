@@ -186,11 +186,9 @@ TEST(FieldSteadyFrame, ABurstOfKillsWithPopUpsAndPilesAllocatesNothing) {
 // The whole fighting frame at scale (tests/battle/support/ScaleBattle.h) on eight worker threads:
 // the fronts have met, so every frame has attacks, shots, damage, buffs and units changing state.
 // Every unit is given health for a long fight, so nobody falls while frames are counted.
-// Disabled until it holds: such a battle never stops allocating now and then, a few hundred
-// times in a hundred frames even after 2,000 (units keep spawning, and each time the units,
-// corpses and effects in use outnumber what their pools ever held, the pools build new objects
-// from their templates; each new set of state, event and presentation
-// components on a unit makes an archetype and its filters' entries); run it by hand with
+// Disabled until it holds: with its pools filled at the start (ScaleBattle) it still allocates
+// some hundred times in these 60 frames, when a new set of state, event and presentation
+// components with data on a unit makes an archetype and its filters' entries; run it by hand with
 //   build/<preset>/tests/hm_battle_tests --gtest_also_run_disabled_tests --gtest_filter='*AtScale*'
 TEST(UnitsSteadyFrame, DISABLED_AFightingBattleFrameAtScaleAllocatesNothing) {
     hm::jobs::ScopedThreadCount threads(8);
