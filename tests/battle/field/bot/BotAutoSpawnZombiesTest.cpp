@@ -34,7 +34,7 @@ using Args = ZombieSpawn::ZombieSpawnRejectedEventArgs;
 constexpr glm::vec3 kGraveyardPoint{2.0f, 0.0f, 4.0f};  // in front of the bench's camera
 
 // A card row and the unit it raises: score = health + damage.
-struct CardSpec {
+struct TestCard {
     std::string key;
     double cost = 5;  // energy
     float health = 20;
@@ -55,23 +55,23 @@ struct BotKit {
     ZombieCollection::ZombieCardsDataTable cardTable;
     ZombieCollection::ZombieCardRarityDataTable rarityTable;
     std::unique_ptr<ZombieCollection::ZombieCardsModel> cards;
-    std::vector<CardSpec> specs;
+    std::vector<TestCard> testCards;
 
     std::vector<Units::UnitDef> UnitRows() const {
         std::vector<Units::UnitDef> rows;
-        for (const CardSpec& spec : specs)
-            rows.push_back({.key = spec.key, .category = "zombie", .behaviour = "zombie", .prefab = "units/Zombie",
-                            .baseHealth = spec.health, .baseDamage = spec.damage});
+        for (const TestCard& card : testCards)
+            rows.push_back({.key = card.key, .category = "zombie", .behaviour = "zombie", .prefab = "units/Zombie",
+                            .baseHealth = card.health, .baseDamage = card.damage});
         return rows;
     }
     // Once the bench has loaded the saved game, which the cards' saved ranks read.
     void BuildCards() {
         for (const auto& [name, rarity] : Skerrow::TabrelEditorV2::TabrelEnumNames<ZombieCollection::ZombieCardRarity>::values)
             rarityTable.MutableItems().push_back({.key = std::string(name), .baseRank = 1, .maxRank = 5});
-        for (const CardSpec& spec : specs) {
-            ZombieCardDef row{.key = spec.key, .baseVisible = true, .requiredLevel = 1, .baseEnergyCost = BigDouble(spec.cost)};
-            row.rank = std::make_shared<Skerrow::SavedVariableInt>("Cards." + spec.key + ".rank", 1);
-            row.points = std::make_shared<Skerrow::SavedVariableInt>("Cards." + spec.key + ".points", 0);
+        for (const TestCard& card : testCards) {
+            ZombieCardDef row{.key = card.key, .baseVisible = true, .requiredLevel = 1, .baseEnergyCost = BigDouble(card.cost)};
+            row.rank = std::make_shared<Skerrow::SavedVariableInt>("Cards." + card.key + ".rank", 1);
+            row.points = std::make_shared<Skerrow::SavedVariableInt>("Cards." + card.key + ".points", 0);
             cardTable.MutableItems().push_back(row);
         }
         cards = std::make_unique<ZombieCollection::ZombieCardsModel>(ZombieCollection::ZombieCardsModel::Setup{
@@ -132,10 +132,10 @@ protected:
 
     // A bench with a camera looking down at the graveyard, the cards' rows and the deck, the
     // level running; the bot's switches are the test's (all off here).
-    BattleBench& Make(std::vector<CardSpec> specs, std::vector<std::string> deck) {
+    BattleBench& Make(std::vector<TestCard> testCards, std::vector<std::string> deck) {
         Globals();
         kit = std::make_unique<BotKit>();
-        kit->specs = std::move(specs);
+        kit->testCards = std::move(testCards);
         bench = std::make_unique<BattleBench>(BattleBench::Options{.systems = BotSystems(), .extraUnitRows = kit->UnitRows()});
         kit->deck.SetValue(std::move(deck));
         bench->GetEngine().GetScreen().SetSize(1000, 500);
@@ -221,7 +221,7 @@ TEST_F(BotAutoSpawnZombies, TapsGoThroughEveryCheckOfAPlayersTap) {
 TEST_F(BotAutoSpawnZombies, PicksTheStrongestCardTheEnergyBarCanPayFirstInSlotOnATie) {
     struct Case {
         const char* name;
-        std::vector<CardSpec> cards;
+        std::vector<TestCard> cards;
         std::vector<std::string> deck;
         std::string chosen;  // empty: nothing qualifies
         size_t taps;         // of 50 energy
