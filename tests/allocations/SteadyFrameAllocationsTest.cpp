@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/core/RecyclingAllocator.h"
 #include "platform/core/Signal.h"
 #include "tests/allocations/BoostsFrame.h"
 #include "tests/allocations/CurrencyFrame.h"
@@ -204,6 +206,40 @@ TEST(SteadyFrameAllocations, UpgradeComputeAndAvailabilityOver200Rows) {
     ASSERT_EQ(shop.ValidRows(), frames::UpgradesFrame::kRows);
     EXPECT_EQ(AllocationsOf([&] { shop.Frame(); }), 0);
     EXPECT_FALSE(shop.flags[0]->Value()) << "every row is one construction rank short";
+}
+
+// Containers that come and go with one reserved size, as a unit's buffs do: once one has gone,
+// the next takes its block; other sizes are ordinary heap blocks; a block given back on another
+// thread is that thread's to hand out again.
+TEST(SteadyFrameAllocations, RecycledBlocksComeBackWithoutTheHeap) {
+    using Buffs = std::vector<std::string, core::RecyclingAllocator<std::string, 4>>;
+    { Buffs first; first.reserve(4); }
+    EXPECT_EQ(AllocationsOf([] {
+                  Buffs buffs;
+                  buffs.reserve(4);
+                  buffs.emplace_back("burning");
+                  buffs.emplace_back(40, 'k');  // too long to keep inline: the string allocates
+              }),
+              kFrames);
+
+    EXPECT_EQ(AllocationsOf([] {
+                  Buffs grown;
+                  grown.reserve(4);
+                  grown.resize(5);  // beyond the recycled size: a heap block of its own
+              }),
+              kFrames);
+
+    Buffs moved;
+    moved.reserve(4);
+    moved.emplace_back("frozen");
+    std::thread([given = std::move(moved)]() mutable {
+        given.clear();
+        given.shrink_to_fit();  // the block joins this thread's spares, freed as the thread ends
+        Buffs again;
+        const long long before = Allocations();
+        again.reserve(4);
+        EXPECT_EQ(Allocations() - before, 0);
+    }).join();
 }
 
 }  // namespace

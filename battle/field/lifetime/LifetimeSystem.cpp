@@ -14,13 +14,14 @@ namespace BWK::Hollowmere::ECS::Code::Lifetime {
 void LifetimeSystem::OnAwake() { lifetimes_ = &World().With<LifetimeComponent>().Build(); }
 
 void LifetimeSystem::OnUpdate(float deltaTime) {
-    std::vector<hm::ecs::Entity> ended;
+    // Kept between frames: a battle ends effects every frame.
+    ended_.clear();
     for (hm::ecs::Entity entity : *lifetimes_) {
         LifetimeComponent& life = entity.Get<LifetimeComponent>();
         life.lifetime -= deltaTime;
-        if (life.lifetime <= 0.0f) ended.push_back(entity);
+        if (life.lifetime <= 0.0f) ended_.push_back(entity);
     }
-    for (hm::ecs::Entity entity : ended) {
+    for (hm::ecs::Entity entity : ended_) {
         const LifetimeComponent life = entity.Get<LifetimeComponent>();
         if (life.autoDestroySceneObject && life.sceneObject) Velloran::Pools::SceneObjectPool::Destroy(life.sceneObject);
         if (entity.IsAlive()) entity.Destroy();

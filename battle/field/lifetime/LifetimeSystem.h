@@ -10,6 +10,8 @@
 // The provider makes the entity, for its own object, each time the object is enabled (a pooled
 // object lives again) and removes it when the object goes.
 
+#include <vector>
+
 #include "foundation/install/ScriptableAsset.h"
 #include "platform/ecs/Filter.h"
 #include "platform/ecs/System.h"
@@ -34,6 +36,7 @@ public:
 
 private:
     hm::ecs::Filter* lifetimes_ = nullptr;
+    std::vector<hm::ecs::Entity> ended_;
 };
 
 class LifetimeProvider final : public hm::engine::Component {

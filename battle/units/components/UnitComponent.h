@@ -14,6 +14,7 @@
 
 #include "battle/units/components/IAnimator.h"
 #include "battle/units/components/UnitParameters.h"
+#include "platform/core/RecyclingAllocator.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/scene/Ref.h"
 
@@ -33,6 +34,10 @@ struct UnitBuff {
     std::optional<float> healthMultiplier{};  // factor applied to health when added; none when it changes none
 };
 
+// A unit's buffs, with room for a few taken at its spawn: that block goes back for the next
+// unit when this one is removed, so the spawns of a steady battle take no new memory.
+using UnitBuffs = std::vector<UnitBuff, hm::core::RecyclingAllocator<UnitBuff, 4>>;
+
 struct UnitComponent {
     std::int32_t unitTypeIndex = 0;   // row index of `model` in the unit table model
     std::string persistentGuid{};     // id of the level spawn point that made the unit; empty for others
@@ -40,7 +45,7 @@ struct UnitComponent {
     UnitParameters parameters{};      // effective combat parameters, recomputed every frame
     UnitParameters::Multiplier buffParametersMultiplier{};
     UnitParameters::Additive buffParametersAdditive{};
-    std::vector<UnitBuff> buffs{};    // active buffs, in the order added
+    UnitBuffs buffs{};                // active buffs, in the order added
     Units::UnitModel* model = nullptr;  // never null on a spawned unit
     hm::engine::Ref<hm::engine::Renderer> renderer{};  // the main renderer, from UnitControl
     std::int32_t shotsLeft = 0;       // shots before the unit must reload

@@ -21,11 +21,13 @@ struct BonesCollectComponent {
 
 // The buff whose effect the battlefield shows on the unit.
 struct BuffEffectComponent {
+    static constexpr bool kBesideArchetypes = true;
     std::string buffKey{};
 };
 
 // Status bars: seconds the bars stay shown.
 struct UnitActiveStatusComponent {
+    static constexpr bool kBesideArchetypes = true;
     float timeLeft = 0.0f;
 };
 

@@ -35,6 +35,7 @@ public:
 
     struct ColorInitializedMarker {};
     struct DamagedColorLifetimeComponent {
+        static constexpr bool kBesideArchetypes = true;
         float expirationTime = 0.0f;  // game seconds
     };
     struct BuffData {

@@ -61,6 +61,7 @@ public:
 
     // Kept on each regenerating unit for its life.
     struct RegenTimeComponent {
+        static constexpr bool kBesideArchetypes = true;
         float lastRegenTime = 0.0f;  // game seconds of its last tick
     };
 

@@ -37,7 +37,7 @@ using ::BWK::Hollowmere::ECS::Code::Units::Components::UnitStatusComponent;
 using hm::engine::SceneObject;
 using Velloran::Pools::SceneObjectPool;
 
-constexpr size_t kBuffsReserved = 4;
+constexpr size_t kBuffsReserved = UnitBuffs::allocator_type::kRecycled;
 
 bool IsNearZero(float value) { return Skerrow::ApproximatelyEqual(value, 0.0f); }
 

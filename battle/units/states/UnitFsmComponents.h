@@ -11,6 +11,7 @@ namespace BWK::Hollowmere::ECS::Code::Simulation::Components {
 
 struct UnitFsmComponents {
     struct Spawning {
+        static constexpr bool kBesideArchetypes = true;
         float progress = 0.0f;  // seconds spent in the spawn animation
     };
     struct Idle {};
@@ -19,12 +20,15 @@ struct UnitFsmComponents {
     struct SearchingEnemy {};
     struct Patrolling {};
     struct FollowingEnemy {
+        static constexpr bool kBesideArchetypes = true;
         hm::ecs::Entity targetEntity{};
     };
     struct SmartFollowingEnemy {
+        static constexpr bool kBesideArchetypes = true;
         hm::ecs::Entity targetEntity{};
     };
     struct AttackingEnemy {
+        static constexpr bool kBesideArchetypes = true;
         hm::ecs::Entity targetEntity{};
     };
     struct Reloading {};
@@ -37,12 +41,14 @@ struct UnitFsmComponents {
 struct UnitFsmEvents {
     struct SpawningCompleted {};
     struct EnemyFound {
+        static constexpr bool kBesideArchetypes = true;
         hm::ecs::Entity targetEntity{};
     };
     struct Stun {};
     struct EnemyLost {};
     struct Stay {};
     struct CanAttackEnemy {
+        static constexpr bool kBesideArchetypes = true;
         hm::ecs::Entity targetEntity{};
     };
     struct OutOfShots {};

@@ -130,6 +130,7 @@ public:
     static constexpr float kRangeLossFactor = 1.1f;  // of the attack range: farther, the target is lost
 
     struct UnitAttackStateComponent {
+        static constexpr bool kBesideArchetypes = true;
         float lastAttackTime = 0.0f;  // game seconds of the last attempt; +infinity: never again
         bool isFirstAttack = true;
     };
@@ -154,6 +155,7 @@ private:
 class UnitReloadSystem final : public hm::ecs::UpdateSystem {
 public:
     struct ReloadStateComponent {
+        static constexpr bool kBesideArchetypes = true;
         float reloadTime = 0.0f;     // seconds of reload left
         float allReloadTime = 0.0f;  // seconds of the whole reload
     };
@@ -191,6 +193,7 @@ private:
 class UnitDeadSystem final : public hm::ecs::UpdateSystem {
 public:
     struct DeadStateComponent {
+        static constexpr bool kBesideArchetypes = true;
         float lifetime = 0.0f;  // seconds left before the destroy request
         bool destroyRequested = false;
     };

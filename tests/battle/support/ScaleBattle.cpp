@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "battle/field/lifetime/LifetimeSystem.h"
 #include "battle/units/components/TransformComponent.h"
 #include "battle/units/components/UnitComponent.h"
 #include "battle/units/components/UnitHealthComponents.h"
@@ -162,6 +163,14 @@ ScaleBattle::~ScaleBattle() = default;
 
 std::vector<BattleBench::SystemFactory> ScaleBattle::Systems() {
     std::vector<BattleBench::SystemFactory> systems = BattleBench::UnitSystems();
+    if (options_.health > 0.0f) {
+        // Right after the spawns, before any heal is held to the row's maximum.
+        auto lift = std::make_shared<FrameProbe>();
+        lift->onUpdate = [this] { LiftMaxHealth(); };
+        systems.insert(systems.begin() + 1, [lift](BattleBench&) { return lift; });
+    }
+    // As in a battle scene, effects run out and go back to their pools.
+    systems.insert(systems.begin(), [](BattleBench&) { return std::make_shared<Lifetime::LifetimeSystem>(); });
     // The event hash reads every batch once, after the last update system.
     auto hashProbe = std::make_shared<FrameProbe>();
     hashProbe->onUpdate = [this] { HashEvents(); };
@@ -303,6 +312,16 @@ void ScaleBattle::Refill() {
             bench_->Request(side == 0 ? Request(true, kGraveyardMin, kGraveyardMax)
                                       : Request(false, kTownEdgeMin, kTownEdgeMax));
         requestedLastFrame_[side] = missing;
+    }
+}
+
+void ScaleBattle::LiftMaxHealth() {
+    for (hm::ecs::Filter* side : {zombies_, humans_}) {
+        if (!side) continue;
+        for (hm::ecs::Entity unit : *side) {
+            HealthComponent& health = unit.Get<HealthComponent>();
+            health.maxHealth = std::max(health.maxHealth, options_.health);
+        }
     }
 }
 

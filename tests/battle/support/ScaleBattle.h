@@ -37,9 +37,10 @@ public:
     struct Options {
         int units = 1000;  // zombies and humans, half each
         std::uint32_t seed = BattleBench::kSeed;
-        // Above 0: every unit starts with this health instead of its row's, so that nobody falls
-        // for a long while (a battle whose make-up settles: the same fights, shots and buffs
-        // over and over). 0: the rows' health, units fall and are replaced.
+        // Above 0: every unit starts with this health, and as much at most, instead of its
+        // row's, so that nobody falls for a long while (a battle whose make-up settles: the same
+        // fights, shots and buffs over and over; a heal would otherwise cut the health down to
+        // the row's). 0: the rows' health, units fall and are replaced.
         float health = 0.0f;
         // Probes between every update system time each one (SystemSeconds()); they cost a
         // little of the frame themselves.
@@ -91,6 +92,8 @@ private:
 
     Options options_;
     std::unique_ptr<BattleBench> bench_;
+    void LiftMaxHealth();
+
     hm::ecs::Filter* zombies_ = nullptr;
     hm::ecs::Filter* humans_ = nullptr;
     hm::ecs::Filter* units_ = nullptr;

@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kUnits = 400;
 constexpr int kFrames = 600;
-constexpr std::uint64_t kGoldenHash = 0x7186196e1eb33319ull;
-constexpr std::uint64_t kTwoThousandGoldenHash = 0xeae07c272714647bull;  // the disabled case below
+constexpr std::uint64_t kGoldenHash = 0xf886b155a447f535ull;
+constexpr std::uint64_t kTwoThousandGoldenHash = 0xe47423de6f79f9ecull;  // the disabled case below
 
 struct Outcome {
     std::uint64_t hash = 0;

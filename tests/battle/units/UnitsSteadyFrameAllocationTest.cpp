@@ -185,24 +185,25 @@ TEST(FieldSteadyFrame, ABurstOfKillsWithPopUpsAndPilesAllocatesNothing) {
 
 // The whole fighting frame at scale (tests/battle/support/ScaleBattle.h) on eight worker threads:
 // the fronts have met, so every frame has attacks, shots, damage, buffs and units changing state.
-// Every unit is given health for a long fight, so nobody falls while frames are counted.
-// Disabled until it holds: with its pools filled at the start (ScaleBattle) it still allocates
-// some hundred times in these 60 frames, when a new set of state, event and presentation
-// components with data on a unit makes an archetype and its filters' entries; run it by hand with
-//   build/<preset>/tests/hm_battle_tests --gtest_also_run_disabled_tests --gtest_filter='*AtScale*'
-TEST(UnitsSteadyFrame, DISABLED_AFightingBattleFrameAtScaleAllocatesNothing) {
+// Every unit is given health for a long fight, so nobody falls while frames are counted. After
+// 600 frames every list the fight needs has grown to its size: a frame may still allocate where
+// a list meets a longer burst than ever (an event's batch, a page of state storage for entities
+// that never held that state), and the first 400 frames show some; a count here beyond that is
+// work done anew every frame. Trace it before moving the window.
+TEST(UnitsSteadyFrame, AFightingBattleFrameAtScaleAllocatesNothing) {
     hm::jobs::ScopedThreadCount threads(8);
     ScaleBattle battle({.units = 2000, .health = 1.0e6f});
-    battle.Step(400);  // the fronts met, every state and buff seen, buffers at their steady size
+    battle.Step(600);  // the fronts met, every state and buff seen, buffers at their steady size
 
-    const long long attacks = battle.Attacks(), damages = battle.Damages();
+    const long long attacks = battle.Attacks(), damages = battle.Damages(), kills = battle.Kills();
     const long long before = hm::test::Allocations();
     battle.Step(60);
     const long long allocations = hm::test::Allocations() - before;
     EXPECT_EQ(allocations, 0);
     EXPECT_GT(battle.Attacks() - attacks, 60) << "the battle is on";
     EXPECT_GT(battle.Damages() - damages, 60);
-    EXPECT_GE(battle.Zombies() + battle.Humans(), 2000u) << "nobody fell (risen zombies come on top)";
+    EXPECT_EQ(battle.Kills() - kills, 0) << "nobody fell: a heal above the row's health is kept";
+    EXPECT_EQ(battle.Zombies() + battle.Humans(), 2000u);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace BWK::Hollowmere::ECS::Code::Simulation::Testing {
 namespace {
 
 using Components::UnitBuff;
+using Components::UnitBuffs;
 using Markers::UnitWithBuffsMarker;
 using Units::AttackType;
 using Units::UnitBuffDef;
@@ -227,7 +228,7 @@ TEST_F(UnitBuffSystemTest, FireDurationShrinksByTheUnitsFireBuffDurationResist) 
     bench.Step(2);
     for (size_t i = 0; i < units.size(); ++i) {
         SCOPED_TRACE(cases[i].unit);
-        const std::vector<UnitBuff>& buffs = Unit(units[i]).buffs;
+        const UnitBuffs& buffs = Unit(units[i]).buffs;
         ASSERT_EQ(buffs.size(), 2u);
         EXPECT_NEAR(buffs[0].expirationTime - GameTime(bench), cases[i].duration, 1e-4f);
         EXPECT_NEAR(buffs[1].expirationTime - GameTime(bench), 10.0f, 1e-4f);
