@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/field/camera/CameraComponent.h"
 #include "battle/field/constructions/ConstructionComponents.h"
 #include "battle/field/levelmap/ColliderButton.h"
 #include "battle/field/levelmap/LevelMapSystem.h"
@@ -21,9 +23,11 @@
 #include "platform/core/Log.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/camera/Camera.h"
 #include "platform/engine/render/WorldText.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/ui/layout/Geometry.h"
 #include "tests/boot/HeadlessGame.h"
 #include "tests/support/TempDir.h"
 #include "ui/features/constructions/ConstructionOverlays.h"
@@ -146,6 +150,62 @@ TEST(ShippedShopAndLevelMap, TheMapsConstructionsAreNamedPicturesBesideTheCitysO
     for (const auto& record : log->Records())
         if (record.level == LogLevel::Error) errors += record.message + "\n";
     EXPECT_TRUE(errors.empty()) << errors;
+}
+
+// Each label reads as its own building's or enemy's: on the map as the player sees it, it stands
+// over its decoration and nearer to it than to any other marker.
+TEST(ShippedShopAndLevelMap, EachMapLabelStandsOverItsOwnDecoration) {
+    hm::test::TempDir data{"hm-maplabels"};
+    Testing::HeadlessGame game{data.Path(), 0.1};
+    game.Boot({.consentAnswered = true});
+    ASSERT_TRUE(game.RunUntil([&] { return game.BootEnded(); }));
+    for (int i = 0; i < 30; ++i) game.Frame();
+    ASSERT_TRUE(game.screen->Click("MainMenuView", "levelMapButton"));
+    for (int i = 0; i < 120; ++i) game.Frame();  // the camera has flown to the current level
+
+    hm::ecs::Filter& cameras = hm::ecs::World::Default().With<ECS::Code::Camera::CameraComponent>().Build();
+    ASSERT_EQ(cameras.Count(), 1u);
+    const hm::engine::Camera* camera = cameras.First().Get<ECS::Code::Camera::CameraComponent>().camera.Get();
+    ASSERT_NE(camera, nullptr);
+    hm::engine::SceneObject* root = game.engine->Scenes().Find(ECS::Code::LevelMap::LevelMapSystem::kRuntimeRootName);
+    ASSERT_NE(root, nullptr);
+
+    struct Point {
+        float x, y;  // layout units on the design canvas, rows from the top
+        bool inView;
+    };
+    const auto onCanvas = [&](glm::vec3 world) {
+        const glm::vec3 v = camera->WorldToViewportPoint(world);
+        return Point{v.x * hm::ui::kReferenceWidth, (1.0f - v.y) * hm::ui::kReferenceHeight,
+                     v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f};
+    };
+    const auto distance = [](Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    std::vector<glm::vec3> markers;
+    for (int i = 0; i < root->GetTransform().ChildCount(); ++i)
+        markers.push_back(root->GetTransform().GetChild(i).GetSceneObject().GetTransform().Position());
+
+    int labels = 0, inView = 0;
+    for (const hm::ui::RecordedView& view : game.screen->Views()) {
+        const auto* label = dynamic_cast<const UI::Code::Widgets::LevelMapLabelState*>(view.state);
+        if (label == nullptr || !view.shown) continue;
+        const glm::vec3 decoration = label->WorldPosition() - ECS::Code::LevelMap::LevelMapSystem::kUp;
+        const Point own = onCanvas(decoration);
+        ++labels;
+        inView += own.inView;
+        const hm::ui::Rect& box = view.Node("levelMapLabel")->rect;
+        const Point centre{box.x + box.width * 0.5f, box.y + box.height * 0.5f, true};
+        const float toOwn = distance(centre, own);
+        EXPECT_LT(centre.y, own.y) << label->Key() << ": above its decoration";
+        for (const glm::vec3& marker : markers) {
+            // The decoration stands on its own marker's slab.
+            if (std::hypot(marker.x - decoration.x, marker.z - decoration.z) < 2.0f) continue;
+            EXPECT_LT(toOwn, distance(centre, onCanvas(marker)))
+                << label->Key() << " at (" << centre.x << ", " << centre.y << ") reads as the marker at world ("
+                << marker.x << ", " << marker.z << "), not its own decoration at (" << own.x << ", " << own.y << ")";
+        }
+    }
+    EXPECT_GE(inView, 3) << "the first levels' labels are on the screen";
+    EXPECT_GT(labels, inView) << "the chapter's later labels, off the screen, are placed by the same rule";
 }
 
 }  // namespace

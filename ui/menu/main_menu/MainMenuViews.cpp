@@ -608,7 +608,7 @@ void LevelMapLabelView::Render(Widgets::LevelMapLabelState& state) {
 }
 
 void LevelMapLabelView::LateUpdate(const hm::ui::UiFrame&) {
-    if (Current() && Root().Active()) Widgets::WorldAnchor::Place(Root(), BoxOf(*Current()), worldPosition_);
+    if (Current() && Root().Active()) Widgets::WorldAnchor::Place(Root(), BoxOf(*Current()), worldPosition_, kLift);
 }
 
 void UnitNameView::Render(Widgets::UnitNameState& state) {

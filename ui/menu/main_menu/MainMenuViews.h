@@ -378,6 +378,9 @@ private:
 class LevelMapLabelView final : public PartOf<Widgets::LevelMapLabelState> {
 public:
     static constexpr const char* kTemplateName = "LevelMapLabelView";
+    // The map's own offset already raises the label over its decoration; the anchor's usual lift
+    // on top of it would put the label beside the next marker up the screen.
+    static constexpr float kLift = 0.0f;  // world units along the camera's up axis
 
 protected:
     void Render(Widgets::LevelMapLabelState& state) override;

@@ -32,12 +32,12 @@ void AddPerKey(std::vector<hm::ui::WidgetPtr>& children, const std::vector<std::
 
 }  // namespace
 
-bool WorldAnchor::Place(hm::ui::ViewNode& root, const hm::ui::Rect& box, glm::vec3 worldPosition) {
+bool WorldAnchor::Place(hm::ui::ViewNode& root, const hm::ui::Rect& box, glm::vec3 worldPosition, float lift) {
     hm::ecs::Filter& cameras = hm::ecs::World::Default().With<ECS::Code::Camera::CameraComponent>().Build();
     if (cameras.Count() != 1) return false;
     const hm::engine::Camera* camera = cameras.First().Get<ECS::Code::Camera::CameraComponent>().camera.Get();
     if (camera == nullptr || !camera->GetSceneObject().ActiveInHierarchy()) return false;
-    const glm::vec3 v = camera->WorldToViewportPoint(worldPosition + kUpOffset * camera->GetTransform().Up());
+    const glm::vec3 v = camera->WorldToViewportPoint(worldPosition + lift * camera->GetTransform().Up());
     // Viewport rows count from the bottom, layout rows from the top.
     float x = (v.x - 0.5f) * box.width;
     // A building at the window's side keeps its whole label on the screen, not half of it.

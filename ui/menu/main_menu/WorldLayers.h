@@ -13,7 +13,8 @@
 //
 // A world-anchored view places its root over the screen point of its world position lifted by
 // `WorldAnchor::kUpOffset` along the camera's up axis (the world-UI placement rule), every frame,
-// inside the box its element got (the whole layer). Without a camera it stays where it was.
+// inside the box its element got (the whole layer). Without a camera it stays where it was. The
+// level map's labels take no lift: their position is already raised over their decoration.
 
 #include <cstdint>
 #include <memory>
@@ -35,9 +36,10 @@ namespace BWK::Hollowmere::UI::Code::Widgets {
 class WorldAnchor {
 public:
     static constexpr float kUpOffset = 2.5f;  // world units along the camera's up axis
-    // Moves `root` (inside `box`, layout units) over `worldPosition`; false without a camera.
-    // While the point is in view across, the root is kept whole inside the box's width.
-    static bool Place(hm::ui::ViewNode& root, const hm::ui::Rect& box, glm::vec3 worldPosition);
+    // Moves `root` (inside `box`, layout units) over `worldPosition` lifted by `lift` world units
+    // along the camera's up axis; false without a camera. While the point is in view across, the
+    // root is kept whole inside the box's width.
+    static bool Place(hm::ui::ViewNode& root, const hm::ui::Rect& box, glm::vec3 worldPosition, float lift = kUpOffset);
 };
 
 // A layer whose stack is built again whenever a list it reads changes.

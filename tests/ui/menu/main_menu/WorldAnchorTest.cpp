@@ -1,5 +1,6 @@
-// A world-anchored label stands over its point; one whose building is near the window's side
-// stays whole on the screen, and one whose building is out of view is not pulled into it.
+// A world-anchored label stands over its point, lifted along the camera's up axis; one whose
+// building is near the window's side stays whole on the screen, and one whose building is out
+// of view is not pulled into it.
 #include "ui/menu/main_menu/WorldLayers.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,27 @@ TEST_F(WorldAnchorTest, ALabelNearTheSideIsKeptWholeInsideTheWindow) {
         {15.0f, 750.0f, "out of view: left where it is, off the screen"},
     };
     for (const Case& c : cases) EXPECT_NEAR(PlacedX(c.worldX), c.offset, 0.5f) << c.why;
+}
+
+// The usual lift stays for unit names and city overlays; a view that raises its own point (the
+// level map's labels) asks for less. 50 layout units a world unit down the 2000-unit box.
+TEST_F(WorldAnchorTest, ALabelIsLiftedByWhatItsViewAsks) {
+    struct Case {
+        float lift;  // world units
+        float offsetY;
+        const char* why;
+    };
+    const Case cases[] = {
+        {WorldAnchor::kUpOffset, -125.0f, "the usual lift: 2.5 up the screen"},
+        {0.0f, 0.0f, "no lift: right over its point"},
+        {1.0f, -50.0f, "a lift of its own"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WorldAnchor::Place(label.Root(), {0, 0, 1000, 2000}, {0, 0, 0}, c.lift)) << c.why;
+        EXPECT_NEAR(label.Root().Offset().y, c.offsetY, 0.5f) << c.why;
+    }
+    ASSERT_TRUE(WorldAnchor::Place(label.Root(), {0, 0, 1000, 2000}, {0, 0, 0}));
+    EXPECT_NEAR(label.Root().Offset().y, -125.0f, 0.5f) << "without a lift named, the usual one";
 }
 
 }  // namespace
