@@ -4,6 +4,8 @@
 // axis counts. A trigger collider does not push bodies; queries see it as their trigger rule says.
 // Asset fields: "center" ([0, 0, 0]), "size" ([1, 1, 1]), "isTrigger" (false).
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "platform/engine/physics/OrientedBox.h"
@@ -52,6 +54,7 @@ private:
     float staticAngle_ = 0.0f;
     size_t slot_ = 0;        // its place in the physics' collider list while registered
     size_t staticSlot_ = 0;  // and in its list of static ones while it has a static body
+    std::int32_t staticProxy_ = -1;  // its box in the physics' tree of static boxes, -1 for none
 };
 
 }  // namespace hm::engine

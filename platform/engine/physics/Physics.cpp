@@ -93,7 +93,10 @@ private:
     const Physics& physics_;
 };
 
-Physics::Physics() : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), filter_(std::make_unique<ContactFilter>(*this)) {
+Physics::Physics()
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
+      filter_(std::make_unique<ContactFilter>(*this)),
+      staticTree_(std::make_unique<b2DynamicTree>()) {
     world_->SetContactFilter(filter_.get());
     std::fill(std::begin(collisionMask_), std::end(collisionMask_), ~0u);
 }
@@ -103,6 +106,7 @@ Physics::~Physics() {
     for (BoxCollider* c : colliders_) {
         c->fixture_ = nullptr;
         c->staticBody_ = nullptr;
+        c->staticProxy_ = b2_nullNode;
         c->owner_ = nullptr;
         c->registered_ = false;
     }
@@ -207,6 +211,8 @@ void Physics::RemoveCollider(BoxCollider& c) {
 
 void Physics::DestroyStaticBody(BoxCollider& c) {
     if (!c.staticBody_) return;
+    if (c.staticProxy_ != b2_nullNode) staticTree_->DestroyProxy(c.staticProxy_);
+    c.staticProxy_ = b2_nullNode;
     world_->DestroyBody(c.staticBody_);
     c.staticBody_ = nullptr;
     staticColliders_[c.staticSlot_] = staticColliders_.back();
@@ -256,7 +262,22 @@ void Physics::RebuildCollider(BoxCollider& c) {
     fixture.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     if (c.owner_) fixture.filter.groupIndex = CrowdGroup(c.owner_->crowd_);
     c.fixture_ = body->CreateFixture(&fixture);
-    if (c.owner_) c.owner_->ApplyMass();
+    if (c.owner_) {
+        carriedLayers_ |= 1u << c.GetSceneObject().Layer();
+        c.owner_->ApplyMass();
+    } else {
+        c.staticProxy_ = staticTree_->CreateProxy(c.fixture_->GetAABB(0), &c);
+    }
+}
+
+std::uint32_t Physics::CarriedLayers() const {
+    if (carriedLayersSeen_ != SceneObject::LayerChanges()) {
+        carriedLayersSeen_ = SceneObject::LayerChanges();
+        carriedLayers_ = 0;
+        for (const BoxCollider* c : colliders_)
+            if (c->owner_) carriedLayers_ |= 1u << c->GetSceneObject().Layer();
+    }
+    return carriedLayers_;
 }
 
 // ---- stepping
@@ -290,6 +311,9 @@ void Physics::SyncStaticColliders() {
         const float angle = YawAngle(t.Rotation());
         if (!Moved(center, c->staticPosition_, angle, c->staticAngle_)) continue;
         c->staticBody_->SetTransform(b2Vec2(center.x, center.y), angle);
+        if (c->staticProxy_ != b2_nullNode)
+            staticTree_->MoveProxy(c->staticProxy_, c->fixture_->GetAABB(0),
+                                   b2Vec2(center.x - c->staticPosition_.x, center.y - c->staticPosition_.y));
         c->staticPosition_ = center;
         c->staticAngle_ = angle;
     }
@@ -441,8 +465,11 @@ int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float m
         int layerMask;
         QueryTriggerInteraction triggers;
         size_t count = 0;
-        bool ReportFixture(b2Fixture* fixture) override {
-            BoxCollider* c = ColliderOf(fixture);
+        bool ReportFixture(b2Fixture* fixture) override { return Report(ColliderOf(fixture)); }
+        bool QueryCallback(std::int32_t proxy) {
+            return Report(static_cast<BoxCollider*>(physics->staticTree_->GetUserData(proxy)));
+        }
+        bool Report(BoxCollider* c) {
             if (!c || !physics->Accepts(*c, layerMask, triggers)) return true;
             const auto entry = RayEntersBox(*ray, c->WorldBox(), reach);
             if (!entry) return true;
@@ -471,7 +498,11 @@ int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float m
     const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
     box.lowerBound.Set(lo.x, lo.y);
     box.upperBound.Set(hi.x, hi.y);
-    world_->QueryAABB(&collect, box);
+    // The hits are kept in (distance, id) order, so which boxes are visited first does not matter.
+    if ((static_cast<std::uint32_t>(layerMask) & CarriedLayers()) == 0)
+        staticTree_->Query(&collect, box);
+    else
+        world_->QueryAABB(&collect, box);
     return static_cast<int>(collect.count);
 }
 

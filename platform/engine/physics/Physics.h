@@ -32,6 +32,7 @@
 #include "platform/engine/scene/Layers.h"
 
 class b2World;
+class b2DynamicTree;
 class b2Body;
 
 namespace hm::engine {
@@ -122,6 +123,9 @@ private:
     static void SyncBody(Rigidbody& body, Pose& pose);
     void SyncStaticColliders();
     void RemoveSlot(size_t slot);
+    // The layers of colliders a rigid body carries, or more (a removed one's stays): a query
+    // for none of them needs only the static boxes.
+    std::uint32_t CarriedLayers() const;
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactFilter> filter_;
@@ -129,6 +133,11 @@ private:
     std::vector<Pose> poses_;  // one per body, in the same slots
     std::vector<BoxCollider*> colliders_;
     std::vector<BoxCollider*> staticColliders_;  // those with a static body, which code may move
+    // Their boxes again, apart from the thousands of moving ones in the world's broad phase: the
+    // battle's sight lines ask for walls only.
+    std::unique_ptr<b2DynamicTree> staticTree_;
+    mutable std::uint32_t carriedLayers_ = 0;
+    mutable std::uint64_t carriedLayersSeen_ = 0;  // SceneObject::LayerChanges() they were taken at
     std::vector<BoxCollider*> scratch_;  // a reused buffer of AddRigidbody and RemoveRigidbody
     // Both lists lose an entry by moving their last one into its slot: units die by the
     // hundred in a battle of thousands.

@@ -41,6 +41,7 @@ void SceneObject::SetLayer(int layer) {
         throw core::ArgumentOutOfRangeException("Layer " + std::to_string(layer) + " of '" + Name() +
                                                 "' is outside 0..31");
     layer_ = layer;
+    ++layerChanges_;
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {

@@ -8,6 +8,7 @@
 // components get their callbacks (see Component.h). Detached objects (while a scene or template
 // is being built) get no callbacks until they join a loaded scene.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -38,6 +39,9 @@ public:
     int Layer() const { return layer_; }
     // Throws core::ArgumentOutOfRangeException outside 0..31.
     void SetLayer(int layer);
+    // How many times any object's layer was set after it was built: what keeps a summary of
+    // layers (the physics' layers of moving colliders) knows when to look again.
+    static std::uint64_t LayerChanges() { return layerChanges_; }
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
 
@@ -142,6 +146,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::string tag_;
     int layer_ = 0;
+    static inline std::uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
 };

@@ -75,12 +75,21 @@ TEST_P(Rays, HitTheNearestAcceptedCollider) {
     const bool found = physics().Raycast(Ray(c.origin, c.direction), hit, c.maxDistance, c.mask, c.triggers);
     if (std::string(c.hit).empty()) {
         EXPECT_FALSE(found) << "hit " << hit.collider->GetSceneObject().Name();
+        RaycastHit nearest[1];
+        EXPECT_EQ(physics().RaycastNonAlloc(Ray(c.origin, c.direction), nearest, c.maxDistance, c.mask, c.triggers), 0);
         return;
     }
     ASSERT_TRUE(found);
     EXPECT_EQ(hit.collider->GetSceneObject().Name(), c.hit);
     EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
     EXPECT_NEAR(glm::length(hit.point - Ray(c.origin, c.direction).GetPoint(c.distance)), 0.0f, 1e-3f);
+
+    // The battle's sight lines ask the same without allocating; those that name no layer of a
+    // moving collider look among the static boxes only.
+    RaycastHit nearest[1];
+    ASSERT_EQ(physics().RaycastNonAlloc(Ray(c.origin, c.direction), nearest, c.maxDistance, c.mask, c.triggers), 1);
+    EXPECT_EQ(nearest[0].collider, hit.collider);
+    EXPECT_EQ(nearest[0].distance, hit.distance);
 }
 
 const float kDiamondFace = 5.0f + std::sqrt(2.0f) - 0.3f;  // the turned crate's face at z = 0.3
@@ -105,6 +114,41 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"ignore_raycast_layer_by_default", {0, 1, 0}, {0, 0, 1}, kInf, Layers::kDefaultRaycastLayers,
                 QueryTriggerInteraction::UseGlobal, "Wall", 4.5f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A wall sight line must follow a wall that code moved, and a collider a body carries once its
+// object is put on the wall layer.
+TEST_F(PhysicsTest, WallSightLinesFollowMovedWallsAndUnitsPutOnTheWallLayer) {
+    BoxCollider& wall = Box("Wall", {0, 0, 5}, {10, 3, 1}, kWalls);
+    SceneObject& unit = Scenes().CreateObject("Unit");
+    unit.SetLayer(kUnits);
+    unit.GetTransform().SetPosition({-5, 0, 0});
+    unit.AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& carried = unit.AddComponent<BoxCollider>();
+    carried.SetCenter({0, 1, 0});
+    carried.SetSize({1, 2, 1});
+    engine->RunFrame();
+
+    RaycastHit hits[2];
+    const Ray ahead({0, 1, 0}, {0, 0, 1});
+    ASSERT_EQ(physics().RaycastNonAlloc(ahead, hits, kInf, 1 << kWalls), 1);
+    EXPECT_NEAR(hits[0].distance, 4.5f, 1e-4f);
+
+    wall.GetTransform().SetPosition({0, 0, 12});
+    engine->RunFrame();
+    ASSERT_EQ(physics().RaycastNonAlloc(ahead, hits, kInf, 1 << kWalls), 1);
+    EXPECT_NEAR(hits[0].distance, 11.5f, 1e-4f) << "the wall where it went";
+    EXPECT_EQ(physics().RaycastNonAlloc(Ray({0, 1, 0}, {0, 0, 1}), hits, 10.0f, 1 << kWalls), 0) << "not where it was";
+
+    const Ray across({-10, 1, 0}, {1, 0, 0});
+    EXPECT_EQ(physics().RaycastNonAlloc(across, hits, kInf, 1 << kWalls), 0);
+    unit.SetLayer(kWalls);
+    ASSERT_EQ(physics().RaycastNonAlloc(across, hits, kInf, 1 << kWalls), 1);
+    EXPECT_EQ(hits[0].collider, &carried);
+
+    wall.GetSceneObject().SetActive(false);
+    unit.SetLayer(kUnits);
+    EXPECT_EQ(physics().RaycastNonAlloc(ahead, hits, kInf, 1 << kWalls), 0) << "a disabled wall is gone";
+}
 
 struct OverlapCase {
     const char* name;
