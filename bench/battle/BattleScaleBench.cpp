@@ -5,7 +5,8 @@
 //     steps, the frame-end delivery, the refill requests) at 1,000 / 4,000 / 10,000 units on 1
 //     and 8 worker threads, after 300 frames of battle; "of_goal" is the time over the goal of
 //     0.5 / 2 / 4 ms (set for 8 threads), "allocs_per_frame" counts operator new, "peak_rss_mb"
-//     is the process's peak resident memory so far, "units" the units standing.
+//     is the process's peak resident memory so far (the heap is trimmed between battles, so at
+//     10,000 units it is that battle's), "units" the units standing.
 //   - BM_BattleFrame_8ThreadsVs1: 10,000 units, blocks of frames on 8 and on 1 worker threads
 //     alternating; "speedup" is the 1-thread time over the 8-thread time.
 //   - BM_SystemSplit: 1,000 and 10,000 units on 8 threads with a probe between every update system; one
@@ -18,6 +19,7 @@
 // repetitions measure later and later frames of one battle.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -58,6 +60,9 @@ Cached cached;
 void ReleaseBattle() {
     delete cached.battle;
     cached = {};
+    // The heap gives the freed battle's pages back, so that the peak of the next, larger battle
+    // is its own and not the remains of the smaller ones before it.
+    malloc_trim(0);
 }
 
 ScaleBattle& BattleOf(int units, bool timed) {
