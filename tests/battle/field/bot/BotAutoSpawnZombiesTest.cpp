@@ -11,12 +11,11 @@
 #include "battle/field/spawn/UnitSpawnPoints.h"
 #include "battle/field/spawn/ZombieSpawnOnClickSystem.h"
 #include "battle/field/spawn/ZombieTypeSystem.h"
-#include "data/tabrel/TabrelField.h"
-#include "foundation/globals/SavedVariables.h"
 #include "meta/economy/CurrenciesModel.h"
 #include "meta/progression/ZombieCardsModel.h"
 #include "platform/engine/Engine.h"
 #include "tests/battle/support/LevelKit.h"
+#include "tests/battle/support/ZombieCardsKit.h"
 
 namespace BWK::Hollowmere::ECS::Code::Bot::Testing {
 namespace {
@@ -26,7 +25,6 @@ using Level::Testing::ResetGlobals;
 using Simulation::Testing::BattleBench;
 using Skerrow::Globals::GlobalVariableBool;
 using Skerrow::Numeric::BigDouble;
-using ZombieCollection::ZombieCardDef;
 using ZombieSpawn::ZombieSpawnOnClickSystem;
 using ZombieSpawn::ZombieTypeSystem;
 using Args = ZombieSpawn::ZombieSpawnRejectedEventArgs;
@@ -41,20 +39,11 @@ struct TestCard {
     float damage = 5;
 };
 
-// The bot's switches and the tap's globals, a card table of the test's rows and one unit row each.
-struct BotKit {
+// The bot's switches beside the tap's cards, one unit row per test card.
+struct BotKit : Simulation::Testing::ZombieCardsKit {
     GlobalVariableBool autoSpawn{{.name = "BotAutoSpawnZombies", .customKey = ""}};
     GlobalVariableBool accumulate{{.name = "BotAccumulateEnergy", .customKey = ""}};
     GlobalVariableBool selectType{{.name = "BotSelectZombieType", .customKey = ""}};
-    Skerrow::Globals::GlobalVariableListString deck{{.name = "ZombieCardsDeck", .customKey = ""}};
-    Skerrow::Globals::GlobalVariableString zombieType{{.name = "ZombieType", .customKey = ""}};
-    Skerrow::Globals::GlobalVariableBigDouble spawnCost{{.name = "SpawnCost", .customKey = ""}};
-    Skerrow::Globals::GlobalVariableString abVariant{{.name = "AbVariant", .customKey = ""}};
-    ZombieSpawn::ChangeActionOnClickTypeEvent changeActionOnClickType{"ChangeActionOnClickTypeEvent"};
-    ZombieSpawn::ZombieSpawnRejectedEvent rejected{"ZombieSpawnRejectedEvent"};
-    ZombieCollection::ZombieCardsDataTable cardTable;
-    ZombieCollection::ZombieCardRarityDataTable rarityTable;
-    std::unique_ptr<ZombieCollection::ZombieCardsModel> cards;
     std::vector<TestCard> testCards;
 
     std::vector<Units::UnitDef> UnitRows() const {
@@ -64,23 +53,10 @@ struct BotKit {
                             .baseHealth = card.health, .baseDamage = card.damage});
         return rows;
     }
-    // Once the bench has loaded the saved game, which the cards' saved ranks read.
-    void BuildCards() {
-        for (const auto& [name, rarity] : Skerrow::TabrelEditorV2::TabrelEnumNames<ZombieCollection::ZombieCardRarity>::values)
-            rarityTable.MutableItems().push_back({.key = std::string(name), .baseRank = 1, .maxRank = 5});
-        for (const TestCard& card : testCards) {
-            ZombieCardDef row{.key = card.key, .baseVisible = true, .requiredLevel = 1, .baseEnergyCost = BigDouble(card.cost)};
-            row.rank = std::make_shared<Skerrow::SavedVariableInt>("Cards." + card.key + ".rank", 1);
-            row.points = std::make_shared<Skerrow::SavedVariableInt>("Cards." + card.key + ".points", 0);
-            cardTable.MutableItems().push_back(row);
-        }
-        cards = std::make_unique<ZombieCollection::ZombieCardsModel>(ZombieCollection::ZombieCardsModel::Setup{
-            .dataTable = Models::TableProperty<ZombieCollection::ZombieCardsDataTable>(&cardTable, &abVariant, {}),
-            .rarityDataTable = Models::TableProperty<ZombieCollection::ZombieCardRarityDataTable>(&rarityTable, &abVariant, {}),
-            .zombieCardsDeck = &deck,
-            .locationIndex = &Globals().locationIndex});
-        cards->SetName("ZombieCards");
-        cards->Initialize();
+    std::vector<Card> CardRows() const {
+        std::vector<Card> rows;
+        for (const TestCard& card : testCards) rows.push_back({.key = card.key, .cost = card.cost});
+        return rows;
     }
 };
 
@@ -88,24 +64,8 @@ std::unique_ptr<BotKit> kit;
 
 std::vector<BattleBench::SystemFactory> BotSystems() {
     std::vector<BattleBench::SystemFactory> systems = BattleBench::UnitSystems();
-    systems.push_back([](BattleBench&) {
-        kit->BuildCards();
-        return std::make_shared<ZombieTypeSystem>(ZombieTypeSystem::Setup{.zombieCardsModel = kit->cards.get(),
-                                                                          .zombieDeck = &kit->deck,
-                                                                          .zombieType = &kit->zombieType,
-                                                                          .spawnCost = &kit->spawnCost,
-                                                                          .changeActionOnClickTypeEvent = &kit->changeActionOnClickType});
-    });
-    systems.push_back([](BattleBench& bench) {
-        return std::make_shared<ZombieSpawnOnClickSystem>(ZombieSpawnOnClickSystem::Setup{
-            .currencies = bench.Economy().currencies,
-            .quadrantSystem = &bench.Field(),
-            .zombieTypeSystem = &bench.System<ZombieTypeSystem>(),
-            .levelRunning = &Globals().levelRunning,
-            .unitSpawnRequestedEvent = &bench.EventSet().spawnRequested,
-            .zombieSpawnRejectedEvent = &kit->rejected,
-            .locationKey = &bench.Economy().locationKey});
-    });
+    systems.push_back(kit->TypeSystem(kit->CardRows()));
+    systems.push_back([](BattleBench& bench) { return std::make_shared<ZombieSpawnOnClickSystem>(kit->TapSetup(bench)); });
     systems.push_back([](BattleBench& bench) {
         return std::make_shared<BotAutoSpawnZombiesSystem>(BotAutoSpawnZombiesSystem::Setup{
             .zombieCards = kit->cards.get(),

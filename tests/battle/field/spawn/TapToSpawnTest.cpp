@@ -11,8 +11,6 @@
 #include "battle/field/spawn/ActionOnClickSystem.h"
 #include "battle/field/spawn/ZombieSpawnOnClickSystem.h"
 #include "battle/field/spawn/ZombieTypeSystem.h"
-#include "data/tabrel/TabrelField.h"
-#include "foundation/globals/SavedVariables.h"
 #include "meta/economy/CurrenciesModel.h"
 #include "meta/progression/ZombieCardsModel.h"
 #include "meta/world/TREVariables.h"
@@ -20,6 +18,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/input/Screen.h"
 #include "tests/battle/support/LevelKit.h"
+#include "tests/battle/support/ZombieCardsKit.h"
 
 namespace BWK::Hollowmere::ECS::Code::ZombieSpawn::Testing {
 namespace {
@@ -30,45 +29,20 @@ using Level::Testing::ResetGlobals;
 using Simulation::Testing::BattleBench;
 using Skerrow::Numeric::BigDouble;
 using TouchInput::TouchEvent;
-using ZombieCollection::ZombieCardDef;
 using Args = ZombieSpawnRejectedEventArgs;
 
 // The tap's own globals and events beside the level's, and a card table of one "Zombie" row
 // costing 5 energy (the rows a test names instead).
-struct TapKit {
-    Skerrow::Globals::GlobalVariableListString deck{{.name = "ZombieCardsDeck", .customKey = "", .defaultValue = {"Zombie"}}};
-    Skerrow::Globals::GlobalVariableString zombieType{{.name = "ZombieType", .customKey = ""}};
-    Skerrow::Globals::GlobalVariableBigDouble spawnCost{{.name = "SpawnCost", .customKey = ""}};
+struct TapKit : Simulation::Testing::ZombieCardsKit {
     Skerrow::Globals::GlobalVariableInt currentActionOnClickType{{.name = "CurrentActionOnClickType", .customKey = ""}};
-    Skerrow::Globals::GlobalVariableString abVariant{{.name = "AbVariant", .customKey = ""}};
-    ChangeActionOnClickTypeEvent changeActionOnClickType{"ChangeActionOnClickTypeEvent"};
-    ZombieSpawnRejectedEvent rejected{"ZombieSpawnRejectedEvent"};
     TouchEvent touchBegin{"TouchBeginEvent"}, touchEnd{"TouchEndEvent"};
     hm::engine::Screen screen;
-    ZombieCollection::ZombieCardsDataTable cardTable;
-    ZombieCollection::ZombieCardRarityDataTable rarityTable;
-    std::unique_ptr<ZombieCollection::ZombieCardsModel> cards;
     std::vector<std::string> cardKeys;
 
-    // Once the bench has loaded the saved game, which the cards' saved ranks read.
-    void BuildCards(const std::vector<std::string>& keys) {
-        for (const auto& [name, rarity] : Skerrow::TabrelEditorV2::TabrelEnumNames<ZombieCollection::ZombieCardRarity>::values)
-            rarityTable.MutableItems().push_back(
-                {.key = std::string(name), .baseRank = 1, .maxRank = 5});
-        for (const std::string& key : keys) {
-            ZombieCardDef row{.key = key, .baseVisible = true, .requiredLevel = 1, .baseEnergyCost = BigDouble(5)};
-            row.rank = std::make_shared<Skerrow::SavedVariableInt>("Cards." + key + ".rank", 1);
-            row.points = std::make_shared<Skerrow::SavedVariableInt>("Cards." + key + ".points", 0);
-            cardTable.MutableItems().push_back(row);
-        }
-        cards = std::make_unique<ZombieCollection::ZombieCardsModel>(ZombieCollection::ZombieCardsModel::Setup{
-            .dataTable = Models::TableProperty<ZombieCollection::ZombieCardsDataTable>(&cardTable, &abVariant, {}),
-            .rarityDataTable =
-                Models::TableProperty<ZombieCollection::ZombieCardRarityDataTable>(&rarityTable, &abVariant, {}),
-            .zombieCardsDeck = &deck,
-            .locationIndex = &Globals().locationIndex});
-        cards->SetName("ZombieCards");
-        cards->Initialize();
+    std::vector<Card> CardRows() const {
+        std::vector<Card> rows;
+        for (const std::string& key : cardKeys) rows.push_back({.key = key});
+        return rows;
     }
 };
 
@@ -76,24 +50,11 @@ std::unique_ptr<TapKit> kit;
 
 std::vector<BattleBench::SystemFactory> TapSystems() {
     std::vector<BattleBench::SystemFactory> systems = BattleBench::UnitSystems();
-    systems.push_back([](BattleBench&) {
-        kit->BuildCards(kit->cardKeys);
-        return std::make_shared<ZombieTypeSystem>(ZombieTypeSystem::Setup{.zombieCardsModel = kit->cards.get(),
-                                                                          .zombieDeck = &kit->deck,
-                                                                          .zombieType = &kit->zombieType,
-                                                                          .spawnCost = &kit->spawnCost,
-                                                                          .changeActionOnClickTypeEvent = &kit->changeActionOnClickType});
-    });
+    systems.push_back(kit->TypeSystem(kit->CardRows()));
     systems.push_back([](BattleBench& bench) {
-        return std::make_shared<ZombieSpawnOnClickSystem>(ZombieSpawnOnClickSystem::Setup{
-            .currencies = bench.Economy().currencies,
-            .quadrantSystem = &bench.Field(),
-            .zombieTypeSystem = &bench.System<ZombieTypeSystem>(),
-            .levelRunning = &Globals().levelRunning,
-            .unitSpawnRequestedEvent = &bench.EventSet().spawnRequested,
-            .zombieSpawnRejectedEvent = &kit->rejected,
-            .spawnLockLayerMask = 1 << BattleBench::kWallLayer,
-            .locationKey = &bench.Economy().locationKey});
+        ZombieSpawnOnClickSystem::Setup setup = kit->TapSetup(bench);
+        setup.spawnLockLayerMask = 1 << BattleBench::kWallLayer;
+        return std::make_shared<ZombieSpawnOnClickSystem>(setup);
     });
     systems.push_back([](BattleBench& bench) {
         return std::make_shared<ActionOnClickSystem>(
