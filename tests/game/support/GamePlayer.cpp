@@ -305,29 +305,50 @@ bool GamePlayer::TapNearestHuman(LevelReport& report) {
     return true;
 }
 
+std::vector<std::size_t> TapOrder(const std::vector<glm::vec3>& humans, const std::vector<glm::vec3>& zombies,
+                                  float crowdRadius, int enough) {
+    std::vector<std::ptrdiff_t> crowd;
+    crowd.reserve(humans.size());
+    for (const glm::vec3& human : humans) {
+        const auto near = std::count_if(zombies.begin(), zombies.end(), [&](const glm::vec3& zombie) {
+            return glm::distance(glm::vec2(zombie.x, zombie.z), glm::vec2(human.x, human.z)) <= crowdRadius;
+        });
+        crowd.push_back(std::min<std::ptrdiff_t>(near, enough));
+    }
+    std::vector<std::size_t> order(humans.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return crowd[a] < crowd[b]; });
+    return order;
+}
+
 // The allowed ground nearest a living human: rings around each human, nearest first, each point
 // projected to the screen and asked of the tap's own rule; points off the screen's middle (where
-// the menus stand) are left out.
+// the menus stand) are left out. Within a ring the humans go in TapOrder.
 std::optional<glm::vec2> GamePlayer::TapPointNearHumans() const {
     const hm::engine::Camera* camera = hm::engine::Camera::Main();
     if (camera == nullptr) return std::nullopt;
     auto& tap = Asset<ECS::Code::ZombieSpawn::ZombieSpawnOnClickSystem>("systems/ZombieSpawnOnClickSystem");
     const float width = static_cast<float>(game_.engine->GetScreen().Width());
     const float height = static_cast<float>(game_.engine->GetScreen().Height());
+    hm::ecs::World& world = hm::ecs::World::Default();
     std::vector<glm::vec3> humans;
-    for (hm::ecs::Entity entity : hm::ecs::World::Default()
-                                      .With<Markers::HumanCategoryMarker, TransformComponent>()
-                                      .Without<Markers::UnitDeadMarker>()
-                                      .Build())
+    for (hm::ecs::Entity entity :
+         world.With<Markers::HumanCategoryMarker, TransformComponent>().Without<Markers::UnitDeadMarker>().Build())
         humans.push_back(entity.Get<TransformComponent>().position);
     if (humans.empty()) return std::nullopt;
+    std::vector<glm::vec3> zombies;
+    for (hm::ecs::Entity entity :
+         world.With<Markers::ZombieCategoryMarker, TransformComponent>().Without<Markers::UnitDeadMarker>().Build())
+        zombies.push_back(entity.Get<TransformComponent>().position);
+    const std::vector<std::size_t> order = TapOrder(humans, zombies, kTapCrowdRadius, kTapCrowdEnough);
 
     constexpr int kDirections = 12;
     constexpr float kRingStep = 1.0f;  // world units
     constexpr int kRings = 24;
     for (int ring = 1; ring <= kRings; ++ring) {
         const float radius = kRingStep * static_cast<float>(ring);
-        for (const glm::vec3& human : humans) {
+        for (const std::size_t index : order) {
+            const glm::vec3& human = humans[index];
             for (int direction = 0; direction < kDirections; ++direction) {
                 const float angle = 6.2831853f * static_cast<float>(direction) / kDirections;
                 const glm::vec3 ground{human.x + radius * std::cos(angle), 0.0f, human.z + radius * std::sin(angle)};

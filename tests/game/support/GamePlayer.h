@@ -20,6 +20,7 @@
 // GamePlayerError naming the step, what was awaited and the views shown. Amounts of currencies
 // are followed every frame the player runs: what rose was earned, what fell was spent.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
 #include "tests/boot/HeadlessGame.h"
@@ -61,10 +63,21 @@ struct LevelReport {
     CurrencyFlows currencies;      // from the play button to the city again (energy left out)
 };
 
+// The order in which the player looks for ground next to the humans: the fewest zombies within
+// `crowdRadius` (on the ground plane) first, `enough` zombies counting as many as more, the listed
+// order among equals. The horde spreads over the town in small packs; taking the humans as
+// listed piled every zombie on whichever human the world's storage happened to list first.
+std::vector<std::size_t> TapOrder(const std::vector<glm::vec3>& humans, const std::vector<glm::vec3>& zombies,
+                                  float crowdRadius, int enough);
+
 class GamePlayer {
 public:
     static constexpr int kDefaultLevelFrames = 60 * 60 * 8;  // eight minutes of 60 fps frames
     static constexpr int kDefaultStepFrames = 600;           // a screen or flow to come
+    static constexpr float kTapCrowdRadius = 3.0f;           // world units: the zombies already on a human
+    // A pack this big on a human sends the next zombies elsewhere; spread one to a human, the
+    // horde ran out of time on level 7 again and again.
+    static constexpr int kTapCrowdEnough = 3;
 
     struct Options {
         std::string assetsDir = HM_ASSETS_DIR;
